@@ -1,0 +1,65 @@
+#pragma once
+// Cuts one source WAV file into one new WAV file: the window from a start time
+// with a given length, shaped by head blank, fade-in, untouched middle,
+// fade-out and tail blank.
+
+#include "engine/WaveFormat.h"
+
+#include <cstdint>
+#include <string>
+
+class CProgressTarget;
+
+class CWaveClipper {
+public:
+    // The target sees the byte progress of every Cut; it may be null.
+    explicit CWaveClipper(CProgressTarget* pTarget = nullptr);
+    virtual ~CWaveClipper();
+
+    // Times in ms, in this order. Stores all six; returns 1 with a message when
+    // the length is shorter than the four zones together, else 0.
+    int SetTimes(uint32_t dwFrom, uint32_t dwFadeIn, uint32_t dwHeadBlank, uint32_t dwLength,
+                 uint32_t dwFadeOut, uint32_t dwTailBlank);
+
+    // Writes strDest from strSource; 0 when the new file is complete, 1 on any
+    // failure (see GetErrorText). A failed cut leaves no file behind and an
+    // older file at strDest as it was.
+    int Cut(const std::string& strSource, const std::string& strDest);
+
+    std::string GetErrorText() const { return m_strError; }
+
+    // Bytes of sample data in ms, raised to a whole block.
+    static uint64_t MsToBytes(const WAVEFORMATEX& fmt, uint32_t dwMs);
+
+    // Shapes nCount bytes of sample data in place, the next block in file order.
+    // Returns the end of the block's part of the window; nFirst is its start
+    // (nCount when no byte of the block lies in the window).
+    int ApplyEnvelope(uint8_t* pBlock, int nCount, const SWaveFormat& fmt, int& nFirst);
+
+private:
+    int ClipFile();
+    void ComputePlan(const WAVEFORMATEX& fmt);
+    int Fail(const char* pszMessage);
+
+    CProgressTarget* m_pMainDlg;
+    std::string m_strError;
+    std::string m_strSource;
+    std::string m_strDest;
+
+    uint32_t m_dwFrom = 0;
+    uint32_t m_dwFadeIn = 0;
+    uint32_t m_dwHeadBlank = 0;
+    uint32_t m_dwLength = 0;
+    uint32_t m_dwFadeOut = 0;
+    uint32_t m_dwTailBlank = 0;
+
+    // Offsets in the source's sample data.
+    uint64_t m_dwPos = 0;
+    uint64_t m_dwSustainEnd = 0;
+    uint64_t m_dwStart = 0;
+    uint64_t m_dwFadeInEnd = 0;
+    uint64_t m_dwHeadEnd = 0;
+    uint64_t m_dwWindow = 0;
+    uint64_t m_dwFadeOutEnd = 0;
+    uint64_t m_dwTailEnd = 0;
+};

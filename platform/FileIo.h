@@ -1,0 +1,102 @@
+#pragma once
+// POSIX file access for the core: a buffered reader for sources and an output
+// file that appears at its destination only once it is complete.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+// The system calls the core makes, in one table so that a test can make a
+// disk fail on demand. Production code never changes them.
+struct SFileCalls {
+    ssize_t (*read)(int, void*, size_t);
+    ssize_t (*write)(int, const void*, size_t);
+    ssize_t (*pwrite)(int, const void*, size_t, off_t);
+    int (*fsync)(int);
+};
+SFileCalls& FileCalls();
+
+// Swaps the table for the life of the object (tests only).
+class CScopedFileCalls {
+public:
+    explicit CScopedFileCalls(const SFileCalls& calls);
+    ~CScopedFileCalls();
+    CScopedFileCalls(const CScopedFileCalls&) = delete;
+    CScopedFileCalls& operator=(const CScopedFileCalls&) = delete;
+
+private:
+    SFileCalls m_saved;
+};
+
+// Reads a regular file through a large buffer of its own. Devices, pipes and
+// folders are refused at Open: they have no end or no bytes to cut.
+class CFileReader {
+public:
+    static constexpr size_t kBufferSize = 256 * 1024;
+
+    CFileReader() = default;
+    ~CFileReader();
+    CFileReader(const CFileReader&) = delete;
+    CFileReader& operator=(const CFileReader&) = delete;
+
+    bool Open(const std::string& strPath);
+    void Close();
+    bool IsOpen() const { return m_fd >= 0; }
+
+    uint64_t Size() const { return m_nSize; }  // as it was at Open
+    uint64_t Tell() const { return m_nBufPos + m_nBegin; }
+    uint64_t Remaining() const { return Tell() < m_nSize ? m_nSize - Tell() : 0; }
+    bool Seek(uint64_t nPos);
+
+    // Copies up to n bytes; returns the count (short only at the end of the
+    // file), 0 at the end, -1 on a read error.
+    int64_t Read(void* pDst, size_t n);
+
+    // Like Read, but hands out up to n (at most kBufferSize) bytes in place in
+    // the reader's own buffer. They stay valid and writable until the next call.
+    int64_t ReadView(uint8_t*& pData, size_t n);
+
+private:
+    bool Fill(size_t nWanted);  // at least nWanted bytes buffered, or the end reached
+
+    int m_fd = -1;
+    uint64_t m_nSize = 0;
+    std::vector<uint8_t> m_buf;
+    uint64_t m_nBufPos = 0;  // file offset of m_buf[0]
+    size_t m_nBegin = 0;     // next unread byte in m_buf
+    size_t m_nEnd = 0;       // end of the valid bytes in m_buf
+    bool m_bError = false;
+};
+
+// A new file written beside its destination under a temporary name and
+// renamed over the destination by Commit. Until then an older file of that name
+// stays untouched; a file never committed is removed.
+class COutputFile {
+public:
+    COutputFile() = default;
+    ~COutputFile();
+    COutputFile(const COutputFile&) = delete;
+    COutputFile& operator=(const COutputFile&) = delete;
+
+    // Fails where the destination could not be created: a folder, a file we may
+    // not write, a missing or unwritable folder.
+    bool Create(const std::string& strDest);
+    bool Write(const void* pData, size_t n);
+    bool WriteAt(uint64_t nOffset, const void* pData, size_t n);
+    uint64_t Size() const { return m_nSize; }
+    // Flushes to the disk and puts the file in place.
+    bool Commit();
+    // Removes the unfinished file.
+    void Discard();
+
+private:
+    int m_fd = -1;
+    uint64_t m_nSize = 0;
+    std::string m_strTemp;
+    std::string m_strDest;
+};
+
+// Folder part of a native path, "." when it has none.
+std::string NativeFolderOf(const std::string& strPath);

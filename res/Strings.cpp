@@ -1,0 +1,27 @@
+#include "res/Strings.h"
+
+#include <iterator>
+
+namespace {
+struct SStringEntry {
+    int nId;
+    const char* pszText;
+};
+
+const SStringEntry kStrings[] = {
+    {IDS_ABOUTBOX, "ﾊﾞｰｼﾞｮﾝ情報(My Snipwright) (&A)..."},
+    {IDS_ALREADY_RUNNING, "二重起動です。"},
+    {IDS_SETTINGS_FILE, "Snipwright.ini"},
+    {IDS_APP_NAME, "My Snipwright"},
+    {IDS_CONTINUE, "続けますか？"},
+    {IDS_FINISHED, "終了しました。"},
+};
+}  // namespace
+
+std::string LoadResString(int nId) {
+    for (const SStringEntry& e : kStrings) {
+        if (e.nId == nId)
+            return e.pszText;
+    }
+    return std::string();
+}

@@ -1,0 +1,17 @@
+#pragma once
+// The program's string table: texts addressed by number, shared by every
+// front end.
+
+#include <string>
+
+enum EStringId : int {
+    IDS_ABOUTBOX = 101,
+    IDS_ALREADY_RUNNING = 102,
+    IDS_SETTINGS_FILE = 104,
+    IDS_APP_NAME = 106,
+    IDS_CONTINUE = 116,
+    IDS_FINISHED = 119,
+};
+
+// The text of a string, or an empty text for a number the table lacks.
+std::string LoadResString(int nId);

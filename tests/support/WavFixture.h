@@ -1,0 +1,59 @@
+#pragma once
+// WAV files and folders made by the tests themselves.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+using Bytes = std::vector<uint8_t>;
+
+void PutLe16(Bytes& out, uint32_t v);
+void PutLe32(Bytes& out, uint32_t v);
+uint32_t GetLe32(const Bytes& in, size_t nOffset);
+uint16_t GetLe16(const Bytes& in, size_t nOffset);
+
+// A "fmt " body: the 16-byte record, plus cbSize and extra bytes when nCbSize is given.
+Bytes FmtBody(uint16_t wTag, uint16_t nChannels, uint32_t nRate, uint16_t wBits,
+              std::optional<uint16_t> nCbSize = std::nullopt, const Bytes& extra = {});
+// A 40-byte WAVE_FORMAT_EXTENSIBLE body whose sub-format starts with wSubTag.
+Bytes ExtensibleFmtBody(uint16_t wSubTag, uint16_t nChannels, uint32_t nRate, uint16_t wBits);
+
+// Builds a RIFF file chunk by chunk; sizes may be overridden to make damaged files.
+class CRiffBuilder {
+public:
+    explicit CRiffBuilder(const char* pszForm = "WAVE") : m_strForm(pszForm) {}
+    CRiffBuilder& Chunk(const char* pszId, const Bytes& body,
+                        std::optional<uint32_t> nSizeField = std::nullopt, bool bPad = true);
+    CRiffBuilder& Raw(const Bytes& bytes);  // bytes as they stand, no header
+    Bytes Build(std::optional<uint32_t> nRiffSize = std::nullopt) const;
+
+private:
+    std::string m_strForm;
+    Bytes m_body;
+};
+
+// A plain PCM file: "fmt " (16 bytes) then "data".
+Bytes MakeWav(uint16_t nChannels, uint32_t nRate, uint16_t wBits, const Bytes& data);
+// Sample data of a ramp: byte i is (i * 7 + 3) & 0xFF, so shifted bytes are caught.
+Bytes RampBytes(size_t n);
+
+void WriteBytes(const std::string& strPath, const Bytes& bytes);
+Bytes ReadBytes(const std::string& strPath);
+bool FileExists(const std::string& strPath);
+
+// A fresh folder under the system's temporary folder, removed with its contents.
+class CTempDir {
+public:
+    CTempDir();
+    ~CTempDir();
+    CTempDir(const CTempDir&) = delete;
+    CTempDir& operator=(const CTempDir&) = delete;
+    const std::string& Path() const { return m_strPath; }
+    std::string operator/(const std::string& strName) const { return m_strPath + "/" + strName; }
+    // Names of the entries, sorted, without "." and "..".
+    std::vector<std::string> List() const;
+
+private:
+    std::string m_strPath;
+};
