@@ -11,9 +11,14 @@ struct SStringEntry {
 const SStringEntry kStrings[] = {
     {IDS_ABOUTBOX, "ﾊﾞｰｼﾞｮﾝ情報(My Snipwright) (&A)..."},
     {IDS_ALREADY_RUNNING, "二重起動です。"},
+    {IDS_OUT_OF_MEMORY, "メモリが不足しています。"},
     {IDS_SETTINGS_FILE, "Snipwright.ini"},
     {IDS_APP_NAME, "My Snipwright"},
+    {IDS_SECONDS, "秒"},
+    {IDS_MINUTES, "分"},
     {IDS_CONTINUE, "続けますか？"},
+    {IDS_MILLISECONDS, "ﾐﾘ秒"},
+    {IDS_README_CAPTION, "My Snipwright について"},
     {IDS_FINISHED, "終了しました。"},
 };
 }  // namespace
