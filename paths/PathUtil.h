@@ -25,6 +25,10 @@ public:
     // folder + prefix + title + suffix + ".wav"
     std::string BuildOutputPath(std::string strSource, std::string strPrefix, std::string strSuffix) const;
 
+    EPathStyle Style() const { return m_style; }
+    // '/' in the native style, '\\' in the Windows style.
+    char Separator() const;
+
 private:
     EPathStyle m_style;
 };
