@@ -7,8 +7,11 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class CProgressTarget;
+class CRiffWriter;
+struct SChunk;
 
 class CWaveClipper {
 public:
@@ -37,7 +40,13 @@ public:
     int ApplyEnvelope(uint8_t* pBlock, int nCount, const SWaveFormat& fmt, int& nFirst);
 
 private:
+    struct SSource;
+
     int ClipFile();
+    int OpenSource(SSource& src);
+    uint64_t OutputRiffSize(const SSource& src);
+    static bool WriteHeader(CRiffWriter& dst, const std::vector<uint8_t>& fmtBody, SChunk& riff, SChunk& data);
+    int Stream(SSource& src, CRiffWriter& dst);
     void ComputePlan(const WAVEFORMATEX& fmt);
     int Fail(const char* pszMessage);
 
