@@ -1,0 +1,179 @@
+#include "batch/BatchRun.h"
+
+#include "batch/BatchHost.h"
+#include "batch/CutTimes.h"
+#include "batch/OutputCheck.h"
+#include "engine/WaveClipper.h"
+#include "paths/PathUtil.h"
+#include "paths/Text.h"
+#include "res/Strings.h"
+
+#include <utility>
+
+namespace {
+struct SFixedMessage {
+    EBatchMessage eId;
+    const char* pszText;
+    const char* pszCaption;
+};
+
+// The run's messages whose words never change; all are plain.
+const SFixedMessage kFixedMessages[] = {
+    {EBatchMessage::NoWavefile, "No Wavefile", "error"},
+    {EBatchMessage::NoPrefixOrSuffix, "Input prefix or suffix", "error"},
+    {EBatchMessage::ZeroLength, "Set wave length", "error"},
+    {EBatchMessage::LengthBelowZones, "wave length < (HeadBlank + Fade-in + Fade-out + TailBlank)", "error"},
+    {EBatchMessage::BadFileName, "Bad File Name. Change prefix or suffix", "error"},
+};
+
+const char kReplaceQuestionTail[] = "\nThis file already exists.\n\nReplace existing file?";
+
+SBatchMessage FixedMessage(EBatchMessage eId) {
+    for (const SFixedMessage& m : kFixedMessages) {
+        if (m.eId == eId)
+            return {eId, m.pszText, m.pszCaption, EMsgStyle::Plain};
+    }
+    return {eId, std::string(), "error", EMsgStyle::Plain};
+}
+
+// Holds the wait cursor for as long as the run lasts, whichever way it ends.
+class CWaitCursor {
+public:
+    explicit CWaitCursor(CBatchHost& host) : m_host(host) { m_host.BeginWaitCursor(); }
+    ~CWaitCursor() { m_host.EndWaitCursor(); }
+    CWaitCursor(const CWaitCursor&) = delete;
+    CWaitCursor& operator=(const CWaitCursor&) = delete;
+
+private:
+    CBatchHost& m_host;
+};
+
+class CBatchRun {
+public:
+    explicit CBatchRun(CBatchHost& host) : m_host(host), m_clipper(&host) {}
+
+    SBatchResult Run() {
+        CWaitCursor wait(m_host);
+        m_host.ReadControls();
+        if (!CheckInput())
+            return Result(EBatchEnd::Refused);
+        if (!ApplyTimes())
+            return Result(EBatchEnd::Refused);
+        m_host.m_nDone = 0;
+        m_host.m_nTotal = m_host.GetEntryCount();
+        for (int i = 0; i < m_host.GetEntryCount(); ++i) {
+            if (!ApplyTimes() || !CutEntry(i)) {
+                EndRun();
+                return Result(EBatchEnd::Stopped);
+            }
+        }
+        EndRun();
+        Show(EBatchMessage::Finished, LoadResString(IDS_FINISHED), LoadResString(IDS_APP_NAME),
+             EMsgStyle::Plain);
+        return Result(EBatchEnd::Finished);
+    }
+
+private:
+    bool CheckInput() {
+        if (m_host.GetEntryCount() <= 0)
+            return Refuse(EBatchMessage::NoWavefile);
+        m_host.m_strPrefix = TrimTrailingSpace(m_host.m_strPrefix);
+        m_host.m_strSuffix = TrimTrailingSpace(m_host.m_strSuffix);
+        if (m_host.m_strPrefix.empty() && m_host.m_strSuffix.empty()) {
+            Refuse(EBatchMessage::NoPrefixOrSuffix);
+            m_host.FocusPrefix();
+            return false;
+        }
+        m_times = ComputeCutTimes(m_host);
+        if (m_times.dwLength == 0)
+            return Refuse(EBatchMessage::ZeroLength);
+        if (IsLengthBelowZones(m_times))
+            return Refuse(EBatchMessage::LengthBelowZones);
+        return true;
+    }
+
+    // The clipper checks the times once more; after CheckInput it agrees.
+    bool ApplyTimes() {
+        const SCutTimes& t = m_times;
+        if (m_clipper.SetTimes(t.dwFrom, t.dwFadeIn, t.dwHeadBlank, t.dwLength, t.dwFadeOut, t.dwTailBlank) == 0)
+            return true;
+        Show(EBatchMessage::TimesRefused, m_clipper.GetErrorText(), "error", EMsgStyle::Plain);
+        return false;
+    }
+
+    // False when the run stops at this entry.
+    bool CutEntry(int nIndex) {
+        std::string strSource = TrimTrailingSpace(m_host.GetEntryText(nIndex));
+        if (strSource.empty())
+            return true;
+        std::string strDest = m_paths.BuildOutputPath(strSource, m_host.m_strPrefix, m_host.m_strSuffix);
+        if (!MayWrite(strDest))
+            return false;
+        m_host.m_strCurName = m_paths.GetNamePart(strDest);
+        ++m_host.m_nDone;
+        m_host.UpdateProgress();
+        if (m_clipper.Cut(strSource, strDest) == 0)
+            return true;
+        ++m_nFailed;
+        return AskToGoOn(strSource);
+    }
+
+    bool MayWrite(const std::string& strDest) {
+        switch (TestOutputPath(strDest)) {
+        case EOutputState::Absent:
+            return true;
+        case EOutputState::BadPath:
+            Show(FixedMessage(EBatchMessage::BadFileName));
+            m_host.FocusPrefix();
+            return false;
+        case EOutputState::Exists:
+            break;
+        }
+        if (m_host.m_bReplace)
+            return true;
+        EMsgButton answer = Show(EBatchMessage::ReplaceQuestion, strDest + kReplaceQuestionTail, "Warning",
+                                 EMsgStyle::Question);
+        if (answer == EMsgButton::Yes)
+            return true;
+        m_host.FocusPrefix();
+        return false;
+    }
+
+    bool AskToGoOn(const std::string& strSource) {
+        std::string strText = strSource + "\n" + m_clipper.GetErrorText() + "\n\n" + LoadResString(IDS_CONTINUE);
+        if (Show(EBatchMessage::CutFailed, strText, "error", EMsgStyle::Question) == EMsgButton::Yes)
+            return true;
+        m_host.FocusPrefix();
+        return false;
+    }
+
+    // Empties the progress label: no run is going on any more.
+    void EndRun() {
+        m_host.m_nTotal = 0;
+        m_host.UpdateProgress();
+    }
+
+    bool Refuse(EBatchMessage eId) {
+        Show(FixedMessage(eId));
+        return false;
+    }
+
+    EMsgButton Show(const SBatchMessage& msg) { return m_host.ShowMessage(msg); }
+    EMsgButton Show(EBatchMessage eId, std::string strText, std::string strCaption, EMsgStyle eStyle) {
+        return m_host.ShowMessage({eId, std::move(strText), std::move(strCaption), eStyle});
+    }
+
+    SBatchResult Result(EBatchEnd eEnd) const { return {eEnd, m_nFailed}; }
+
+    CBatchHost& m_host;
+    CWaveClipper m_clipper;
+    CPathUtil m_paths;
+    SCutTimes m_times;
+    int m_nFailed = 0;
+};
+}  // namespace
+
+SBatchResult RunBatch(CBatchHost& host) {
+    CBatchRun run(host);
+    return run.Run();
+}

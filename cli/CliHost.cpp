@@ -1,0 +1,126 @@
+#include "cli/CliHost.h"
+
+#include <algorithm>
+#include <cctype>
+#include <istream>
+#include <ostream>
+
+namespace {
+constexpr int kBarWidth = 20;
+const char kProgram[] = "snipwright-cli";
+const char kEraseLine[] = "\r\033[K";
+
+std::string Lower(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return s;
+}
+}  // namespace
+
+CCliHost::CCliHost(const SCliOptions& options, const SCliStreams& streams)
+    : m_entries(MakeSourceList(options.files)),
+      m_bKeepGoing(options.bKeepGoing),
+      m_bShowProgress(streams.bOutputIsTerminal && !options.bQuiet),
+      m_bQuiet(options.bQuiet),
+      m_io(streams) {
+    m_strPrefix = options.strPrefix;
+    m_strSuffix = options.strSuffix;
+    m_bReplace = options.bReplace ? 1 : 0;
+    StoreTimes(options.times, *this);
+}
+
+EMsgButton CCliHost::ShowMessage(const SBatchMessage& msg) {
+    ClearProgressLine();
+    if (msg.eId == EBatchMessage::Finished) {
+        if (!m_bQuiet)
+            m_io.out << msg.strText << '\n' << std::flush;
+        return EMsgButton::Ok;
+    }
+    if (msg.eStyle == EMsgStyle::Question)
+        return Ask(msg);
+    m_io.err << FormatMessageLine(msg) << '\n' << std::flush;
+    return EMsgButton::Ok;
+}
+
+EMsgButton CCliHost::Ask(const SBatchMessage& msg) {
+    const std::string strPrompt = FormatMessageLine(msg) + " [Y/n] ";
+    if (!m_io.bInputIsTerminal) {
+        EMsgButton answer = AnswerUnasked(msg);
+        m_io.err << strPrompt << (answer == EMsgButton::Yes ? "y" : "n") << '\n' << std::flush;
+        return answer;
+    }
+    std::string strLine;
+    for (;;) {
+        m_io.err << strPrompt << std::flush;
+        if (!std::getline(m_io.in, strLine)) {
+            m_io.err << '\n' << std::flush;
+            return EMsgButton::No;  // no one left to answer
+        }
+        if (std::optional<EMsgButton> answer = ParseAnswer(strLine))
+            return *answer;
+    }
+}
+
+// Without a terminal the options answer: --keep-going is the Yes to going on.
+// The replace question only comes when --replace was not given.
+EMsgButton CCliHost::AnswerUnasked(const SBatchMessage& msg) const {
+    if (msg.eId == EBatchMessage::CutFailed && m_bKeepGoing)
+        return EMsgButton::Yes;
+    return EMsgButton::No;
+}
+
+void CCliHost::UpdateProgress() {
+    if (!m_bShowProgress)
+        return;
+    if (m_nTotal == 0) {
+        ClearProgressLine();
+        return;
+    }
+    m_io.out << kEraseLine << FormatProgressLine(m_nDone, m_nTotal, m_strCurName, m_nBytesDone, m_nBytesTotal)
+             << std::flush;
+    m_bLineShown = true;
+}
+
+void CCliHost::ClearProgressLine() {
+    if (!m_bLineShown)
+        return;
+    m_io.out << kEraseLine << std::flush;
+    m_bLineShown = false;
+}
+
+std::string FormatProgressLine(int32_t nDone, int32_t nTotal, const std::string& strName, int64_t nBytesDone,
+                               int64_t nBytesTotal) {
+    std::string strLine = std::to_string(nDone) + "/" + std::to_string(nTotal) + " " + strName + " [";
+    if (nBytesTotal <= 0)
+        return strLine + std::string(kBarWidth, '.') + "]";
+    // The clipper counts the bytes before the segment too, so done may pass the total.
+    int64_t nShown = std::clamp<int64_t>(nBytesDone, 0, nBytesTotal);
+    int nFilled = static_cast<int>(nShown * kBarWidth / nBytesTotal);
+    std::string strPercent = std::to_string(nShown * 100 / nBytesTotal);
+    return strLine + std::string(nFilled, '#') + std::string(kBarWidth - nFilled, '.') + "] " +
+           std::string(3 - std::min<size_t>(3, strPercent.size()), ' ') + strPercent + "%";
+}
+
+std::optional<EMsgButton> ParseAnswer(const std::string& strLine) {
+    std::string strAnswer = Lower(strLine);
+    if (strAnswer.empty() || strAnswer == "y" || strAnswer == "yes")
+        return EMsgButton::Yes;
+    if (strAnswer == "n" || strAnswer == "no")
+        return EMsgButton::No;
+    return std::nullopt;
+}
+
+std::string FormatMessageLine(const SBatchMessage& msg) {
+    return std::string(kProgram) + ": " + msg.strCaption + ": " + msg.strText;
+}
+
+int ExitStatusOf(const SBatchResult& result) {
+    switch (result.eEnd) {
+    case EBatchEnd::Refused:
+        return 2;
+    case EBatchEnd::Stopped:
+        return 1;
+    case EBatchEnd::Finished:
+        break;
+    }
+    return result.nFailed == 0 ? 0 : 1;
+}

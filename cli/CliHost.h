@@ -1,0 +1,64 @@
+#pragma once
+// The batch run's host on a terminal or in a script: the list comes from the
+// command line, messages go to standard error, questions are asked on a
+// terminal and answered by the options otherwise, and the progress is one line
+// rewritten in place.
+
+#include "batch/BatchHost.h"
+#include "batch/BatchRun.h"
+#include "cli/CliOptions.h"
+
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct SCliStreams {
+    std::istream& in;
+    std::ostream& out;
+    std::ostream& err;
+    bool bInputIsTerminal;
+    bool bOutputIsTerminal;
+};
+
+class CCliHost : public CBatchHost {
+public:
+    CCliHost(const SCliOptions& options, const SCliStreams& streams);
+
+    void ReadControls() override {}
+    int GetEntryCount() const override { return static_cast<int>(m_entries.size()); }
+    std::string GetEntryText(int nIndex) const override { return m_entries.at(static_cast<size_t>(nIndex)); }
+    EMsgButton ShowMessage(const SBatchMessage& msg) override;
+    void FocusPrefix() override {}
+    void BeginWaitCursor() override {}
+    void EndWaitCursor() override {}
+    void UpdateProgress() override;
+
+private:
+    EMsgButton Ask(const SBatchMessage& msg);
+    EMsgButton AnswerUnasked(const SBatchMessage& msg) const;
+    void ClearProgressLine();
+
+    std::vector<std::string> m_entries;
+    bool m_bKeepGoing;
+    bool m_bShowProgress;
+    bool m_bQuiet;
+    SCliStreams m_io;
+    bool m_bLineShown = false;
+};
+
+// "3/10 cut_take.wav [#####...............]  25%": the run's counters and the
+// clipper's bytes. The bar stays empty, without a percentage, between files.
+std::string FormatProgressLine(int32_t nDone, int32_t nTotal, const std::string& strName, int64_t nBytesDone,
+                               int64_t nBytesTotal);
+
+// A typed answer to a question: y or n (either case, or spelt out); an empty
+// line takes Yes, the default button. Nothing for anything else.
+std::optional<EMsgButton> ParseAnswer(const std::string& strLine);
+
+// "snipwright-cli: <caption>: <text>".
+std::string FormatMessageLine(const SBatchMessage& msg);
+
+// 0 when every file was cut, 1 when a file failed or the run stopped, 2 when
+// the input was refused.
+int ExitStatusOf(const SBatchResult& result);

@@ -1,0 +1,272 @@
+#include "cli/CliOptions.h"
+
+#include "batch/BatchHost.h"
+#include "paths/Text.h"
+
+#include <algorithm>
+#include <cctype>
+#include <limits>
+
+namespace {
+constexpr uint64_t kMaxMs = std::numeric_limits<uint32_t>::max();
+constexpr size_t kMaxDigits = 10;  // more than any time in range needs
+
+bool IsDigits(const std::string& s) {
+    return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+std::optional<uint64_t> ParseCount(const std::string& s) {
+    if (!IsDigits(s) || s.size() > kMaxDigits)
+        return std::nullopt;
+    return std::stoull(s);
+}
+
+// SEC[.FRAC] in ms.
+std::optional<uint64_t> ParseSeconds(const std::string& s) {
+    size_t dot = s.find('.');
+    std::optional<uint64_t> nSec = ParseCount(s.substr(0, dot));
+    if (!nSec)
+        return std::nullopt;
+    uint64_t nMs = *nSec * 1000;
+    if (dot == std::string::npos)
+        return nMs;
+    std::string strFrac = s.substr(dot + 1);
+    if (!IsDigits(strFrac) || strFrac.size() > 3)
+        return std::nullopt;
+    strFrac.resize(3, '0');
+    return nMs + std::stoull(strFrac);
+}
+
+std::optional<uint64_t> ParseMs(const std::string& s) {
+    const std::string kUnit = "ms";
+    if (s.size() > kUnit.size() && s.compare(s.size() - kUnit.size(), kUnit.size(), kUnit) == 0)
+        return ParseCount(s.substr(0, s.size() - kUnit.size()));
+    size_t colon = s.find(':');
+    if (colon == std::string::npos)
+        return ParseSeconds(s);
+    std::optional<uint64_t> nMin = ParseCount(s.substr(0, colon));
+    std::optional<uint64_t> nSecMs = ParseSeconds(s.substr(colon + 1));
+    if (!nMin || !nSecMs || *nSecMs >= 60000)
+        return std::nullopt;
+    return *nMin * 60000 + *nSecMs;
+}
+
+struct STimeOption {
+    const char* pszName;
+    uint32_t SCutTimes::*pTime;
+};
+const STimeOption kTimeOptions[] = {
+    {"--from", &SCutTimes::dwFrom},           {"--length", &SCutTimes::dwLength},
+    {"--head-blank", &SCutTimes::dwHeadBlank}, {"--fade-in", &SCutTimes::dwFadeIn},
+    {"--fade-out", &SCutTimes::dwFadeOut},     {"--tail-blank", &SCutTimes::dwTailBlank},
+};
+
+struct STextOption {
+    const char* pszName;
+    std::string SCliOptions::*pText;
+};
+const STextOption kTextOptions[] = {
+    {"--prefix", &SCliOptions::strPrefix},
+    {"--suffix", &SCliOptions::strSuffix},
+};
+
+struct SFlagOption {
+    const char* pszName;
+    const char* pszShort;
+    bool SCliOptions::*pFlag;
+};
+const SFlagOption kFlagOptions[] = {
+    {"--replace", nullptr, &SCliOptions::bReplace},
+    {"--keep-going", nullptr, &SCliOptions::bKeepGoing},
+    {"--quiet", "-q", &SCliOptions::bQuiet},
+};
+
+template <typename T, size_t N>
+const T* FindOption(const T (&table)[N], const std::string& strName) {
+    for (const T& o : table) {
+        if (strName == o.pszName)
+            return &o;
+    }
+    return nullptr;
+}
+
+const SFlagOption* FindFlag(const std::string& strName) {
+    for (const SFlagOption& o : kFlagOptions) {
+        if (strName == o.pszName || (o.pszShort && strName == o.pszShort))
+            return &o;
+    }
+    return nullptr;
+}
+
+class CCommandLineParser {
+public:
+    explicit CCommandLineParser(const std::vector<std::string>& args) : m_args(args) {}
+
+    SCliCommand Parse() {
+        bool bOptionsEnded = false;
+        for (m_nNext = 0; m_nNext < m_args.size() && m_cmd.eAction == ECliAction::Run;) {
+            const std::string& strArg = m_args[m_nNext++];
+            if (bOptionsEnded || strArg.size() < 2 || strArg[0] != '-')
+                m_cmd.options.files.push_back(strArg);
+            else if (strArg == "--")
+                bOptionsEnded = true;
+            else
+                TakeOption(strArg);
+        }
+        if (m_cmd.eAction == ECliAction::Run)
+            CheckAffixes();
+        return m_cmd;
+    }
+
+private:
+    void TakeOption(const std::string& strArg) {
+        if (strArg == "-h" || strArg == "--help") {
+            m_cmd.eAction = ECliAction::Help;
+            return;
+        }
+        if (strArg == "--version") {
+            m_cmd.eAction = ECliAction::Version;
+            return;
+        }
+        size_t eq = strArg.find('=');
+        std::string strName = strArg.substr(0, eq);
+        std::optional<std::string> value;
+        if (eq != std::string::npos)
+            value = strArg.substr(eq + 1);
+
+        if (const SFlagOption* pFlag = FindFlag(strName)) {
+            if (value)
+                return Refuse("option '" + strName + "' takes no value");
+            m_cmd.options.*(pFlag->pFlag) = true;
+            return;
+        }
+        const STimeOption* pTime = FindOption(kTimeOptions, strName);
+        const STextOption* pText = FindOption(kTextOptions, strName);
+        if (!pTime && !pText)
+            return Refuse("unknown option '" + strArg + "'");
+        if (!value && !(value = NextValue()))
+            return Refuse("option '" + strName + "' needs a value");
+        if (pText) {
+            m_cmd.options.*(pText->pText) = *value;
+            return;
+        }
+        std::optional<uint32_t> nMs = ParseTime(*value);
+        if (!nMs)
+            return Refuse("invalid TIME '" + *value + "' for " + strName);
+        m_cmd.options.times.*(pTime->pTime) = *nMs;
+    }
+
+    std::optional<std::string> NextValue() {
+        if (m_nNext >= m_args.size())
+            return std::nullopt;
+        return m_args[m_nNext++];
+    }
+
+    // The window's edit fields hold no more than this; the tool holds to it too.
+    void CheckAffixes() {
+        for (const STextOption& o : kTextOptions) {
+            if ((m_cmd.options.*(o.pText)).size() > kMaxAffixBytes)
+                return Refuse(std::string(o.pszName) + " holds more than 5 bytes");
+        }
+    }
+
+    void Refuse(const std::string& strError) {
+        m_cmd.eAction = ECliAction::Refuse;
+        m_cmd.strError = strError;
+    }
+
+    const std::vector<std::string>& m_args;
+    size_t m_nNext = 0;
+    SCliCommand m_cmd;
+};
+
+struct SUnits {
+    int32_t nMin;
+    int32_t nSec;
+    int32_t nMs;
+};
+
+SUnits SplitMinutes(uint32_t dwMs) {
+    return {static_cast<int32_t>(dwMs / 60000), static_cast<int32_t>(dwMs / 1000 % 60),
+            static_cast<int32_t>(dwMs % 1000)};
+}
+
+SUnits SplitSeconds(uint32_t dwMs) {
+    return {0, static_cast<int32_t>(dwMs / 1000), static_cast<int32_t>(dwMs % 1000)};
+}
+}  // namespace
+
+std::optional<uint32_t> ParseTime(const std::string& strText) {
+    std::optional<uint64_t> nMs = ParseMs(strText);
+    if (!nMs || *nMs > kMaxMs)
+        return std::nullopt;
+    return static_cast<uint32_t>(*nMs);
+}
+
+SCliCommand ParseCommandLine(const std::vector<std::string>& args) {
+    return CCommandLineParser(args).Parse();
+}
+
+std::vector<std::string> MakeSourceList(const std::vector<std::string>& files) {
+    std::vector<std::string> list;
+    for (const std::string& strFile : files) {
+        std::string strEntry = TrimTrailingSpace(strFile);
+        if (!strEntry.empty() && strEntry.find('/') == std::string::npos)
+            strEntry = "./" + strEntry;
+        if (std::find(list.begin(), list.end(), strEntry) == list.end())
+            list.push_back(strEntry);
+    }
+    return list;
+}
+
+void StoreTimes(const SCutTimes& times, CBatchHost& host) {
+    SUnits from = SplitMinutes(times.dwFrom);
+    SUnits length = SplitMinutes(times.dwLength);
+    SUnits head = SplitSeconds(times.dwHeadBlank);
+    SUnits fadeIn = SplitSeconds(times.dwFadeIn);
+    SUnits fadeOut = SplitSeconds(times.dwFadeOut);
+    SUnits tail = SplitSeconds(times.dwTailBlank);
+    host.m_nFromMin = from.nMin;
+    host.m_nFromSec = from.nSec;
+    host.m_nFromMs = from.nMs;
+    host.m_nLengthMin = length.nMin;
+    host.m_nLengthSec = length.nSec;
+    host.m_nLengthMs = length.nMs;
+    host.m_nHeadBlankSec = head.nSec;
+    host.m_nHeadBlankMs = head.nMs;
+    host.m_nFadeInSec = fadeIn.nSec;
+    host.m_nFadeInMs = fadeIn.nMs;
+    host.m_nFadeOutSec = fadeOut.nSec;
+    host.m_nFadeOutMs = fadeOut.nMs;
+    host.m_nTailBlankSec = tail.nSec;
+    host.m_nTailBlankMs = tail.nMs;
+}
+
+std::string UsageText() {
+    return "Usage: snipwright-cli [OPTIONS] FILE...\n"
+           "Cuts one segment out of every FILE (PCM WAV) into a new WAV file next to it,\n"
+           "named PREFIX + old title + SUFFIX + \".wav\".\n"
+           "\n"
+           "Times, each TIME written as MIN:SEC[.FRAC], SEC[.FRAC] or Nms\n"
+           "(FRAC is 1 to 3 digits of a second: 10.5 is 10 s 500 ms; 90ms is 90 ms;\n"
+           "1:30 is 90 s):\n"
+           "  --from TIME         start of the segment      (default 0)\n"
+           "  --length TIME       new wave length           (default 1:30)\n"
+           "  --head-blank TIME   silence at the start      (default 0)\n"
+           "  --fade-in TIME      fade-in after it          (default 0)\n"
+           "  --fade-out TIME     fade-out before the tail  (default 4)\n"
+           "  --tail-blank TIME   silence at the end        (default 1)\n"
+           "The four zones lie inside the length.\n"
+           "\n"
+           "Naming and policy:\n"
+           "  --prefix TEXT, --suffix TEXT   at least one non-empty after trimming;\n"
+           "                                 each at most 5 bytes\n"
+           "  --replace      replace existing output files without asking\n"
+           "  --keep-going   after a file fails, go on with the next one\n"
+           "  -q, --quiet    no progress output\n"
+           "  -h, --help     show this help\n"
+           "  --version      show the version\n"
+           "\n"
+           "Exit status: 0 when every file was cut; 1 when a file failed or the run\n"
+           "stopped at a question or a bad name; 2 when the input was refused.\n";
+}
