@@ -37,6 +37,7 @@ public:
     bool Ascend(const SChunk& ck);
 
     int64_t Read(void* pDst, size_t n) { return m_file.Read(pDst, n); }
+    bool Skip(uint64_t n) { return m_file.Seek(m_file.Tell() + n); }
     int64_t ReadView(uint8_t*& pData, size_t n) { return m_file.ReadView(pData, n); }
     uint64_t Tell() const { return m_file.Tell(); }
     uint64_t Remaining() const { return m_file.Remaining(); }

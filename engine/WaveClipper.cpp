@@ -182,6 +182,7 @@ int CWaveClipper::ClipFile() {
     SSource src;
     if (int nResult = OpenSource(src))
         return nResult;
+    ComputePlan(src.fmt.rec);
     if (OutputRiffSize(src) > kMaxRiffSize)
         return Fail(kErrTooLarge);
     if (m_strDest.size() > kMaxPathBytes)
@@ -228,11 +229,10 @@ int CWaveClipper::OpenSource(SSource& src) {
     return 0;
 }
 
-uint64_t CWaveClipper::OutputRiffSize(const SSource& src) {
-    // The bytes the cut will write: whole samples from the first one at or past
-    // the start up to the first one at or past the end of the window part, no
-    // further than the data chunk and the file.
-    ComputePlan(src.fmt.rec);
+uint64_t CWaveClipper::OutputRiffSize(const SSource& src) const {
+    // The bytes the plan will write: whole samples from the first one at or
+    // past the start up to the first one at or past the end of the window part,
+    // no further than the data chunk and the file.
     const uint64_t nItem = static_cast<uint64_t>(SampleSize(src.fmt.type));
     const uint64_t nFirst = RoundUp(m_dwStart, nItem);
     const uint64_t nLast = std::min({RoundUp(std::min(m_dwStart + m_dwWindow, m_dwTailEnd), nItem),
@@ -260,6 +260,27 @@ int CWaveClipper::Stream(SSource& src, CRiffWriter& dst) {
     int64_t nMark = nAvg;
     if (m_pMainDlg)
         m_pMainDlg->m_nBytesTotal = std::min(nWindowBytes, nData);
+    // Source bytes passed count as progress, once per second's worth at most once a block.
+    auto AfterBlock = [&] {
+        if (!m_pMainDlg)
+            return;
+        m_pMainDlg->m_nBytesDone = r;
+        if (r >= nMark) {
+            m_pMainDlg->UpdateProgress();
+            nMark += nAvg;
+        }
+    };
+
+    // Whole blocks before the window are passed over unread: the envelope would
+    // leave them as they are and none of their bytes is written.
+    const uint64_t nSkipped = std::min(m_dwStart / nBlock, src.reader.Remaining() / nBlock);
+    if (nSkipped > 0 && !src.reader.Skip(nSkipped * nBlock))
+        return Fail(kErrRead);
+    for (uint64_t i = 0; i < nSkipped; ++i) {
+        m_dwPos += nBlock;
+        r += nBlock;
+        AfterBlock();
+    }
 
     for (;;) {
         uint8_t* pBlock = nullptr;
@@ -277,13 +298,7 @@ int CWaveClipper::Stream(SSource& src, CRiffWriter& dst) {
                 return Fail(kErrWrite);
             r += nOut;
         }
-        if (m_pMainDlg) {
-            m_pMainDlg->m_nBytesDone = r;
-            if (r >= nMark) {
-                m_pMainDlg->UpdateProgress();
-                nMark += nAvg;
-            }
-        }
+        AfterBlock();
         if (nEnd != nBlock)
             break;
     }

@@ -44,7 +44,7 @@ private:
 
     int ClipFile();
     int OpenSource(SSource& src);
-    uint64_t OutputRiffSize(const SSource& src);
+    uint64_t OutputRiffSize(const SSource& src) const;
     static bool WriteHeader(CRiffWriter& dst, const std::vector<uint8_t>& fmtBody, SChunk& riff, SChunk& data);
     int Stream(SSource& src, CRiffWriter& dst);
     void ComputePlan(const WAVEFORMATEX& fmt);

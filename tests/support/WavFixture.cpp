@@ -150,3 +150,12 @@ std::vector<std::string> CTempDir::List() const {
     std::sort(names.begin(), names.end());
     return names;
 }
+
+Bytes MakeWavWithFmt(const Bytes& fmtBody) {
+    return CRiffBuilder().Chunk("fmt ", fmtBody).Chunk("data", RampBytes(64)).Build();
+}
+
+void PutLe32(Bytes& out, uint32_t v, size_t nOffset) {
+    for (size_t i = 0; i < 4; ++i)
+        out.at(nOffset + i) = static_cast<uint8_t>(v >> (8 * i));
+}

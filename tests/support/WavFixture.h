@@ -57,3 +57,8 @@ public:
 private:
     std::string m_strPath;
 };
+
+// A RIFF file with this "fmt " body and a short "data" chunk.
+Bytes MakeWavWithFmt(const Bytes& fmtBody);
+// Overwrites 4 bytes at nOffset with v, little-endian.
+void PutLe32(Bytes& out, uint32_t v, size_t nOffset);

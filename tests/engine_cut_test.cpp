@@ -1,0 +1,359 @@
+// Cutting whole files: the bytes of the new file, its messages, its progress,
+// and what is left on disk when a cut fails.
+
+#include "engine/ProgressTarget.h"
+#include "engine/WaveClipper.h"
+#include "platform/FileIo.h"
+#include "support/WavFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+struct STimes {
+    uint32_t from = 0, fadeIn = 0, headBlank = 0, length = 0, fadeOut = 0, tailBlank = 0;
+};
+
+int CutFile(CWaveClipper& clip, const STimes& t, const std::string& strSrc, const std::string& strDst) {
+    EXPECT_EQ(clip.SetTimes(t.from, t.fadeIn, t.headBlank, t.length, t.fadeOut, t.tailBlank), 0);
+    return clip.Cut(strSrc, strDst);
+}
+
+// The sample bytes of a cut file, after checking its header.
+Bytes DataOf(const Bytes& out, uint32_t nFmtSize = 18) {
+    const size_t nFmtEnd = 20 + nFmtSize + (nFmtSize & 1);
+    EXPECT_GE(out.size(), nFmtEnd + 8);
+    EXPECT_EQ(std::string(out.begin(), out.begin() + 4), "RIFF");
+    EXPECT_EQ(GetLe32(out, 4), out.size() - 8);
+    EXPECT_EQ(std::string(out.begin() + 8, out.begin() + 16), "WAVEfmt ");
+    EXPECT_EQ(GetLe32(out, 16), nFmtSize);
+    EXPECT_EQ(std::string(out.begin() + nFmtEnd, out.begin() + nFmtEnd + 4), "data");
+    const uint32_t n = GetLe32(out, nFmtEnd + 4);
+    EXPECT_EQ(out.size(), nFmtEnd + 8 + n + (n & 1));
+    return Bytes(out.begin() + nFmtEnd + 8, out.begin() + nFmtEnd + 8 + n);
+}
+
+class CutTest : public ::testing::Test {
+protected:
+    std::string Src(const Bytes& wav, const std::string& strName = "src.wav") {
+        WriteBytes(dir / strName, wav);
+        return dir / strName;
+    }
+    CTempDir dir;
+    CWaveClipper clip;
+};
+
+TEST_F(CutTest, HalfOfATenSecondStereoFileIsCopiedUnchanged) {
+    const Bytes data = RampBytes(1764000);
+    const std::string src = Src(MakeWav(2, 44100, 16, data));
+    ASSERT_EQ(CutFile(clip, {0, 0, 0, 5000, 0, 0}, src, dir / "out.wav"), 0);
+    const Bytes out = ReadBytes(dir / "out.wav");
+    ASSERT_EQ(out.size(), 46u + 882000u);
+    EXPECT_EQ(GetLe32(out, 4), 882038u);
+    EXPECT_EQ(GetLe32(out, 42), 882000u);
+    EXPECT_EQ(Bytes(out.begin() + 20, out.begin() + 36), FmtBody(1, 2, 44100, 16));
+    EXPECT_EQ(GetLe16(out, 36), 0);  // cbSize of a 16-byte source
+    EXPECT_TRUE(std::equal(out.begin() + 46, out.end(), data.begin()));
+    EXPECT_EQ(dir.List(), (std::vector<std::string>{"out.wav", "src.wav"}));
+}
+
+TEST_F(CutTest, AStartPastTheDataGivesAnEmptyFile) {
+    const std::string src = Src(MakeWav(1, 8000, 8, RampBytes(8000)));
+    ASSERT_EQ(CutFile(clip, {2000, 0, 0, 1000, 0, 0}, src, dir / "out.wav"), 0);
+    const Bytes out = ReadBytes(dir / "out.wav");
+    EXPECT_EQ(out.size(), 46u);
+    EXPECT_TRUE(DataOf(out).empty());
+}
+
+TEST_F(CutTest, AWindowPastTheDataStopsAtItsEndAndLeavesOtherChunksOut) {
+    // 8-bit mono 1000 B/s: 1 byte per ms. Data 0..999, then a LIST chunk.
+    const Bytes data = RampBytes(1000);
+    const Bytes list(64, 'L');
+    const std::string src = Src(CRiffBuilder()
+                                    .Chunk("fmt ", FmtBody(1, 1, 1000, 8))
+                                    .Chunk("data", data)
+                                    .Chunk("LIST", list)
+                                    .Build());
+    // From 900 for 300: head blank 10, then middle up to the data's end; the
+    // fade-out (from 1150) never comes.
+    ASSERT_EQ(CutFile(clip, {900, 0, 10, 300, 50, 0}, src, dir / "out.wav"), 0);
+    const Bytes got = DataOf(ReadBytes(dir / "out.wav"));
+    Bytes want(data.begin() + 900, data.end());
+    std::fill(want.begin(), want.begin() + 10, 128);
+    EXPECT_EQ(got, want);
+}
+
+TEST_F(CutTest, AnOddNumberOfBytesIsPadded) {
+    const std::string src = Src(MakeWav(1, 11025, 8, RampBytes(22050)));
+    ASSERT_EQ(CutFile(clip, {0, 0, 0, 1000, 0, 0}, src, dir / "out.wav"), 0);
+    const Bytes out = ReadBytes(dir / "out.wav");
+    EXPECT_EQ(GetLe32(out, 42), 11025u);
+    EXPECT_EQ(GetLe32(out, 4), 11064u);
+    ASSERT_EQ(out.size(), 46u + 11025u + 1u);
+    EXPECT_EQ(out.back(), 0);
+}
+
+TEST_F(CutTest, TheFormatRecordTravelsWithTheFile) {
+    struct {
+        Bytes fmt;
+        Bytes expected;  // the new file's "fmt " body
+    } const cases[] = {
+        {FmtBody(1, 2, 8000, 16), [] { Bytes b = FmtBody(1, 2, 8000, 16); PutLe16(b, 0); return b; }()},
+        {FmtBody(1, 2, 8000, 16, 0), FmtBody(1, 2, 8000, 16, 0)},
+        // Extensible formats keep their whole record, or readers refuse them.
+        {ExtensibleFmtBody(1, 2, 8000, 16), ExtensibleFmtBody(1, 2, 8000, 16)},
+        // An odd, longer record is padded.
+        {FmtBody(1, 2, 8000, 16, 1, {0x55}), FmtBody(1, 2, 8000, 16, 1, {0x55})},
+    };
+    for (const auto& c : cases) {
+        const std::string src = Src(CRiffBuilder().Chunk("fmt ", c.fmt).Chunk("data", RampBytes(3200)).Build());
+        ASSERT_EQ(CutFile(clip, {0, 0, 0, 100, 0, 0}, src, dir / "out.wav"), 0);
+        const Bytes out = ReadBytes(dir / "out.wav");
+        const auto n = static_cast<uint32_t>(c.expected.size());
+        EXPECT_EQ(Bytes(out.begin() + 20, out.begin() + 20 + n), c.expected) << "fmt of " << c.fmt.size();
+        EXPECT_EQ(DataOf(out, n), RampBytes(3200));
+    }
+}
+
+TEST_F(CutTest, FailuresNameTheirCause) {
+    const Bytes pcm = FmtBody(1, 1, 8000, 16);
+    Bytes fmtShortOfFile = CRiffBuilder().Raw({'f', 'm', 't', ' '}).Build();
+    PutLe32(fmtShortOfFile, 1000);
+    struct {
+        const char* pszWhat;
+        Bytes file;
+        const char* pszMessage;
+    } const cases[] = {
+        {"not RIFF", Bytes(64, 'x'), "Not a waveform-audio file."},
+        {"RIFF of another form", CRiffBuilder("AVI ").Chunk("fmt ", pcm).Build(), "Not a waveform-audio file."},
+        {"no fmt", CRiffBuilder().Chunk("data", RampBytes(10)).Build(), "Unable to locate 'fmt' chunk."},
+        {"fmt longer than the file", fmtShortOfFile, "Error reading 'fmt' chunk."},
+        {"no data", CRiffBuilder().Chunk("fmt ", pcm).Build(), "Unable to locate 'data' chunk."},
+        {"data before fmt", CRiffBuilder().Chunk("data", RampBytes(10)).Chunk("fmt ", pcm).Build(),
+         "Unable to locate 'data' chunk."},
+        {"A-law", MakeWavWithFmt(FmtBody(6, 1, 8000, 8)), "Unsupported wave format."},
+        {"ADPCM", MakeWavWithFmt(FmtBody(2, 1, 8000, 4)), "Unsupported wave format."},
+        {"12-bit", MakeWavWithFmt(FmtBody(1, 1, 8000, 12)), "Unsupported wave format."},
+        {"16-bit float", MakeWavWithFmt(FmtBody(3, 1, 8000, 16)), "Unsupported wave format."},
+        {"block align 0", MakeWavWithFmt(FmtBody(1, 0, 8000, 16)), "Unsupported wave format."},
+        {"extensible A-law", MakeWavWithFmt(ExtensibleFmtBody(6, 1, 8000, 8)), "Unsupported wave format."},
+    };
+    for (const auto& c : cases) {
+        CWaveClipper fresh;
+        const std::string src = Src(c.file);
+        EXPECT_EQ(CutFile(fresh, {0, 0, 0, 100, 0, 0}, src, dir / "out.wav"), 1) << c.pszWhat;
+        EXPECT_EQ(fresh.GetErrorText(), c.pszMessage) << c.pszWhat;
+        EXPECT_FALSE(FileExists(dir / "out.wav")) << c.pszWhat;
+    }
+    EXPECT_EQ(CutFile(clip, {0, 0, 0, 100, 0, 0}, dir / "missing.wav", dir / "out.wav"), 1);
+    EXPECT_EQ(clip.GetErrorText(), "Failed to open file.");
+    EXPECT_EQ(CutFile(clip, {0, 0, 0, 100, 0, 0}, dir.Path(), dir / "out.wav"), 1);
+    EXPECT_EQ(clip.GetErrorText(), "Failed to open file.");  // a folder is no source
+}
+
+TEST_F(CutTest, DestinationsThatCannotBeCreated) {
+    const std::string src = Src(MakeWav(1, 8000, 8, RampBytes(100)));
+    ASSERT_EQ(::mkdir((dir / "folder.wav").c_str(), 0755), 0);
+    for (const std::string& dst : {dir / "no/such/folder.wav", dir / "folder.wav"}) {
+        CWaveClipper fresh;
+        EXPECT_EQ(CutFile(fresh, {0, 0, 0, 10, 0, 0}, src, dst), 1) << dst;
+        EXPECT_EQ(fresh.GetErrorText(), "wavefile create error. bad filename?") << dst;
+    }
+    EXPECT_EQ(dir.List(), (std::vector<std::string>{"folder.wav", "src.wav"}));
+}
+
+TEST_F(CutTest, PathsHoldAtMost127Bytes) {
+    const std::string kMsg =
+        "The filename should not be longer than 128 bytes, including the terminating NULL character.";
+    const std::string src = Src(MakeWav(1, 8000, 8, RampBytes(100)));
+    auto PathOf = [&](size_t nBytes) {
+        std::string p = dir.Path() + "/";
+        return p + std::string(nBytes - p.size() - 4, 'n') + ".wav";
+    };
+    ASSERT_LT(dir.Path().size() + 10, 127u);
+    EXPECT_EQ(CutFile(clip, {0, 0, 0, 10, 0, 0}, src, PathOf(127)), 0);
+    EXPECT_TRUE(FileExists(PathOf(127)));
+
+    EXPECT_EQ(CutFile(clip, {0, 0, 0, 10, 0, 0}, src, PathOf(128)), 1);
+    EXPECT_EQ(clip.GetErrorText(), kMsg);
+    // The source is read first: its own fault comes before the destination's.
+    CWaveClipper fresh;
+    EXPECT_EQ(CutFile(fresh, {0, 0, 0, 10, 0, 0}, dir / "missing.wav", PathOf(128)), 1);
+    EXPECT_EQ(fresh.GetErrorText(), "Failed to open file.");
+    CWaveClipper longSource;
+    EXPECT_EQ(CutFile(longSource, {0, 0, 0, 10, 0, 0}, PathOf(128), dir / "out.wav"), 1);
+    EXPECT_EQ(longSource.GetErrorText(), kMsg);
+}
+
+TEST_F(CutTest, BlankPathsFailWithoutAMessage) {
+    const std::string src = Src(MakeWav(1, 8000, 8, RampBytes(100)));
+    EXPECT_EQ(CutFile(clip, {0, 0, 0, 10, 0, 0}, src, " \t "), 1);
+    EXPECT_EQ(clip.GetErrorText(), "");
+    EXPECT_EQ(CutFile(clip, {0, 0, 0, 10, 0, 0}, "  ", dir / "out.wav"), 1);
+    EXPECT_EQ(clip.GetErrorText(), "");
+    // Trailing blanks of a path are not part of it.
+    EXPECT_EQ(CutFile(clip, {0, 0, 0, 10, 0, 0}, src + "  ", dir / "out.wav \n"), 0);
+    EXPECT_TRUE(FileExists(dir / "out.wav"));
+}
+
+// Shaping that crosses block boundaries: 3-byte samples in 1023-byte blocks.
+TEST_F(CutTest, TwentyFourBitFadesSpanBlocksInWholeSamples) {
+    // 24-bit mono at 1000 Hz: 3 bytes per ms. Fade-in of 1 s = 3000 bytes.
+    Bytes data;
+    for (int i = 0; i < 2000; ++i) {
+        const int32_t s = (i % 2 ? -1 : 1) * (8388607 - i);
+        for (int b = 0; b < 3; ++b)
+            data.push_back(static_cast<uint8_t>(static_cast<uint32_t>(s) >> (8 * b)));
+    }
+    const std::string src = Src(MakeWav(1, 1000, 24, data));
+    ASSERT_EQ(CutFile(clip, {0, 1000, 0, 2000, 0, 0}, src, dir / "out.wav"), 0);
+    const Bytes got = DataOf(ReadBytes(dir / "out.wav"));
+    ASSERT_EQ(got.size(), data.size());
+    for (int i = 0; i < 1000; ++i) {
+        const int32_t s = (i % 2 ? -1 : 1) * (8388607 - i);
+        const auto want = static_cast<int32_t>(static_cast<double>(3 * i) / 3000.0 * s);
+        const int32_t v = static_cast<int32_t>((got[3 * i] | got[3 * i + 1] << 8 | got[3 * i + 2] << 16) << 8) >> 8;
+        ASSERT_EQ(v, want) << "sample " << i;
+    }
+    EXPECT_TRUE(std::equal(got.begin() + 3000, got.end(), data.begin() + 3000));
+}
+
+// Records every progress call.
+struct CRecordingTarget : CProgressTarget {
+    struct SCall {
+        int64_t nDone, nTotal;
+        bool operator==(const SCall& o) const { return nDone == o.nDone && nTotal == o.nTotal; }
+    };
+    void UpdateProgress() override { calls.push_back({m_nBytesDone, m_nBytesTotal}); }
+    std::vector<SCall> calls;
+};
+
+TEST_F(CutTest, ProgressComesOncePerSecondOfBytesAndEndsCleared) {
+    // 8-bit mono at 2048 B/s, 10 s; cut 5 s from the start.
+    const std::string src = Src(MakeWav(1, 2048, 8, RampBytes(20480)));
+    CRecordingTarget target;
+    CWaveClipper withTarget(&target);
+    ASSERT_EQ(CutFile(withTarget, {0, 0, 0, 5000, 0, 0}, src, dir / "out.wav"), 0);
+    using C = CRecordingTarget::SCall;
+    EXPECT_EQ(target.calls, (std::vector<C>{{2048, 10240}, {4096, 10240}, {6144, 10240}, {8192, 10240},
+                                             {10240, 10240}, {10240, 10240}, {10240, 0}}));
+
+    // From 6 s: the bytes before the window count as passed, so done runs past
+    // the total before the first byte is written; the last value is the window.
+    target.calls.clear();
+    ASSERT_EQ(CutFile(withTarget, {6000, 0, 0, 5000, 0, 0}, src, dir / "out.wav"), 0);
+    ASSERT_GE(target.calls.size(), 3u);
+    EXPECT_EQ(target.calls.front(), (C{2048, 10240}));
+    EXPECT_NE(std::find(target.calls.begin(), target.calls.end(), C{12288, 10240}), target.calls.end());
+    EXPECT_EQ(target.calls[target.calls.size() - 3], (C{20480, 10240}));  // the end of the data
+    EXPECT_EQ(target.calls[target.calls.size() - 2], (C{10240, 10240}));
+    EXPECT_EQ(target.calls.back(), (C{10240, 0}));
+    EXPECT_EQ(DataOf(ReadBytes(dir / "out.wav")).size(), 8192u);
+
+    // A failed cut clears the bar too.
+    target.calls.clear();
+    EXPECT_EQ(withTarget.Cut(dir / "missing.wav", dir / "out.wav"), 1);
+    EXPECT_EQ(target.calls, (std::vector<C>{{10240, 0}}));
+
+    // The total is the window, or the data when that is shorter.
+    target.calls.clear();
+    ASSERT_EQ(CutFile(withTarget, {0, 0, 0, 60000, 0, 0}, src, dir / "out.wav"), 0);
+    EXPECT_EQ(target.calls.front(), (C{2048, 20480}));
+}
+
+// A disk that fails: what the user sees, and that nothing is lost.
+int g_nCallsLeft = 0;
+ssize_t FailingRead(int fd, void* p, size_t n) {
+    if (g_nCallsLeft-- <= 0) {
+        errno = EIO;
+        return -1;
+    }
+    return ::read(fd, p, n);
+}
+ssize_t FailingWrite(int, const void*, size_t) {
+    errno = ENOSPC;
+    return -1;
+}
+int FailingFsync(int) {
+    errno = EIO;
+    return -1;
+}
+
+TEST_F(CutTest, AFailedCutLeavesNoFileAndTheOldOneIntact) {
+    // Big enough that the reader must go back to the disk during the data.
+    const std::string src = Src(MakeWav(2, 44100, 16, RampBytes(4 * CFileReader::kBufferSize)));
+    const Bytes old = {'o', 'l', 'd'};
+    WriteBytes(dir / "out.wav", old);
+    SFileCalls calls = FileCalls();
+    struct {
+        const char* pszWhat;
+        SFileCalls calls;
+        const char* pszMessage;
+    } const cases[] = {
+        {"read", [&] { SFileCalls c = calls; c.read = FailingRead; return c; }(), "Error of reading wavefile."},
+        {"write", [&] { SFileCalls c = calls; c.write = FailingWrite; return c; }(), "error of wavefile writing."},
+        {"fsync", [&] { SFileCalls c = calls; c.fsync = FailingFsync; return c; }(), "error of wavefile writing."},
+    };
+    for (const auto& c : cases) {
+        g_nCallsLeft = 1;
+        CScopedFileCalls failing(c.calls);
+        CWaveClipper fresh;
+        EXPECT_EQ(CutFile(fresh, {0, 0, 0, 60000, 0, 0}, src, dir / "out.wav"), 1) << c.pszWhat;
+        EXPECT_EQ(fresh.GetErrorText(), c.pszMessage) << c.pszWhat;
+        EXPECT_EQ(ReadBytes(dir / "out.wav"), old) << c.pszWhat;
+        EXPECT_EQ(dir.List(), (std::vector<std::string>{"out.wav", "src.wav"})) << c.pszWhat;
+    }
+}
+
+TEST_F(CutTest, TheNewFileHasTheModeOfAPlainCreate) {
+    const std::string src = Src(MakeWav(1, 8000, 8, RampBytes(100)));
+    const mode_t oldMask = ::umask(027);
+    const int nResult = CutFile(clip, {0, 0, 0, 10, 0, 0}, src, dir / "out.wav");
+    ::umask(oldMask);
+    ASSERT_EQ(nResult, 0);
+    struct stat st {};
+    ASSERT_EQ(::stat((dir / "out.wav").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+}
+
+// Sources past 2 GiB, as sparse files: only the bytes written are real.
+TEST_F(CutTest, DataBeyondTwoGigabytesIsReachedAndOversizeOutputRefused) {
+    const uint64_t nData = 0xC0000000ull;  // 3 GiB of 8-bit mono at 1 MB/s
+    const Bytes header = CRiffBuilder().Chunk("fmt ", FmtBody(1, 1, 1000000, 8)).Build();
+    Bytes head = header;
+    head.insert(head.end(), {'d', 'a', 't', 'a'});
+    PutLe32(head, static_cast<uint32_t>(nData));
+    PutLe32(head, static_cast<uint32_t>(head.size() - 8 + nData), 4);
+    const std::string src = dir / "big.wav";
+    WriteBytes(src, head);
+    const Bytes marker = RampBytes(4000);
+    const uint64_t nAt = 2200000000ull;  // 2200 s in, past 2^31
+    {
+        int fd = ::open(src.c_str(), O_WRONLY);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::pwrite(fd, marker.data(), marker.size(), static_cast<off_t>(head.size() + nAt)),
+                  static_cast<ssize_t>(marker.size()));
+        ASSERT_EQ(::ftruncate(fd, static_cast<off_t>(head.size() + nData)), 0);
+        ::close(fd);
+    }
+    ASSERT_EQ(CutFile(clip, {2200000, 0, 0, 4, 0, 0}, src, dir / "out.wav"), 0);
+    EXPECT_EQ(DataOf(ReadBytes(dir / "out.wav")), marker);
+
+    // 3 GiB of data fits; 4 GiB and more does not.
+    Bytes huge = head;
+    PutLe32(huge, 0xFFFFFFF0u, head.size() - 4);
+    WriteBytes(dir / "huge.wav", huge);
+    ASSERT_EQ(::truncate((dir / "huge.wav").c_str(), static_cast<off_t>(huge.size() + 0xFFFFFFF0ull)), 0);
+    CWaveClipper fresh;
+    EXPECT_EQ(CutFile(fresh, {0, 0, 0, 4294967295u, 0, 0}, dir / "huge.wav", dir / "huge-out.wav"), 1);
+    EXPECT_EQ(fresh.GetErrorText(), "The new wave file would exceed 4 GB.");
+    EXPECT_FALSE(FileExists(dir / "huge-out.wav"));
+}
+
+}  // namespace
