@@ -1,0 +1,187 @@
+#include "settings/SnipSettings.h"
+
+#include <cstring>
+
+#include "paths/Chars.h"
+#include "platform/FileIo.h"
+#include "res/Strings.h"
+#include "settings/ProgramFolder.h"
+#include "settings/WindowPlace.h"
+
+namespace {
+
+constexpr uint8_t kReservedByteDefault = 100;
+
+// Walks the stored image field by field, little-endian, whatever the host's
+// byte order and the compiler's padding.
+class CImageWriter {
+public:
+    explicit CImageWriter(uint8_t* p) : m_p(p) {}
+    void Int32(int32_t v) {
+        auto u = static_cast<uint32_t>(v);
+        for (int i = 0; i < 4; ++i)
+            *m_p++ = static_cast<uint8_t>(u >> (8 * i));
+    }
+    void Rect(const SRect& rc) {
+        Int32(rc.left);
+        Int32(rc.top);
+        Int32(rc.right);
+        Int32(rc.bottom);
+    }
+    void Bytes(const void* pSrc, size_t n) {
+        std::memcpy(m_p, pSrc, n);
+        m_p += n;
+    }
+
+private:
+    uint8_t* m_p;
+};
+
+class CImageReader {
+public:
+    explicit CImageReader(const uint8_t* p) : m_p(p) {}
+    int32_t Int32() {
+        uint32_t u = 0;
+        for (int i = 0; i < 4; ++i)
+            u |= static_cast<uint32_t>(*m_p++) << (8 * i);
+        return static_cast<int32_t>(u);
+    }
+    SRect Rect() {
+        SRect rc;
+        rc.left = Int32();
+        rc.top = Int32();
+        rc.right = Int32();
+        rc.bottom = Int32();
+        return rc;
+    }
+    void Bytes(void* pDst, size_t n) {
+        std::memcpy(pDst, m_p, n);
+        m_p += n;
+    }
+
+private:
+    const uint8_t* m_p;
+};
+
+}  // namespace
+
+CSnipSettings::CSnipSettings() : CSnipSettings(FindProgramFolder()) {}
+
+CSnipSettings::CSnipSettings(std::string strProgramFolder) : m_strProgramFolder(std::move(strProgramFolder)) {
+    Load();
+}
+
+CSnipSettings::~CSnipSettings() { Save(); }
+
+std::string CSnipSettings::GetSettingsPath() const {
+    return m_strProgramFolder + LoadResString(IDS_SETTINGS_FILE);
+}
+
+std::string CSnipSettings::GetLastFolder() const {
+    const void* pNul = std::memchr(m_szLastFolder, '\0', kLastFolderSize);
+    size_t n = pNul ? static_cast<size_t>(static_cast<const char*>(pNul) - m_szLastFolder) : kLastFolderSize;
+    return std::string(m_szLastFolder, n);
+}
+
+void CSnipSettings::SetLastFolder(const std::string& strFolder) {
+    // Only the text and its NUL change: what lies behind carries no meaning.
+    std::string strFits = CutToWholeChars(EPathStyle::Native, strFolder, kLastFolderSize - 1);
+    std::memcpy(m_szLastFolder, strFits.c_str(), strFits.size() + 1);
+}
+
+CutParamBlock CSnipSettings::ResetCutParams() {
+    m_params = CutParamBlock();
+    return m_params;
+}
+
+const SRect* CSnipSettings::RectFor(int nDialogId) const {
+    switch (nDialogId) {
+    case IDD_SNIPWRIGHT_DIALOG:
+        return &m_rcMainDlg;
+    case IDD_README_DIALOG:
+        return &m_rcReadmeDlg;
+    default:
+        return nullptr;
+    }
+}
+
+SRect* CSnipSettings::RectFor(int nDialogId) {
+    return const_cast<SRect*>(static_cast<const CSnipSettings*>(this)->RectFor(nDialogId));
+}
+
+std::optional<SRect> CSnipSettings::RestoreWindowPlacement(int nDialogId, const SRect& rcNormal,
+                                                           const SRect& rcDesktop) const {
+    const SRect* pStored = RectFor(nDialogId);
+    return PlaceRestoredWindow(pStored ? *pStored : SRect(), rcNormal, rcDesktop);
+}
+
+void CSnipSettings::SaveWindowPlacement(int nDialogId, const SRect& rcNormal) {
+    if (SRect* pStored = RectFor(nDialogId))
+        *pStored = rcNormal;
+}
+
+void CSnipSettings::SetDefaults() {
+    m_nVersion = m_nCurrentVersion;
+    m_rcMainDlg = SRect();
+    m_rcReadmeDlg = SRect();
+    m_byReserved = kReservedByteDefault;
+    std::memset(m_abReserved, 0, sizeof m_abReserved);
+    std::memset(m_szLastFolder, 0, sizeof m_szLastFolder);
+    std::memset(m_abPadding, 0, sizeof m_abPadding);
+    m_params = CutParamBlock();
+}
+
+void CSnipSettings::DecodeImage(const uint8_t* pImage) {
+    CImageReader in(pImage);
+    m_nVersion = in.Int32();
+    m_rcMainDlg = in.Rect();
+    m_rcReadmeDlg = in.Rect();
+    in.Bytes(&m_byReserved, 1);
+    in.Bytes(m_abReserved, sizeof m_abReserved);
+    in.Bytes(m_szLastFolder, sizeof m_szLastFolder);
+    in.Bytes(m_abPadding, sizeof m_abPadding);
+    for (auto field : kCutParamFields)
+        m_params.*field = in.Int32();
+}
+
+void CSnipSettings::EncodeImage(uint8_t* pImage) const {
+    CImageWriter out(pImage);
+    out.Int32(m_nVersion);
+    out.Rect(m_rcMainDlg);
+    out.Rect(m_rcReadmeDlg);
+    out.Bytes(&m_byReserved, 1);
+    out.Bytes(m_abReserved, sizeof m_abReserved);
+    out.Bytes(m_szLastFolder, sizeof m_szLastFolder);
+    out.Bytes(m_abPadding, sizeof m_abPadding);
+    for (auto field : kCutParamFields)
+        out.Int32(m_params.*field);
+}
+
+void CSnipSettings::Load() {
+    SetDefaults();
+    CFileReader file;
+    if (!file.Open(GetSettingsPath())) {
+        m_bFileFound = false;
+        return;
+    }
+    m_bFileFound = true;
+    // A short file, a read error and a foreign version all leave the defaults.
+    uint8_t abImage[kImageSize];
+    if (file.Read(abImage, kImageSize) != static_cast<int64_t>(kImageSize))
+        return;
+    DecodeImage(abImage);
+    if (m_nVersion != m_nCurrentVersion)
+        SetDefaults();
+}
+
+void CSnipSettings::Save() {
+    m_nVersion = m_nCurrentVersion;
+    uint8_t abImage[kImageSize];
+    EncodeImage(abImage);
+    // Written beside the old file and renamed over it: a save that fails at
+    // any step leaves the old settings whole. Nothing is reported; the program
+    // is ending.
+    COutputFile file;
+    if (file.Create(GetSettingsPath()) && file.Write(abImage, kImageSize))
+        file.Commit();
+}

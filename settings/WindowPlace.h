@@ -1,0 +1,23 @@
+#pragma once
+// Where a remembered window reopens.
+
+#include <optional>
+
+#include "settings/Rect.h"
+
+// The two windows whose places are remembered, by their dialog number.
+enum EDialogId : int {
+    IDD_SNIPWRIGHT_DIALOG = 102,  // the main window
+    IDD_README_DIALOG = 138,      // the readme viewer
+};
+
+// All four values zero: no place is remembered.
+bool IsNoPlace(const SRect& rc);
+
+// The normal rectangle for a window of the size of rcWindow that reopens at the
+// top-left corner of rcStored, pulled back onto the primary screen rcDesktop:
+// top and left first to 0, then bottom and right back to the desktop's. A
+// window larger than the desktop thus keeps its bottom-right on the desktop.
+// Nothing when rcStored remembers no place: the window is then centred.
+std::optional<SRect> PlaceRestoredWindow(const SRect& rcStored, const SRect& rcWindow,
+                                         const SRect& rcDesktop);

@@ -1,0 +1,274 @@
+#include "settings/SnipSettings.h"
+
+#include <cerrno>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "platform/FileIo.h"
+#include "settings/WindowPlace.h"
+#include "support/WavFixture.h"
+
+namespace {
+
+constexpr size_t kParamsOffset = 584;
+constexpr size_t kFolderOffset = 69;
+
+// The image a fresh record writes.
+Bytes DefaultImage() {
+    Bytes b;
+    PutLe32(b, 15);
+    b.resize(36, 0);
+    b.push_back(100);
+    b.resize(kParamsOffset, 0);
+    for (uint32_t v : {0, 0, 0, 1, 30, 0, 0, 0, 0, 0, 4, 0, 1, 0, 0})
+        PutLe32(b, v);
+    return b;
+}
+
+void PutAt(Bytes& b, size_t nOffset, uint32_t v) {
+    for (int i = 0; i < 4; ++i)
+        b.at(nOffset + i) = static_cast<uint8_t>(v >> (8 * i));
+}
+
+// A valid image in which every field and every reserved byte has a value of
+// its own, so that a field read from or written to a wrong place shows.
+Bytes DistinctImage() {
+    Bytes b(CSnipSettings::kImageSize);
+    for (size_t i = 0; i < b.size(); ++i)
+        b[i] = static_cast<uint8_t>(0x11 + i * 13);
+    PutAt(b, 0, 15);
+    const char kFolder[] = "/home/u/音";
+    std::copy(kFolder, kFolder + sizeof kFolder, b.begin() + kFolderOffset);  // with its NUL
+    return b;
+}
+
+class SettingsFileTest : public ::testing::Test {
+protected:
+    std::string Folder() const { return m_dir.Path() + "/"; }
+    std::string IniPath() const { return m_dir / "Snipwright.ini"; }
+    CTempDir m_dir;
+};
+
+TEST_F(SettingsFileTest, FirstRunHasDefaultsAndWritesThem) {
+    {
+        CSnipSettings settings(Folder());
+        EXPECT_TRUE(settings.IsSettingsFileMissing());
+        EXPECT_EQ(settings.GetCutParams(), CutParamBlock());
+        EXPECT_EQ(settings.GetLastFolder(), "");
+        EXPECT_EQ(settings.GetSettingsPath(), IniPath());
+    }
+    EXPECT_EQ(ReadBytes(IniPath()), DefaultImage());
+    EXPECT_EQ(m_dir.List(), std::vector<std::string>{"Snipwright.ini"});
+}
+
+// With the next test, which fixes where each field is written, this also fixes
+// where each is read from.
+TEST_F(SettingsFileTest, EveryFieldIsReadFromItsPlaceAndWrittenBackUnchanged) {
+    Bytes image = DistinctImage();
+    WriteBytes(IniPath(), image);
+    {
+        CSnipSettings settings(Folder());
+        EXPECT_FALSE(settings.IsSettingsFileMissing());
+        EXPECT_EQ(settings.GetLastFolder(), "/home/u/音");
+        CutParamBlock params = settings.GetCutParams();
+        for (size_t i = 0; i < kCutParamCount; ++i)
+            EXPECT_EQ(static_cast<uint32_t>(params.*kCutParamFields[i]), GetLe32(image, kParamsOffset + 4 * i))
+                << "field " << i;
+    }
+    EXPECT_EQ(ReadBytes(IniPath()), image);
+}
+
+TEST_F(SettingsFileTest, ChangesReachTheirPlacesInTheFile) {
+    Bytes expected = DefaultImage();
+    {
+        CSnipSettings settings(Folder());
+        CutParamBlock params;
+        for (size_t i = 0; i < kCutParamCount; ++i)
+            params.*kCutParamFields[i] = static_cast<int32_t>(1000 + i);
+        params.nReplace = kReplaceOn;
+        settings.SetCutParams(params);
+        settings.SaveWindowPlacement(IDD_SNIPWRIGHT_DIALOG, SRect{-20, 50, 300, 400});
+        settings.SaveWindowPlacement(IDD_README_DIALOG, SRect{1, 2, 3, 4});
+        settings.SaveWindowPlacement(999, SRect{9, 9, 9, 9});  // no such window: ignored
+        settings.SetLastFolder("/snd");
+    }
+    for (size_t i = 0; i + 1 < kCutParamCount; ++i)
+        PutAt(expected, kParamsOffset + 4 * i, static_cast<uint32_t>(1000 + i));
+    PutAt(expected, 640, 0xFFFFFFFF);
+    const int32_t kRects[] = {-20, 50, 300, 400, 1, 2, 3, 4};
+    for (size_t i = 0; i < 8; ++i)
+        PutAt(expected, 4 + 4 * i, static_cast<uint32_t>(kRects[i]));
+    std::copy_n("/snd", 5, expected.begin() + kFolderOffset);
+    EXPECT_EQ(ReadBytes(IniPath()), expected);
+}
+
+// Files that are found but not taken: everything takes its default.
+struct SRejectCase {
+    const char* pszName;
+    size_t nSize;
+    uint32_t nVersion;
+};
+
+TEST_F(SettingsFileTest, ShortOrForeignFilesGiveDefaultsAndAreRewritten) {
+    const SRejectCase kCases[] = {
+        {"643 bytes", 643, 15},
+        {"empty", 0, 15},
+        {"version 14", 644, 14},
+        {"version 16", 644, 16},
+    };
+    for (const SRejectCase& c : kCases) {
+        SCOPED_TRACE(c.pszName);
+        Bytes image = DistinctImage();
+        if (c.nSize >= 4)
+            PutAt(image, 0, c.nVersion);
+        image.resize(c.nSize);
+        WriteBytes(IniPath(), image);
+        {
+            CSnipSettings settings(Folder());
+            EXPECT_FALSE(settings.IsSettingsFileMissing());
+            EXPECT_EQ(settings.GetCutParams(), CutParamBlock());
+            EXPECT_EQ(settings.GetLastFolder(), "");
+            EXPECT_FALSE(settings.RestoreWindowPlacement(IDD_SNIPWRIGHT_DIALOG, SRect{0, 0, 10, 10},
+                                                         SRect{0, 0, 1024, 768}));
+        }
+        EXPECT_EQ(ReadBytes(IniPath()), DefaultImage());
+    }
+}
+
+TEST_F(SettingsFileTest, LongFileIsTakenByItsFirst644Bytes) {
+    Bytes image = DistinctImage();
+    Bytes longer = image;
+    longer.resize(1000, 0xAB);
+    WriteBytes(IniPath(), longer);
+    { CSnipSettings settings(Folder()); }
+    EXPECT_EQ(ReadBytes(IniPath()), image);
+}
+
+TEST_F(SettingsFileTest, ValuesAreTakenAsTheyStand) {
+    Bytes image = DefaultImage();
+    PutAt(image, kParamsOffset + 4 * 12, 75);  // tail blank seconds
+    PutAt(image, 640, 1);                      // replace flag
+    WriteBytes(IniPath(), image);
+    CSnipSettings settings(Folder());
+    CutParamBlock params = settings.GetCutParams();
+    EXPECT_EQ(params.nTailBlankSec, 75);
+    EXPECT_EQ(params.nReplace, 1);
+    EXPECT_TRUE(IsReplaceOn(params));
+}
+
+TEST_F(SettingsFileTest, ResetTouchesOnlyTheTimes) {
+    WriteBytes(IniPath(), DistinctImage());
+    CSnipSettings settings(Folder());
+    settings.SaveWindowPlacement(IDD_README_DIALOG, SRect{5, 6, 7, 8});
+    EXPECT_EQ(settings.ResetCutParams(), CutParamBlock());
+    EXPECT_EQ(settings.GetCutParams(), CutParamBlock());
+    EXPECT_EQ(settings.GetLastFolder(), "/home/u/音");
+    EXPECT_FALSE(settings.IsSettingsFileMissing());
+    EXPECT_EQ(settings.RestoreWindowPlacement(IDD_README_DIALOG, SRect{0, 0, 2, 2}, SRect{0, 0, 100, 100}),
+              (SRect{5, 6, 7, 8}));
+}
+
+TEST_F(SettingsFileTest, AFolderInPlaceOfTheFileCountsAsMissing) {
+    ASSERT_EQ(::mkdir(IniPath().c_str(), 0700), 0);
+    CSnipSettings settings(Folder());
+    EXPECT_TRUE(settings.IsSettingsFileMissing());
+    EXPECT_EQ(settings.GetCutParams(), CutParamBlock());
+}
+
+// -------------------------------------------------------------- failing saves
+
+ssize_t FailWrite(int, const void*, size_t) {
+    errno = ENOSPC;
+    return -1;
+}
+ssize_t ShortThenFailWrite(int fd, const void* p, size_t n) {
+    static bool bWrote = false;
+    bWrote = !bWrote;
+    return bWrote ? ::write(fd, p, n > 100 ? 100 : n) : FailWrite(fd, p, n);
+}
+int FailFsync(int) {
+    errno = EIO;
+    return -1;
+}
+
+TEST_F(SettingsFileTest, AFailedSaveLeavesTheOldFileWhole) {
+    struct SCase {
+        const char* pszName;
+        SFileCalls calls;
+    };
+    SFileCalls normal = FileCalls();
+    const SCase kCases[] = {
+        {"write fails", {normal.read, FailWrite, normal.pwrite, normal.fsync}},
+        {"disk full midway", {normal.read, ShortThenFailWrite, normal.pwrite, normal.fsync}},
+        {"fsync fails", {normal.read, normal.write, normal.pwrite, FailFsync}},
+    };
+    Bytes old = DistinctImage();
+    for (const SCase& c : kCases) {
+        SCOPED_TRACE(c.pszName);
+        WriteBytes(IniPath(), old);
+        // The record saves while it is destroyed: the failing calls must be
+        // in place then.
+        {
+            auto* pSettings = new CSnipSettings(Folder());
+            pSettings->ResetCutParams();
+            CScopedFileCalls failing(c.calls);
+            delete pSettings;
+        }
+        EXPECT_EQ(ReadBytes(IniPath()), old);
+        EXPECT_EQ(m_dir.List(), std::vector<std::string>{"Snipwright.ini"});
+    }
+}
+
+TEST_F(SettingsFileTest, AnUnwritableFileOrFolderIsLeftAlone) {
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root may write anywhere";
+    Bytes old = DistinctImage();
+    WriteBytes(IniPath(), old);
+    ASSERT_EQ(::chmod(IniPath().c_str(), 0444), 0);
+    { CSnipSettings settings(Folder()); settings.ResetCutParams(); }
+    EXPECT_EQ(ReadBytes(IniPath()), old);
+
+    { CSnipSettings settings(m_dir / "no such folder/"); }
+    EXPECT_FALSE(FileExists(m_dir / "no such folder"));
+}
+
+// -------------------------------------------------------------- last folder
+
+TEST_F(SettingsFileTest, LastFolderFitsItsFieldAtWholeCharacters) {
+    struct SCase {
+        std::string strIn;
+        std::string strStored;
+    };
+    const std::string kA510(510, 'a');
+    const SCase kCases[] = {
+        {"/snd", "/snd"},
+        {std::string(511, 'a'), std::string(511, 'a')},
+        {std::string(600, 'a'), std::string(511, 'a')},
+        {kA510 + "音", kA510},  // the 3-byte character would end at 513
+        {"", ""},
+    };
+    for (const SCase& c : kCases) {
+        SCOPED_TRACE(c.strIn.size());
+        {
+            CSnipSettings settings(Folder());
+            settings.SetLastFolder(std::string(511, 'z'));  // a longer text before
+            settings.SetLastFolder(c.strIn);
+            EXPECT_EQ(settings.GetLastFolder(), c.strStored);
+        }
+        Bytes image = ReadBytes(IniPath());
+        ASSERT_EQ(image.size(), CSnipSettings::kImageSize);
+        EXPECT_EQ(image[kFolderOffset + c.strStored.size()], 0);
+        for (size_t n = kFolderOffset + 512; n < kParamsOffset + 4; ++n)
+            EXPECT_EQ(image[n], 0) << "nothing past the field, at " << n;
+    }
+}
+
+TEST_F(SettingsFileTest, LastFolderWithoutNulIsItsWholeField) {
+    Bytes image = DefaultImage();
+    std::fill(image.begin() + kFolderOffset, image.begin() + kFolderOffset + 512, 'q');
+    WriteBytes(IniPath(), image);
+    CSnipSettings settings(Folder());
+    EXPECT_EQ(settings.GetLastFolder(), std::string(512, 'q'));
+}
+
+}  // namespace
