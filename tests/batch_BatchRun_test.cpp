@@ -1,0 +1,403 @@
+// The batch run against a scripted host: answers given in advance, every
+// message and every progress change recorded.
+
+#include "batch/BatchHost.h"
+#include "batch/BatchRun.h"
+#include "engine/WaveClipper.h"
+#include "support/WavFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <deque>
+#include <sys/stat.h>
+
+namespace {
+
+const char kFinished[] = "終了しました。";
+const char kContinue[] = "続けますか？";
+const char kReplaceTail[] = "\nThis file already exists.\n\nReplace existing file?";
+
+struct SShown {
+    SBatchMessage msg;
+    int32_t nDone;
+    int32_t nTotal;
+    std::string strCurName;
+    int nWaitDepth;
+};
+
+struct SProgress {
+    int32_t nDone;
+    int32_t nTotal;
+    std::string strCurName;
+    int64_t nBytesTotal;
+};
+
+class CScriptedHost : public CBatchHost {
+public:
+    // What the window's fields hold; ReadControls copies them, as the window does.
+    std::string strPrefixField;
+    std::string strSuffixField;
+    int32_t bReplaceBox = 0;
+
+    std::vector<std::string> entries;
+    std::deque<EMsgButton> answers;
+
+    std::vector<SShown> shown;
+    std::vector<SProgress> progress;
+    int nFocus = 0;
+    int nReadControls = 0;
+    int nWaitDepth = 0;
+
+    void ReadControls() override {
+        ++nReadControls;
+        m_strPrefix = strPrefixField;
+        m_strSuffix = strSuffixField;
+        m_bReplace = bReplaceBox;
+    }
+    int GetEntryCount() const override { return static_cast<int>(entries.size()); }
+    std::string GetEntryText(int i) const override { return entries.at(static_cast<size_t>(i)); }
+    EMsgButton ShowMessage(const SBatchMessage& msg) override {
+        shown.push_back({msg, m_nDone, m_nTotal, m_strCurName, nWaitDepth});
+        if (msg.eStyle == EMsgStyle::Plain)
+            return EMsgButton::Ok;
+        if (answers.empty()) {
+            ADD_FAILURE() << "unexpected question: " << msg.strText;
+            return EMsgButton::No;
+        }
+        EMsgButton answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
+    void FocusPrefix() override { ++nFocus; }
+    void BeginWaitCursor() override { ++nWaitDepth; }
+    void EndWaitCursor() override { --nWaitDepth; }
+    void UpdateProgress() override { progress.push_back({m_nDone, m_nTotal, m_strCurName, m_nBytesTotal}); }
+
+    void SetTimes(int32_t nFromMs, int32_t nLengthMs, int32_t nHeadMs, int32_t nFadeInMs, int32_t nFadeOutMs,
+                  int32_t nTailMs) {
+        m_nFromMs = nFromMs;
+        m_nLengthMs = nLengthMs;
+        m_nHeadBlankMs = nHeadMs;
+        m_nFadeInMs = nFadeInMs;
+        m_nFadeOutMs = nFadeOutMs;
+        m_nTailBlankMs = nTailMs;
+    }
+};
+
+// 8-bit mono at 1000 samples a second: one byte is one millisecond.
+Bytes Source(size_t nMs, uint8_t nSalt = 0) {
+    Bytes data = RampBytes(nMs);
+    for (uint8_t& b : data)
+        b = static_cast<uint8_t>(b + nSalt);
+    return MakeWav(1, 1000, 8, data);
+}
+
+class BatchRunTest : public ::testing::Test {
+protected:
+    BatchRunTest() {
+        host.strPrefixField = "cut_";
+        host.SetTimes(200, 1000, 50, 100, 100, 50);
+    }
+
+    std::string AddSource(const std::string& strName, uint8_t nSalt = 0) {
+        std::string strPath = dir / strName;
+        WriteBytes(strPath, Source(3000, nSalt));
+        host.entries.push_back(strPath);
+        return strPath;
+    }
+
+    // What the engine alone makes of the source with the host's times.
+    Bytes EngineCut(const std::string& strSource) {
+        CWaveClipper clipper;
+        EXPECT_EQ(clipper.SetTimes(host.m_nFromMs, host.m_nFadeInMs, host.m_nHeadBlankMs, host.m_nLengthMs,
+                                   host.m_nFadeOutMs, host.m_nTailBlankMs),
+                  0);
+        std::string strDest = scratch / "reference.wav";
+        EXPECT_EQ(clipper.Cut(strSource, strDest), 0) << clipper.GetErrorText();
+        return ReadBytes(strDest);
+    }
+
+    SBatchResult Run() {
+        SBatchResult r = RunBatch(host);
+        EXPECT_EQ(host.nWaitDepth, 0) << "wait cursor left on";
+        EXPECT_EQ(host.nReadControls, 1);
+        EXPECT_TRUE(host.answers.empty()) << "questions expected but not asked";
+        for (const SShown& s : host.shown)
+            EXPECT_EQ(s.nWaitDepth, 1) << "message shown without the wait cursor: " << s.msg.strText;
+        return r;
+    }
+
+    void ExpectStoppedAndLabelEmptied(const SBatchResult& r) {
+        EXPECT_EQ(r.eEnd, EBatchEnd::Stopped);
+        EXPECT_EQ(host.nFocus, 1);
+        EXPECT_EQ(host.m_nTotal, 0);
+        ASSERT_FALSE(host.progress.empty());
+        EXPECT_EQ(host.progress.back().nTotal, 0);
+        for (const SShown& s : host.shown)
+            EXPECT_NE(s.msg.eId, EBatchMessage::Finished);
+    }
+
+    void ExpectFinishingMessageLast() {
+        ASSERT_FALSE(host.shown.empty());
+        const SShown& last = host.shown.back();
+        EXPECT_EQ(last.msg.eId, EBatchMessage::Finished);
+        EXPECT_EQ(last.msg.strText, kFinished);
+        EXPECT_EQ(last.msg.strCaption, "My Snipwright");
+        EXPECT_EQ(last.msg.eStyle, EMsgStyle::Plain);
+        EXPECT_EQ(last.nTotal, 0) << "label not emptied before the finishing message";
+    }
+
+    CTempDir dir;
+    CTempDir scratch;
+    CScriptedHost host;
+};
+
+TEST_F(BatchRunTest, CutsEveryEntryNextToItsSourceAsTheEngineDoes) {
+    std::string strA = AddSource("a.wav", 0);
+    std::string strB = AddSource("b.wav", 90);
+    SBatchResult r = Run();
+    EXPECT_EQ(r.eEnd, EBatchEnd::Finished);
+    EXPECT_EQ(r.nFailed, 0);
+    EXPECT_EQ(ReadBytes(dir / "cut_a.wav"), EngineCut(strA));
+    EXPECT_EQ(ReadBytes(dir / "cut_b.wav"), EngineCut(strB));
+    ASSERT_EQ(host.shown.size(), 1u);
+    ExpectFinishingMessageLast();
+    EXPECT_EQ(host.nFocus, 0);
+}
+
+TEST_F(BatchRunTest, CountsStartedEntriesAgainstAllEntries) {
+    AddSource("a.wav");
+    host.entries.push_back(" \t ");  // blank: passed over, not counted
+    AddSource("b.wav");
+    Run();
+
+    // Per entry: the run's own update, then the clipper's while it cuts.
+    std::vector<std::pair<int32_t, std::string>> labels;
+    for (const SProgress& p : host.progress) {
+        if (p.nTotal == 0)
+            continue;
+        EXPECT_EQ(p.nTotal, 3);
+        if (labels.empty() || labels.back().first != p.nDone)
+            labels.push_back({p.nDone, p.strCurName});
+    }
+    EXPECT_EQ(labels, (std::vector<std::pair<int32_t, std::string>>{{1, "cut_a.wav"}, {2, "cut_b.wav"}}));
+    EXPECT_TRUE(std::any_of(host.progress.begin(), host.progress.end(),
+                            [](const SProgress& p) { return p.nBytesTotal > 0; }))
+        << "the clipper did not report to the host";
+    EXPECT_EQ(host.progress.back().nTotal, 0);
+    // The last file's number and name stay; only the total goes back to 0.
+    EXPECT_EQ(host.m_nDone, 2);
+    EXPECT_EQ(host.m_strCurName, "cut_b.wav");
+}
+
+struct SRefusalCase {
+    const char* pszName;
+    bool bEmptyList;
+    const char* pszPrefix;
+    const char* pszSuffix;
+    int32_t times[6];  // from, length, head blank, fade-in, fade-out, tail blank (ms)
+    int32_t nHeadBlankSec;
+    int32_t nFadeInSec;
+    EBatchMessage eId;
+    const char* pszText;
+    int nFocus;
+};
+
+const SRefusalCase kRefusals[] = {
+    {"empty list is tested first", true, "", "", {0, 0, 0, 0, 0, 0}, 0, 0, EBatchMessage::NoWavefile,
+     "No Wavefile", 0},
+    {"prefix and suffix only white space", false, "  ", "\t", {0, 1000, 0, 0, 0, 0}, 0, 0,
+     EBatchMessage::NoPrefixOrSuffix, "Input prefix or suffix", 1},
+    {"zero length with every time zero", false, "p", "", {0, 0, 0, 0, 0, 0}, 0, 0, EBatchMessage::ZeroLength,
+     "Set wave length", 0},
+    {"length one ms below the zones", false, "p", "", {0, 999, 250, 250, 250, 250}, 0, 0,
+     EBatchMessage::LengthBelowZones, "wave length < (HeadBlank + Fade-in + Fade-out + TailBlank)", 0},
+    {"zones whose 32-bit sum wraps", false, "p", "", {0, 1000, 648, 648, 0, 0}, 2147483, 2147483,
+     EBatchMessage::LengthBelowZones, "wave length < (HeadBlank + Fade-in + Fade-out + TailBlank)", 0},
+};
+
+TEST_F(BatchRunTest, RefusedInputStartsNothing) {
+    for (const SRefusalCase& c : kRefusals) {
+        SCOPED_TRACE(c.pszName);
+        CScriptedHost h;
+        if (!c.bEmptyList) {
+            h.entries.push_back(dir / "a.wav");
+            WriteBytes(h.entries.back(), Source(3000));
+        }
+        h.strPrefixField = c.pszPrefix;
+        h.strSuffixField = c.pszSuffix;
+        h.SetTimes(c.times[0], c.times[1], c.times[2], c.times[3], c.times[4], c.times[5]);
+        h.m_nHeadBlankSec = c.nHeadBlankSec;
+        h.m_nFadeInSec = c.nFadeInSec;
+
+        SBatchResult r = RunBatch(h);
+        EXPECT_EQ(r.eEnd, EBatchEnd::Refused);
+        ASSERT_EQ(h.shown.size(), 1u);
+        EXPECT_EQ(h.shown[0].msg.eId, c.eId);
+        EXPECT_EQ(h.shown[0].msg.strText, c.pszText);
+        EXPECT_EQ(h.shown[0].msg.strCaption, "error");
+        EXPECT_EQ(h.shown[0].msg.eStyle, EMsgStyle::Plain);
+        EXPECT_EQ(h.nFocus, c.nFocus);
+        EXPECT_TRUE(h.progress.empty()) << "the label changed";
+        EXPECT_EQ(h.nWaitDepth, 0);
+        EXPECT_LE(dir.List().size(), 1u) << "something was written";
+    }
+}
+
+TEST_F(BatchRunTest, LengthEqualToTheZonesIsCut) {
+    std::string strA = AddSource("a.wav");
+    host.SetTimes(0, 1000, 250, 250, 250, 250);
+    EXPECT_EQ(Run().eEnd, EBatchEnd::Finished);
+    EXPECT_EQ(ReadBytes(dir / "cut_a.wav"), EngineCut(strA));
+}
+
+TEST_F(BatchRunTest, TrimsPrefixAndSuffixAtTheEndOnly) {
+    AddSource("a.wav");
+    host.strPrefixField = " p \t";
+    host.strSuffixField = "s  ";
+    Run();
+    EXPECT_EQ(host.m_strPrefix, " p");
+    EXPECT_EQ(host.m_strSuffix, "s");
+    EXPECT_TRUE(FileExists(dir / " pas.wav"));
+}
+
+struct SReplaceCase {
+    const char* pszName;
+    int32_t bReplaceBox;
+    std::deque<EMsgButton> answers;
+    bool bReplaced;
+};
+
+TEST_F(BatchRunTest, ExistingOutputIsReplacedOnlyWithTheBoxOrAYes) {
+    const SReplaceCase kCases[] = {
+        {"box ticked: no question", 1, {}, true},
+        {"box clear, Yes", 0, {EMsgButton::Yes}, true},
+        {"box clear, No", 0, {EMsgButton::No}, false},
+    };
+    const Bytes kOld{'o', 'l', 'd'};
+    for (const SReplaceCase& c : kCases) {
+        SCOPED_TRACE(c.pszName);
+        CTempDir d;
+        CScriptedHost h;
+        h.strPrefixField = "cut_";
+        h.SetTimes(200, 1000, 50, 100, 100, 50);
+        h.bReplaceBox = c.bReplaceBox;
+        h.answers = c.answers;
+        for (const char* pszName : {"a.wav", "b.wav"}) {
+            h.entries.push_back(d / pszName);
+            WriteBytes(h.entries.back(), Source(3000));
+        }
+        WriteBytes(d / "cut_b.wav", kOld);
+
+        SBatchResult r = RunBatch(h);
+        EXPECT_TRUE(FileExists(d / "cut_a.wav")) << "the earlier output is kept";
+        EXPECT_EQ(ReadBytes(d / "cut_b.wav") != kOld, c.bReplaced);
+        EXPECT_TRUE(h.answers.empty());
+        if (c.bReplaceBox) {
+            EXPECT_EQ(h.shown.size(), 1u);  // the finishing message alone
+            continue;
+        }
+        ASSERT_GE(h.shown.size(), 1u);
+        const SShown& q = h.shown[0];
+        EXPECT_EQ(q.msg.eId, EBatchMessage::ReplaceQuestion);
+        EXPECT_EQ(q.msg.strText, d / "cut_b.wav" + kReplaceTail);
+        EXPECT_EQ(q.msg.strCaption, "Warning");
+        EXPECT_EQ(q.msg.eStyle, EMsgStyle::Question);
+        // The label still shows the previous entry while the question is open.
+        EXPECT_EQ(q.nDone, 1);
+        EXPECT_EQ(q.strCurName, "cut_a.wav");
+        if (c.bReplaced) {
+            EXPECT_EQ(r.eEnd, EBatchEnd::Finished);
+        } else {
+            EXPECT_EQ(h.shown.size(), 1u);
+            EXPECT_EQ(r.eEnd, EBatchEnd::Stopped);
+            EXPECT_EQ(h.nFocus, 1);
+            EXPECT_EQ(h.m_nTotal, 0);
+            EXPECT_EQ(h.progress.back().nTotal, 0);
+        }
+    }
+}
+
+TEST_F(BatchRunTest, MissingFolderInThePrefixIsABadFileName) {
+    AddSource("a.wav");
+    AddSource("b.wav");
+    host.strPrefixField = "no/";
+    SBatchResult r = Run();
+    ASSERT_EQ(host.shown.size(), 1u);
+    EXPECT_EQ(host.shown[0].msg.eId, EBatchMessage::BadFileName);
+    EXPECT_EQ(host.shown[0].msg.strText, "Bad File Name. Change prefix or suffix");
+    EXPECT_EQ(host.shown[0].msg.strCaption, "error");
+    EXPECT_EQ(host.shown[0].msg.eStyle, EMsgStyle::Plain);
+    EXPECT_EQ(host.shown[0].nDone, 0) << "stops at the first entry";
+    ExpectStoppedAndLabelEmptied(r);
+    EXPECT_EQ(dir.List(), (std::vector<std::string>{"a.wav", "b.wav"}));
+}
+
+TEST_F(BatchRunTest, ExistingFolderInThePrefixTakesTheOutput) {
+    std::string strA = AddSource("a.wav");
+    ASSERT_EQ(::mkdir((dir / "sub").c_str(), 0755), 0);
+    host.strPrefixField = "sub/";
+    EXPECT_EQ(Run().eEnd, EBatchEnd::Finished);
+    EXPECT_EQ(ReadBytes(dir / "sub/a.wav"), EngineCut(strA));
+}
+
+TEST_F(BatchRunTest, FailedCutAsksWhetherToGoOn) {
+    for (EMsgButton answer : {EMsgButton::Yes, EMsgButton::No}) {
+        bool bGoOn = answer == EMsgButton::Yes;
+        SCOPED_TRACE(bGoOn ? "Yes" : "No");
+        CTempDir d;
+        CScriptedHost h;
+        h.strPrefixField = "cut_";
+        h.SetTimes(200, 1000, 50, 100, 100, 50);
+        h.answers = {answer};
+        h.entries = {d / "bad.wav", d / "good.wav"};
+        WriteBytes(h.entries[0], Bytes(64, 'x'));
+        WriteBytes(h.entries[1], Source(3000));
+
+        SBatchResult r = RunBatch(h);
+        ASSERT_GE(h.shown.size(), 1u);
+        const SShown& q = h.shown[0];
+        EXPECT_EQ(q.msg.eId, EBatchMessage::CutFailed);
+        EXPECT_EQ(q.msg.strText, d / "bad.wav" + "\nNot a waveform-audio file.\n\n" + kContinue);
+        EXPECT_EQ(q.msg.strCaption, "error");
+        EXPECT_EQ(q.msg.eStyle, EMsgStyle::Question);
+        EXPECT_EQ(r.nFailed, 1);
+        EXPECT_EQ(FileExists(d / "cut_good.wav"), bGoOn);
+        if (bGoOn) {
+            EXPECT_EQ(r.eEnd, EBatchEnd::Finished);
+            EXPECT_EQ(h.nFocus, 0);
+            ASSERT_EQ(h.shown.size(), 2u);
+            EXPECT_EQ(h.shown[1].msg.eId, EBatchMessage::Finished);
+        } else {
+            EXPECT_EQ(r.eEnd, EBatchEnd::Stopped);
+            EXPECT_EQ(h.shown.size(), 1u);
+            EXPECT_EQ(h.nFocus, 1);
+            EXPECT_EQ(h.progress.back().nTotal, 0);
+        }
+    }
+}
+
+TEST_F(BatchRunTest, TwoSourcesWithOneTitleShareTheirOutput) {
+    AddSource("take.wav", 0);
+    std::string strSecond = AddSource("take.aif", 77);
+    host.answers = {EMsgButton::Yes};
+    EXPECT_EQ(Run().eEnd, EBatchEnd::Finished);
+    EXPECT_EQ(host.shown[0].msg.eId, EBatchMessage::ReplaceQuestion);
+    EXPECT_EQ(host.shown[0].msg.strText, dir / "cut_take.wav" + kReplaceTail);
+    EXPECT_EQ(ReadBytes(dir / "cut_take.wav"), EngineCut(strSecond));
+}
+
+TEST_F(BatchRunTest, OutputMayBeAnotherEntrysSource) {
+    std::string strB = AddSource("b.wav");
+    std::string strXb = AddSource("xb.wav", 33);
+    host.strPrefixField = "x";
+    host.bReplaceBox = 1;
+    Bytes cutOfB = EngineCut(strB);
+    EXPECT_EQ(Run().eEnd, EBatchEnd::Finished);
+    // The first entry replaced the second's source; the second then cut that.
+    EXPECT_EQ(ReadBytes(strXb), cutOfB);
+    EXPECT_EQ(ReadBytes(dir / "xxb.wav"), EngineCut(strXb));
+}
+
+}  // namespace
