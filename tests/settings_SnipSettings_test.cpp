@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/FileIo.h"
 #include "settings/WindowPlace.h"
@@ -219,17 +220,22 @@ TEST_F(SettingsFileTest, AFailedSaveLeavesTheOldFileWhole) {
     }
 }
 
-TEST_F(SettingsFileTest, AnUnwritableFileOrFolderIsLeftAlone) {
+TEST_F(SettingsFileTest, AMissingProgramFolderIsNotCreated) {
+    { CSnipSettings settings(m_dir / "no such folder/"); }
+    EXPECT_FALSE(FileExists(m_dir / "no such folder"));
+}
+
+TEST_F(SettingsFileTest, AReadOnlyFileIsLeftAlone) {
     if (::geteuid() == 0)
-        GTEST_SKIP() << "root may write anywhere";
+        GTEST_SKIP() << "root may write a read-only file";
     Bytes old = DistinctImage();
     WriteBytes(IniPath(), old);
     ASSERT_EQ(::chmod(IniPath().c_str(), 0444), 0);
-    { CSnipSettings settings(Folder()); settings.ResetCutParams(); }
+    {
+        CSnipSettings settings(Folder());
+        settings.ResetCutParams();
+    }
     EXPECT_EQ(ReadBytes(IniPath()), old);
-
-    { CSnipSettings settings(m_dir / "no such folder/"); }
-    EXPECT_FALSE(FileExists(m_dir / "no such folder"));
 }
 
 // -------------------------------------------------------------- last folder
