@@ -23,10 +23,10 @@ struct CutParamBlock {
     int32_t nReplace = 0;  // 0 off, -1 on; any other non-zero value also means on
 };
 
-constexpr size_t kCutParamCount = 15;
+inline constexpr size_t kCutParamCount = 15;
 
 // The fields by index, for code that walks them in file order.
-constexpr int32_t CutParamBlock::*kCutParamFields[kCutParamCount] = {
+inline constexpr int32_t CutParamBlock::*kCutParamFields[kCutParamCount] = {
     &CutParamBlock::nFromMin,      &CutParamBlock::nFromSec,      &CutParamBlock::nFromMs,
     &CutParamBlock::nLengthMin,    &CutParamBlock::nLengthSec,    &CutParamBlock::nLengthMs,
     &CutParamBlock::nHeadBlankSec, &CutParamBlock::nHeadBlankMs,  &CutParamBlock::nFadeInSec,
@@ -35,7 +35,7 @@ constexpr int32_t CutParamBlock::*kCutParamFields[kCutParamCount] = {
 };
 
 // The value the replace flag is stored with when it is on.
-constexpr int32_t kReplaceOn = -1;
+inline constexpr int32_t kReplaceOn = -1;
 
 inline bool IsReplaceOn(const CutParamBlock& params) { return params.nReplace != 0; }
 
