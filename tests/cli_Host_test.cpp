@@ -1,0 +1,138 @@
+// The tool's own parts: TIME limits, the source list, the times in units, the
+// progress line, and questions asked on a terminal (streams stand in for it).
+
+#include "batch/BatchRun.h"
+#include "batch/CutTimes.h"
+#include "cli/CliHost.h"
+#include "cli/CliOptions.h"
+#include "support/WavFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace {
+
+TEST(CliTime, TakesEveryMillisecondUpTo32Bits) {
+    EXPECT_EQ(ParseTime("4294967295ms"), 4294967295u);
+    EXPECT_EQ(ParseTime("71582:47.295"), 4294967295u);
+    EXPECT_EQ(ParseTime("4294967.295"), 4294967295u);
+    EXPECT_EQ(ParseTime("71582:47.296"), std::nullopt);
+    EXPECT_EQ(ParseTime("4294967.296"), std::nullopt);
+    EXPECT_EQ(ParseTime("99999999999ms"), std::nullopt);
+}
+
+TEST(CliTime, UnitsGiveBackTheSameMilliseconds) {
+    for (uint32_t dwMs : {0u, 999u, 59999u, 60000u, 3659999u, 4294967295u}) {
+        SCOPED_TRACE(dwMs);
+        SCutTimes in{dwMs, dwMs, dwMs, dwMs, dwMs, dwMs};
+        SCliStreams io{std::cin, std::cout, std::cerr, false, false};
+        SCliOptions options;
+        options.times = in;
+        CCliHost host(options, io);
+        SCutTimes out = ComputeCutTimes(host);
+        EXPECT_EQ(out.dwFrom, dwMs);
+        EXPECT_EQ(out.dwLength, dwMs);
+        EXPECT_EQ(out.dwHeadBlank, dwMs);
+        EXPECT_EQ(out.dwFadeIn, dwMs);
+        EXPECT_EQ(out.dwFadeOut, dwMs);
+        EXPECT_EQ(out.dwTailBlank, dwMs);
+    }
+}
+
+TEST(CliSourceList, TrimsNamesTheFolderAndDropsRepeats) {
+    EXPECT_EQ(MakeSourceList({"a.wav", "a.wav \t", "./a.wav", "sub/b.wav", "sub/b.wav", "A.wav", "/x/c.wav"}),
+              (std::vector<std::string>{"./a.wav", "sub/b.wav", "./A.wav", "/x/c.wav"}));
+}
+
+TEST(CliProgress, LineShowsNumbersNameAndBar) {
+    struct SCase {
+        int32_t nDone, nTotal;
+        int64_t nBytesDone, nBytesTotal;
+        const char* pszLine;
+    };
+    const SCase kCases[] = {
+        {3, 10, 0, 0, "3/10 cut_take.wav [....................]"},
+        {1, 2, 0, 400, "1/2 cut_take.wav [....................]   0%"},
+        {1, 2, 100, 400, "1/2 cut_take.wav [#####...............]  25%"},
+        {2, 2, 400, 400, "2/2 cut_take.wav [####################] 100%"},
+        // Bytes before the segment count as done too, so done can pass the total.
+        {2, 2, 900, 400, "2/2 cut_take.wav [####################] 100%"},
+    };
+    for (const SCase& c : kCases) {
+        SCOPED_TRACE(c.pszLine);
+        EXPECT_EQ(FormatProgressLine(c.nDone, c.nTotal, "cut_take.wav", c.nBytesDone, c.nBytesTotal), c.pszLine);
+    }
+}
+
+TEST(CliQuestion, TypedAnswers) {
+    const std::pair<const char*, std::optional<EMsgButton>> kCases[] = {
+        {"", EMsgButton::Yes},  {"y", EMsgButton::Yes}, {"YES", EMsgButton::Yes}, {"n", EMsgButton::No},
+        {"No", EMsgButton::No}, {"maybe", std::nullopt}, {" y", std::nullopt},
+    };
+    for (const auto& [pszLine, answer] : kCases) {
+        SCOPED_TRACE(pszLine);
+        EXPECT_EQ(ParseAnswer(pszLine), answer);
+    }
+}
+
+const SBatchMessage kReplaceQuestion{EBatchMessage::ReplaceQuestion, "x.wav\nThis file already exists.", "Warning",
+                                     EMsgStyle::Question};
+
+TEST(CliQuestion, TerminalAsksUntilTheAnswerIsClear) {
+    struct SCase {
+        const char* pszTyped;
+        EMsgButton answer;
+        int nPrompts;
+    };
+    const SCase kCases[] = {
+        {"\n", EMsgButton::Yes, 1},
+        {"maybe\nn\n", EMsgButton::No, 2},
+        {"", EMsgButton::No, 1},  // input ends: nobody to say yes
+    };
+    for (const SCase& c : kCases) {
+        SCOPED_TRACE(c.pszTyped);
+        std::istringstream in(c.pszTyped);
+        std::ostringstream out, err;
+        CCliHost host(SCliOptions{}, {in, out, err, true, false});
+        EXPECT_EQ(host.ShowMessage(kReplaceQuestion), c.answer);
+        std::string strPrompt = "snipwright-cli: Warning: x.wav\nThis file already exists. [Y/n] ";
+        std::string strErr = err.str();
+        int nPrompts = 0;
+        for (size_t at = strErr.find(strPrompt); at != std::string::npos; at = strErr.find(strPrompt, at + 1))
+            ++nPrompts;
+        EXPECT_EQ(nPrompts, c.nPrompts) << strErr;
+    }
+}
+
+TEST(CliProgress, TerminalShowsTheRunInOneLine) {
+    CTempDir dir;
+    WriteBytes(dir / "take.wav", MakeWav(1, 1000, 8, RampBytes(3000)));
+    for (bool bQuiet : {false, true}) {
+        SCOPED_TRACE(bQuiet ? "quiet" : "shown");
+        std::istringstream in;
+        std::ostringstream out, err;
+        SCliOptions options;
+        options.strPrefix = "cut_";
+        options.times = {0, 0, 0, 2000, 0, 0};
+        options.bQuiet = bQuiet;
+        options.bReplace = true;
+        options.files = {dir / "take.wav"};
+        CCliHost host(options, {in, out, err, false, true});
+        EXPECT_EQ(RunBatch(host).eEnd, EBatchEnd::Finished);
+        if (bQuiet) {
+            EXPECT_EQ(out.str(), "");
+            continue;
+        }
+        const std::string strOut = out.str();
+        EXPECT_NE(strOut.find("\r\033[K1/1 cut_take.wav [....................]"), std::string::npos);
+        EXPECT_NE(strOut.find("1/1 cut_take.wav [####################] 100%"), std::string::npos);
+        // The line is wiped before the finishing text, which ends the output.
+        const std::string strEnd = "\r\033[K終了しました。\n";
+        ASSERT_GE(strOut.size(), strEnd.size());
+        EXPECT_EQ(strOut.substr(strOut.size() - strEnd.size()), strEnd);
+        EXPECT_EQ(err.str(), "");
+    }
+}
+
+}  // namespace

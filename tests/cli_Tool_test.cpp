@@ -1,0 +1,251 @@
+// snipwright-cli run as a program in a temporary folder, standard input not a
+// terminal: options, TIME forms, naming, the answers the options give, exit
+// status and messages.
+
+#include "engine/WaveClipper.h"
+#include "support/WavFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+const char kFinishedLine[] = "終了しました。\n";
+
+struct SToolRun {
+    int nExit = -1;
+    std::string strOut;
+    std::string strErr;
+};
+
+std::string ReadText(const std::string& strPath) {
+    Bytes b = ReadBytes(strPath);
+    return std::string(b.begin(), b.end());
+}
+
+// Runs the tool in strFolder with stdin from /dev/null.
+SToolRun RunTool(const std::string& strFolder, const std::vector<std::string>& args) {
+    CTempDir capture;
+    const std::string strOut = capture / "out", strErr = capture / "err";
+    std::vector<char*> argv{const_cast<char*>(SNIP_CLI_PATH)};
+    for (const std::string& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        int in = ::open("/dev/null", O_RDONLY);
+        int out = ::open(strOut.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        int err = ::open(strErr.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (in < 0 || out < 0 || err < 0 || ::chdir(strFolder.c_str()) != 0 || ::dup2(in, 0) < 0 ||
+            ::dup2(out, 1) < 0 || ::dup2(err, 2) < 0)
+            ::_exit(127);
+        ::execv(SNIP_CLI_PATH, argv.data());
+        ::_exit(127);
+    }
+    SToolRun run;
+    int nStatus = 0;
+    if (pid < 0 || ::waitpid(pid, &nStatus, 0) != pid || !WIFEXITED(nStatus)) {
+        ADD_FAILURE() << "the tool did not run to its end";
+        return run;
+    }
+    run.nExit = WEXITSTATUS(nStatus);
+    run.strOut = ReadText(strOut);
+    run.strErr = ReadText(strErr);
+    return run;
+}
+
+// 8-bit mono at 1000 samples a second: one data byte is one millisecond.
+Bytes MsWav(size_t nMs) { return MakeWav(1, 1000, 8, RampBytes(nMs)); }
+
+uint32_t DataSize(const Bytes& wav) { return GetLe32(wav, 42); }
+
+class CliToolTest : public ::testing::Test {
+protected:
+    SToolRun Run(const std::vector<std::string>& args) { return RunTool(dir.Path(), args); }
+
+    Bytes EngineCut(const std::string& strName, uint32_t dwFrom, uint32_t dwFadeIn, uint32_t dwHeadBlank,
+                    uint32_t dwLength, uint32_t dwFadeOut, uint32_t dwTailBlank) {
+        CWaveClipper clipper;
+        EXPECT_EQ(clipper.SetTimes(dwFrom, dwFadeIn, dwHeadBlank, dwLength, dwFadeOut, dwTailBlank), 0);
+        std::string strDest = scratch / "reference.wav";
+        EXPECT_EQ(clipper.Cut(dir / strName, strDest), 0) << clipper.GetErrorText();
+        return ReadBytes(strDest);
+    }
+
+    CTempDir dir;
+    CTempDir scratch;
+};
+
+TEST_F(CliToolTest, CutsEveryFileNextToItsSource) {
+    WriteBytes(dir / "a.wav", MakeWav(1, 8000, 16, RampBytes(8000 * 2 * 20)));
+    WriteBytes(dir / "b.wav", MakeWav(2, 8000, 8, RampBytes(8000 * 2 * 20 + 7)));
+    SToolRun r = Run({"--prefix", "cut_", "--from", "10", "--length", "5", "a.wav", "b.wav"});
+    EXPECT_EQ(r.nExit, 0);
+    EXPECT_EQ(r.strOut, kFinishedLine);
+    EXPECT_EQ(r.strErr, "");
+    EXPECT_EQ(ReadBytes(dir / "cut_a.wav"), EngineCut("a.wav", 10000, 0, 0, 5000, 4000, 1000));
+    EXPECT_EQ(ReadBytes(dir / "cut_b.wav"), EngineCut("b.wav", 10000, 0, 0, 5000, 4000, 1000));
+}
+
+TEST_F(CliToolTest, EachTimeOptionSetsItsOwnTime) {
+    WriteBytes(dir / "s.wav", MakeWav(2, 8000, 16, RampBytes(8000 * 4 * 30)));
+    SToolRun r = Run({"--suffix", "_x", "--from=1.5", "--length", "20", "--head-blank", "0.25", "--fade-in=2",
+                      "--fade-out", "3.5", "--tail-blank", "90ms", "s.wav"});
+    EXPECT_EQ(r.nExit, 0) << r.strErr;
+    EXPECT_EQ(ReadBytes(dir / "s_x.wav"), EngineCut("s.wav", 1500, 2000, 250, 20000, 3500, 90));
+}
+
+TEST_F(CliToolTest, TimeFormsInMilliseconds) {
+    WriteBytes(dir / "s.wav", MsWav(100000));
+    const std::pair<const char*, uint32_t> kCases[] = {
+        {"7", 7000},        {"1.5", 1500},          {"10.05", 10050}, {"0.005", 5},
+        {"1:30", 90000},    {"1:02.25", 62250},     {"0:59.999", 59999}, {"90ms", 90},
+        {"0001:00", 60000}, {"1ms", 1},
+    };
+    for (const auto& [pszTime, dwMs] : kCases) {
+        SCOPED_TRACE(pszTime);
+        SToolRun r = Run({"--suffix", "_c", "--replace", "--fade-out", "0", "--tail-blank", "0", "--length",
+                          pszTime, "s.wav"});
+        ASSERT_EQ(r.nExit, 0) << r.strErr;
+        EXPECT_EQ(DataSize(ReadBytes(dir / "s_c.wav")), dwMs);
+    }
+}
+
+TEST_F(CliToolTest, TheLargestTimeIsTaken) {
+    WriteBytes(dir / "s.wav", MsWav(1000));
+    SToolRun r = Run({"--prefix", "p", "--from", "4294967295ms", "s.wav"});
+    EXPECT_EQ(r.nExit, 0) << r.strErr;
+    EXPECT_EQ(DataSize(ReadBytes(dir / "ps.wav")), 0u);  // starts past the end of the data
+}
+
+struct SRefusedCase {
+    std::vector<std::string> args;
+    const char* pszErr;  // a part of standard error
+};
+
+TEST_F(CliToolTest, RefusedInputExitsWithTwoAndWritesNothing) {
+    WriteBytes(dir / "s.wav", MsWav(10000));
+    const SRefusedCase kCases[] = {
+        {{"--prefix", "p", "--from", "", "s.wav"}, "invalid TIME '' for --from"},
+        {{"--prefix", "p", "--from", "abc", "s.wav"}, "invalid TIME 'abc' for --from"},
+        {{"--prefix", "p", "--from", "1.", "s.wav"}, "invalid TIME"},
+        {{"--prefix", "p", "--from", ".5", "s.wav"}, "invalid TIME"},
+        {{"--prefix", "p", "--from", "1.2345", "s.wav"}, "invalid TIME"},
+        {{"--prefix", "p", "--from", "1:60", "s.wav"}, "invalid TIME"},
+        {{"--prefix", "p", "--from", "1:", "s.wav"}, "invalid TIME"},
+        {{"--prefix", "p", "--from", ":5", "s.wav"}, "invalid TIME"},
+        {{"--prefix", "p", "--from", "1:2:3", "s.wav"}, "invalid TIME"},
+        {{"--prefix", "p", "--from", "5 ms", "s.wav"}, "invalid TIME"},
+        {{"--prefix", "p", "--from", "5.5ms", "s.wav"}, "invalid TIME"},
+        {{"--prefix", "p", "--from", "-1", "s.wav"}, "invalid TIME"},
+        {{"--prefix", "p", "--from", "1e3", "s.wav"}, "invalid TIME"},
+        {{"--prefix", "p", "--from", "4294967296ms", "s.wav"}, "invalid TIME"},
+        {{"--prefix", "p", "--length", "71583:00", "s.wav"}, "invalid TIME '71583:00' for --length"},
+        {{"--prefix", "p", "--frm", "1", "s.wav"}, "unknown option '--frm'"},
+        {{"--prefix", "p", "s.wav", "--from"}, "option '--from' needs a value"},
+        {{"--prefix", "p", "--replace=yes", "s.wav"}, "option '--replace' takes no value"},
+        {{"--prefix", "abcdef", "s.wav"}, "--prefix holds more than 5 bytes"},
+        {{"--suffix", "日本", "s.wav"}, "--suffix holds more than 5 bytes"},
+        {{"--prefix", "p"}, "snipwright-cli: error: No Wavefile\n"},
+        {{"s.wav"}, "snipwright-cli: error: Input prefix or suffix\n"},
+        {{"--prefix", "  ", "--suffix", "\t", "s.wav"}, "snipwright-cli: error: Input prefix or suffix\n"},
+        {{"--prefix", "p", "--length", "0", "s.wav"}, "snipwright-cli: error: Set wave length\n"},
+        {{"--prefix", "p", "--length", "4.999", "s.wav"},
+         "snipwright-cli: error: wave length < (HeadBlank + Fade-in + Fade-out + TailBlank)\n"},
+        {{"--prefix", "p", "--head-blank", "2147483648ms", "--fade-in", "2147483648ms", "s.wav"},
+         "snipwright-cli: error: wave length < (HeadBlank + Fade-in + Fade-out + TailBlank)\n"},
+    };
+    for (const SRefusedCase& c : kCases) {
+        SCOPED_TRACE(c.pszErr);
+        SToolRun r = Run(c.args);
+        EXPECT_EQ(r.nExit, 2);
+        EXPECT_NE(r.strErr.find(c.pszErr), std::string::npos) << r.strErr;
+        EXPECT_EQ(r.strOut, "");
+    }
+    EXPECT_EQ(dir.List(), (std::vector<std::string>{"s.wav"}));
+}
+
+TEST_F(CliToolTest, NamesOutputsAfterTheirSources) {
+    ASSERT_EQ(::mkdir((dir / "sub").c_str(), 0755), 0);
+    WriteBytes(dir / "take.1.WAV", MsWav(6000));
+    WriteBytes(dir / "sub/voice", MsWav(6000));
+    SToolRun r = Run({"--prefix", " p  ", "--suffix", "_b", "take.1.WAV", "sub/voice"});
+    EXPECT_EQ(r.nExit, 0) << r.strErr;
+    EXPECT_TRUE(FileExists(dir / " ptake.1_b.wav"));
+    EXPECT_TRUE(FileExists(dir / "sub/ pvoice_b.wav"));
+}
+
+TEST_F(CliToolTest, RepeatedFilesAreCutOnce) {
+    WriteBytes(dir / "a.wav", MsWav(6000));
+    SToolRun r = Run({"--prefix", "c", "a.wav", "a.wav", "a.wav  "});
+    EXPECT_EQ(r.nExit, 0);
+    EXPECT_EQ(r.strErr, "") << "a later copy found the first one's output";
+}
+
+TEST_F(CliToolTest, ExistingOutputIsKeptUnlessReplaceIsGiven) {
+    WriteBytes(dir / "a.wav", MsWav(6000));
+    const Bytes kOld{'o', 'l', 'd'};
+    WriteBytes(dir / "cut_a.wav", kOld);
+
+    SToolRun kept = Run({"--prefix", "cut_", "a.wav"});
+    EXPECT_EQ(kept.nExit, 1);
+    EXPECT_EQ(kept.strErr,
+              "snipwright-cli: Warning: ./cut_a.wav\nThis file already exists.\n\nReplace existing file? [Y/n] n\n");
+    EXPECT_EQ(kept.strOut, "");
+    EXPECT_EQ(ReadBytes(dir / "cut_a.wav"), kOld);
+
+    SToolRun replaced = Run({"--prefix", "cut_", "--replace", "a.wav"});
+    EXPECT_EQ(replaced.nExit, 0);
+    EXPECT_EQ(replaced.strErr, "");
+    EXPECT_EQ(DataSize(ReadBytes(dir / "cut_a.wav")), 6000u);
+}
+
+TEST_F(CliToolTest, FailedFileStopsTheRunUnlessKeepGoingIsGiven) {
+    WriteBytes(dir / "bad.wav", Bytes(64, 'x'));
+    WriteBytes(dir / "good.wav", MsWav(6000));
+    const std::string strQuestion =
+        "snipwright-cli: error: ./bad.wav\nNot a waveform-audio file.\n\n続けますか？ [Y/n] ";
+
+    SToolRun stopped = Run({"--prefix", "c", "bad.wav", "good.wav"});
+    EXPECT_EQ(stopped.nExit, 1);
+    EXPECT_EQ(stopped.strErr, strQuestion + "n\n");
+    EXPECT_EQ(stopped.strOut, "");
+    EXPECT_FALSE(FileExists(dir / "cgood.wav"));
+
+    SToolRun wentOn = Run({"--prefix", "c", "--keep-going", "bad.wav", "good.wav"});
+    EXPECT_EQ(wentOn.nExit, 1);
+    EXPECT_EQ(wentOn.strErr, strQuestion + "y\n");
+    EXPECT_EQ(wentOn.strOut, kFinishedLine);
+    EXPECT_TRUE(FileExists(dir / "cgood.wav"));
+}
+
+TEST_F(CliToolTest, MissingFolderInThePrefixIsABadFileName) {
+    WriteBytes(dir / "a.wav", MsWav(6000));
+    SToolRun r = Run({"--prefix", "no/", "a.wav"});
+    EXPECT_EQ(r.nExit, 1);
+    EXPECT_EQ(r.strErr, "snipwright-cli: error: Bad File Name. Change prefix or suffix\n");
+}
+
+TEST_F(CliToolTest, QuietHelpAndVersion) {
+    WriteBytes(dir / "a.wav", MsWav(6000));
+    SToolRun quiet = Run({"-q", "--prefix", "c", "a.wav"});
+    EXPECT_EQ(quiet.nExit, 0);
+    EXPECT_EQ(quiet.strOut, "");
+    EXPECT_TRUE(FileExists(dir / "ca.wav"));
+
+    for (const char* pszHelp : {"-h", "--help"}) {
+        SToolRun help = Run({pszHelp});
+        EXPECT_EQ(help.nExit, 0);
+        EXPECT_EQ(help.strOut.rfind("Usage: snipwright-cli [OPTIONS] FILE...\n", 0), 0u) << help.strOut;
+    }
+    SToolRun version = Run({"--version"});
+    EXPECT_EQ(version.nExit, 0);
+    EXPECT_EQ(version.strOut.rfind("snipwright-cli ", 0), 0u);
+}
+
+}  // namespace
