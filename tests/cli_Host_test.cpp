@@ -5,6 +5,7 @@
 #include "batch/CutTimes.h"
 #include "cli/CliHost.h"
 #include "cli/CliOptions.h"
+#include "settings/CutParams.h"
 #include "support/WavFixture.h"
 
 #include <gtest/gtest.h>
@@ -38,6 +39,18 @@ TEST(CliTime, UnitsGiveBackTheSameMilliseconds) {
         EXPECT_EQ(out.dwFadeOut, dwMs);
         EXPECT_EQ(out.dwTailBlank, dwMs);
     }
+}
+
+TEST(CliTime, DefaultsAreTheWindowsDefaults) {
+    SCliStreams io{std::cin, std::cout, std::cerr, false, false};
+    CCliHost host(SCliOptions{}, io);
+    const CutParamBlock defaults;
+    const int32_t anHost[14] = {host.m_nFromMin,      host.m_nFromSec,     host.m_nFromMs,      host.m_nLengthMin,
+                                host.m_nLengthSec,    host.m_nLengthMs,    host.m_nHeadBlankSec, host.m_nHeadBlankMs,
+                                host.m_nFadeInSec,    host.m_nFadeInMs,    host.m_nFadeOutSec,  host.m_nFadeOutMs,
+                                host.m_nTailBlankSec, host.m_nTailBlankMs};
+    for (size_t i = 0; i < 14; ++i)
+        EXPECT_EQ(anHost[i], defaults.*kCutParamFields[i]) << "field " << i;
 }
 
 TEST(CliSourceList, TrimsNamesTheFolderAndDropsRepeats) {
