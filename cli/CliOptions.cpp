@@ -266,6 +266,7 @@ std::string UsageText() {
            "  -q, --quiet    no progress output\n"
            "  -h, --help     show this help\n"
            "  --version      show the version\n"
+           "  --             every argument after it is a FILE\n"
            "\n"
            "Exit status: 0 when every file was cut; 1 when a file failed or the run\n"
            "stopped at a question or a bad name; 2 when the input was refused.\n";
