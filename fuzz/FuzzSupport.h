@@ -1,0 +1,35 @@
+#pragma once
+// What both fuzz targets need: a scratch folder in memory where one is at
+// hand, whole files in and out, and checks that stop the run loudly.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+using Bytes = std::vector<uint8_t>;
+
+// A broken promise of the code under test: libFuzzer keeps the input.
+#define FUZZ_CHECK(cond)                                                          \
+    do {                                                                          \
+        if (!(cond)) {                                                            \
+            std::fprintf(stderr, "%s:%d: check failed: %s\n", __FILE__, __LINE__, #cond); \
+            std::abort();                                                         \
+        }                                                                         \
+    } while (0)
+
+// One folder for the whole run, made at the first call and emptied by the
+// caller after every input.
+const std::string& ScratchFolder();
+
+bool WriteWhole(const std::string& strPath, const uint8_t* pData, size_t nSize);
+// Empty when the file cannot be read.
+Bytes ReadWhole(const std::string& strPath);
+// Names in the folder, sorted, without "." and "..".
+std::vector<std::string> ListFolder(const std::string& strFolder);
+// Removes every plain file in the folder.
+void EmptyFolder(const std::string& strFolder);
+
+uint32_t Le32At(const Bytes& b, size_t nAt);

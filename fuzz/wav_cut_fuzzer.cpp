@@ -1,0 +1,200 @@
+// One whole cut of an arbitrary source, with times and a failing disk chosen
+// by the input. Whatever the bytes, the cut must end in a complete, well-formed
+// new file or in a message with nothing left behind and an earlier file whole.
+//
+// Input: a 15-byte control block, then the source file itself.
+//   byte 0      bit i set: time i counts down from 0xFFFFFFFF instead of up from 0
+//   byte 1      disk: low 3 bits the kind (see EDisk), high 5 bits a count
+//   byte 2      bit 0 set: an earlier file stands at the destination
+//   bytes 3-14  six times in ms, 16-bit little-endian: from, fade-in, head
+//               blank, length, fade-out, tail blank
+
+#include "FuzzSupport.h"
+
+#include "engine/ProgressTarget.h"
+#include "engine/WaveClipper.h"
+#include "platform/FileIo.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
+
+namespace {
+
+constexpr size_t kControlSize = 15;
+
+enum class EDisk { Sound, ReadFails, WriteFails, PwriteFails, FsyncFails, ShortReads, ShortWrites, Sound2 };
+
+struct SControl {
+    uint32_t times[6];
+    EDisk disk;
+    int nCount;
+    bool bEarlierFile;
+};
+
+SControl ParseControl(const uint8_t* p) {
+    SControl c{};
+    for (int i = 0; i < 6; ++i) {
+        const uint32_t v = p[3 + 2 * i] | (p[4 + 2 * i] << 8);
+        c.times[i] = (p[0] >> i & 1) ? UINT32_MAX - v : v;
+    }
+    c.disk = static_cast<EDisk>(p[1] & 7);
+    c.nCount = p[1] >> 3;
+    c.bEarlierFile = p[2] & 1;
+    return c;
+}
+
+// The failing disk: calls that succeed g_nLeft times, then fail for good, or
+// that move only a few bytes at a time.
+int g_nLeft = 0;
+size_t g_nShort = 1;
+
+bool Spent() { return g_nLeft-- <= 0; }
+ssize_t ReadFails(int fd, void* p, size_t n) { return Spent() ? (errno = EIO, -1) : ::read(fd, p, n); }
+ssize_t WriteFails(int fd, const void* p, size_t n) { return Spent() ? (errno = ENOSPC, -1) : ::write(fd, p, n); }
+ssize_t PwriteFails(int fd, const void* p, size_t n, off_t o) {
+    return Spent() ? (errno = EIO, -1) : ::pwrite(fd, p, n, o);
+}
+int FsyncFails(int fd) { return Spent() ? (errno = EIO, -1) : ::fsync(fd); }
+ssize_t ShortRead(int fd, void* p, size_t n) { return ::read(fd, p, std::min(n, g_nShort)); }
+ssize_t ShortWrite(int fd, const void* p, size_t n) { return ::write(fd, p, std::min(n, g_nShort)); }
+
+SFileCalls CallsFor(EDisk disk) {
+    SFileCalls calls = FileCalls();
+    switch (disk) {
+    case EDisk::ReadFails: calls.read = ReadFails; break;
+    case EDisk::WriteFails: calls.write = WriteFails; break;
+    case EDisk::PwriteFails: calls.pwrite = PwriteFails; break;
+    case EDisk::FsyncFails: calls.fsync = FsyncFails; break;
+    case EDisk::ShortReads: calls.read = ShortRead; break;
+    case EDisk::ShortWrites: calls.write = ShortWrite; break;
+    case EDisk::Sound:
+    case EDisk::Sound2: break;
+    }
+    return calls;
+}
+
+// Holds the bar's values within reason and checks it is cleared at the end.
+struct CCheckingTarget : CProgressTarget {
+    void UpdateProgress() override {
+        FUZZ_CHECK(m_nBytesTotal >= 0);
+        FUZZ_CHECK(m_nBytesDone >= 0);
+    }
+};
+
+bool IsKnownMessage(const std::string& strText) {
+    static const char* const kTexts[] = {
+        "Failed to open file.",
+        "Not a waveform-audio file.",
+        "Unable to locate 'fmt' chunk.",
+        "Error reading 'fmt' chunk.",
+        "Unable to locate 'data' chunk.",
+        "Unsupported wave format.",
+        "The new wave file would exceed 4 GB.",
+        "wavefile create error. bad filename?",
+        "error of wavefile writing.",
+        "Error of reading wavefile.",
+    };
+    return std::any_of(std::begin(kTexts), std::end(kTexts), [&](const char* p) { return strText == p; });
+}
+
+bool AllZonesEmpty(const SControl& c) { return c.times[1] == 0 && c.times[2] == 0 && c.times[4] == 0 && c.times[5] == 0; }
+
+// A complete new file: RIFF "WAVE", a "fmt " of at least the 18-byte record,
+// a "data" chunk whose size and pad byte match the file's length. With no
+// zone to shape, its samples are a run of the source as it stands.
+void CheckNewFile(const Bytes& out, const uint8_t* pSource, size_t nSource, bool bUnshaped) {
+    FUZZ_CHECK(out.size() >= 46);
+    FUZZ_CHECK(std::memcmp(out.data(), "RIFF", 4) == 0);
+    FUZZ_CHECK(Le32At(out, 4) == out.size() - 8);
+    FUZZ_CHECK(std::memcmp(out.data() + 8, "WAVEfmt ", 8) == 0);
+    const uint64_t nFmt = Le32At(out, 16);
+    FUZZ_CHECK(nFmt >= 18 && nFmt <= nSource);
+    const uint64_t nData = 20 + nFmt + (nFmt & 1);
+    FUZZ_CHECK(nData + 8 <= out.size());
+    FUZZ_CHECK(std::memcmp(out.data() + nData, "data", 4) == 0);
+    const uint64_t n = Le32At(out, nData + 4);
+    FUZZ_CHECK(out.size() == nData + 8 + n + (n & 1));
+    FUZZ_CHECK(n <= nSource);
+    if (n & 1)
+        FUZZ_CHECK(out.back() == 0);
+    if (bUnshaped && n > 0) {
+        const uint8_t* pSamples = out.data() + nData + 8;
+        FUZZ_CHECK(std::search(pSource, pSource + nSource, pSamples, pSamples + n) != pSource + nSource);
+    }
+}
+
+struct SOutcome {
+    int nResult;
+    std::string strMessage;
+    Bytes file;
+};
+
+SOutcome CutOnce(const SControl& c, const std::string& strSource, const std::string& strDest) {
+    CCheckingTarget target;
+    CWaveClipper clip(&target);
+    const uint32_t* t = c.times;
+    FUZZ_CHECK(clip.SetTimes(t[0], t[1], t[2], t[3], t[4], t[5]) == 0);
+    SOutcome o;
+    {
+        CScopedFileCalls disk(CallsFor(c.disk));
+        g_nLeft = c.nCount;
+        g_nShort = static_cast<size_t>(c.nCount) + 1;
+        o.nResult = clip.Cut(strSource, strDest);
+    }
+    FUZZ_CHECK(target.m_nBytesTotal == 0);
+    FUZZ_CHECK(o.nResult == 0 || o.nResult == 1);
+    o.strMessage = clip.GetErrorText();
+    o.file = ReadWhole(strDest);
+    return o;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize) {
+    if (nSize < kControlSize)
+        return 0;
+    const SControl c = ParseControl(pData);
+    {
+        // Times the batch would refuse are never cut.
+        CWaveClipper probe;
+        if (probe.SetTimes(c.times[0], c.times[1], c.times[2], c.times[3], c.times[4], c.times[5]) != 0)
+            return 0;
+    }
+    const uint8_t* pSource = pData + kControlSize;
+    const size_t nSource = nSize - kControlSize;
+    const std::string& strDir = ScratchFolder();
+    const std::string strSource = strDir + "/src.wav";
+    const std::string strDest = strDir + "/out.wav";
+    const Bytes earlier = {'e', 'a', 'r', 'l', 'i', 'e', 'r'};
+    FUZZ_CHECK(WriteWhole(strSource, pSource, nSource));
+    if (c.bEarlierFile)
+        FUZZ_CHECK(WriteWhole(strDest, earlier.data(), earlier.size()));
+
+    const SOutcome o = CutOnce(c, strSource, strDest);
+    const std::vector<std::string> expected =
+        (o.nResult == 0 || c.bEarlierFile) ? std::vector<std::string>{"out.wav", "src.wav"}
+                                           : std::vector<std::string>{"src.wav"};
+    FUZZ_CHECK(ListFolder(strDir) == expected);  // no unfinished file, ever
+    if (o.nResult == 0) {
+        CheckNewFile(o.file, pSource, nSource, AllZonesEmpty(c));
+    } else {
+        FUZZ_CHECK(IsKnownMessage(o.strMessage));
+        if (c.bEarlierFile)
+            FUZZ_CHECK(o.file == earlier);
+    }
+
+    // A disk that moves a few bytes per call changes nothing of the result.
+    if (c.disk == EDisk::ShortReads || c.disk == EDisk::ShortWrites) {
+        SControl sound = c;
+        sound.disk = EDisk::Sound;
+        const SOutcome ref = CutOnce(sound, strSource, strDir + "/ref.wav");
+        FUZZ_CHECK(ref.nResult == o.nResult);
+        FUZZ_CHECK(ref.strMessage == o.strMessage);
+        if (o.nResult == 0)
+            FUZZ_CHECK(ref.file == o.file);
+    }
+    EmptyFolder(strDir);
+    return 0;
+}
