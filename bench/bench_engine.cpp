@@ -1,0 +1,160 @@
+// Speed of the envelope on one transfer block per zone, and of whole cuts of a
+// generated 16-bit stereo source: read, shape and write, bytes per second.
+
+#include "engine/ProgressTarget.h"
+#include "engine/WaveClipper.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <random>
+#include <stdexcept>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+constexpr uint32_t kRate = 44100;
+constexpr uint32_t kBytesPerSec = kRate * 4;
+constexpr int kBlock = 1024;
+constexpr uint32_t kLongestTime = UINT32_MAX;  // ms: a zone no benchmark walks to its end
+
+SWaveFormat Stereo16() {
+    SWaveFormat fmt;
+    fmt.rec.wFormatTag = kWaveFormatPcm;
+    fmt.rec.nChannels = 2;
+    fmt.rec.nSamplesPerSec = kRate;
+    fmt.rec.nAvgBytesPerSec = kBytesPerSec;
+    fmt.rec.nBlockAlign = 4;
+    fmt.rec.wBitsPerSample = 16;
+    fmt.type = ESampleType::Pcm16;
+    return fmt;
+}
+
+std::vector<uint8_t> NoiseBytes(size_t n) {
+    std::mt19937 rng(12345);
+    std::vector<uint8_t> bytes(n);
+    for (auto& b : bytes)
+        b = static_cast<uint8_t>(rng());
+    return bytes;
+}
+
+// ---------------------------------------------------------------- envelope
+
+enum EZoneArg { kMiddle, kFadeIn, kFadeOut, kBlank };
+
+// Times whose window is one zone from its first byte, so that every block the
+// benchmark walks lies in that zone.
+void SetOneZone(CWaveClipper& clip, EZoneArg zone) {
+    const uint32_t L = kLongestTime;
+    switch (zone) {
+    case kMiddle: clip.SetTimes(0, 0, 0, L, 0, 0); break;
+    case kFadeIn: clip.SetTimes(0, L, 0, L, 0, 0); break;
+    case kFadeOut: clip.SetTimes(0, 0, 0, L, L, 0); break;
+    case kBlank: clip.SetTimes(0, 0, L, L, 0, 0); break;
+    }
+}
+
+void BM_Envelope(benchmark::State& state, EZoneArg zone) {
+    CWaveClipper clip;
+    SetOneZone(clip, zone);
+    const SWaveFormat fmt = Stereo16();
+    const std::vector<uint8_t> source = NoiseBytes(kBlock);
+    std::vector<uint8_t> block = source;
+    for (auto _ : state) {
+        int nFirst = 0;
+        benchmark::DoNotOptimize(clip.ApplyEnvelope(block.data(), kBlock, fmt, nFirst));
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * kBlock);
+}
+BENCHMARK_CAPTURE(BM_Envelope, middle, kMiddle);
+BENCHMARK_CAPTURE(BM_Envelope, fade_in, kFadeIn);
+BENCHMARK_CAPTURE(BM_Envelope, fade_out, kFadeOut);
+BENCHMARK_CAPTURE(BM_Envelope, blank, kBlank);
+
+// ---------------------------------------------------------------- whole cuts
+
+void PutLe(std::ofstream& out, uint32_t v, int nBytes) {
+    for (int i = 0; i < nBytes; ++i)
+        out.put(static_cast<char>(v >> (8 * i)));
+}
+
+// A folder in memory where there is one, so that the disk does not decide.
+class CBenchFolder {
+public:
+    CBenchFolder() {
+        std::string strTemplate = (access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp");
+        strTemplate += "/snipwright-bench.XXXXXX";
+        if (!mkdtemp(strTemplate.data()))
+            throw std::runtime_error("no temporary folder");
+        m_strPath = strTemplate;
+    }
+    ~CBenchFolder() {
+        std::remove(Path("src.wav").c_str());
+        std::remove(Path("out.wav").c_str());
+        rmdir(m_strPath.c_str());
+    }
+    std::string Path(const char* pszName) const { return m_strPath + "/" + pszName; }
+
+private:
+    std::string m_strPath;
+};
+
+void WriteStereo16(const std::string& strPath, uint32_t nSeconds) {
+    const uint32_t nData = nSeconds * kBytesPerSec;
+    std::ofstream out(strPath, std::ios::binary);
+    out.write("RIFF", 4);
+    PutLe(out, 36 + nData, 4);
+    out.write("WAVEfmt ", 8);
+    PutLe(out, 16, 4);
+    PutLe(out, kWaveFormatPcm, 2);
+    PutLe(out, 2, 2);
+    PutLe(out, kRate, 4);
+    PutLe(out, kBytesPerSec, 4);
+    PutLe(out, 4, 2);
+    PutLe(out, 16, 2);
+    out.write("data", 4);
+    PutLe(out, nData, 4);
+    const std::vector<uint8_t> second = NoiseBytes(kBytesPerSec);
+    for (uint32_t i = 0; i < nSeconds; ++i)
+        out.write(reinterpret_cast<const char*>(second.data()), kBytesPerSec);
+}
+
+// Counts the repaints, as the window would make them.
+class CCountingTarget : public CProgressTarget {
+public:
+    void UpdateProgress() override { ++m_nUpdates; }
+    int64_t m_nUpdates = 0;
+};
+
+struct SCutTimes {
+    uint32_t from, fadeIn, headBlank, length, fadeOut, tailBlank;
+};
+
+// 60 s of source; the cut takes 40 s of it from 10 s on.
+void BM_Cut(benchmark::State& state, SCutTimes t) {
+    CBenchFolder folder;
+    WriteStereo16(folder.Path("src.wav"), 60);
+    CCountingTarget target;
+    CWaveClipper clip(&target);
+    clip.SetTimes(t.from, t.fadeIn, t.headBlank, t.length, t.fadeOut, t.tailBlank);
+    for (auto _ : state) {
+        if (clip.Cut(folder.Path("src.wav"), folder.Path("out.wav")) != 0) {
+            state.SkipWithError(clip.GetErrorText().c_str());
+            break;
+        }
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * (t.length / 1000) * kBytesPerSec);
+    state.counters["repaints"] = benchmark::Counter(static_cast<double>(target.m_nUpdates),
+                                                    benchmark::Counter::kAvgIterations);
+}
+BENCHMARK_CAPTURE(BM_Cut, shaped, SCutTimes{10000, 2000, 1000, 40000, 4000, 1000})->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Cut, plain, SCutTimes{10000, 0, 0, 40000, 0, 0})->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
