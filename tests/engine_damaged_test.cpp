@@ -1,0 +1,131 @@
+// Damaged sources as users' folders hold them: truncated files, sizes that lie,
+// format records that make no sense. Each either fails with the message the
+// user sees and leaves nothing behind, or is cut as far as its bytes go.
+
+#include "engine/WaveClipper.h"
+#include "support/WavFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <sys/stat.h>
+
+namespace {
+
+// 16-bit mono at 1000 Hz: 2000 bytes a second, 2 bytes a frame.
+Bytes Pcm16() { return FmtBody(1, 1, 1000, 16); }
+
+Bytes WithAlignAndRate(uint16_t nAlign, uint32_t nAvgBytesPerSec) {
+    Bytes fmt = Pcm16();
+    PutLe32(fmt, nAvgBytesPerSec, 8);
+    fmt[12] = static_cast<uint8_t>(nAlign);
+    fmt[13] = static_cast<uint8_t>(nAlign >> 8);
+    return fmt;
+}
+
+Bytes Prefix(const Bytes& b, size_t n) { return Bytes(b.begin(), b.begin() + static_cast<long>(n)); }
+
+// The samples of a new file, after checking that its header holds together.
+Bytes SamplesOf(const Bytes& out) {
+    EXPECT_GE(out.size(), 46u);
+    if (out.size() < 46)
+        return {};
+    EXPECT_EQ(std::string(out.begin(), out.begin() + 4), "RIFF");
+    EXPECT_EQ(GetLe32(out, 4), out.size() - 8);
+    EXPECT_EQ(std::string(out.begin() + 8, out.begin() + 16), "WAVEfmt ");
+    EXPECT_EQ(GetLe32(out, 16), 18u);
+    EXPECT_EQ(std::string(out.begin() + 38, out.begin() + 42), "data");
+    const uint32_t n = GetLe32(out, 42);
+    EXPECT_EQ(out.size(), 46u + n + (n & 1));
+    return Bytes(out.begin() + 46, out.begin() + 46 + std::min<size_t>(n, out.size() - 46));
+}
+
+struct SDamaged {
+    const char* pszWhat;
+    std::optional<Bytes> file;   // none: a folder stands in its place
+    const char* pszMessage;      // none: the cut succeeds
+    Bytes samples;               // what a successful cut holds
+};
+
+std::vector<SDamaged> DamagedSources() {
+    const Bytes data = RampBytes(200);
+    const Bytes odd = RampBytes(201);
+    auto Wav = [](const Bytes& fmt, const Bytes& samples) {
+        return CRiffBuilder().Chunk("fmt ", fmt).Chunk("data", samples);
+    };
+    const Bytes fmtOnly = CRiffBuilder().Chunk("fmt ", Pcm16()).Build();
+    const Bytes upToData = CRiffBuilder().Chunk("fmt ", Pcm16()).Raw({'d', 'a', 't'}).Build();
+    return {
+        {"0 bytes", Bytes{}, "Not a waveform-audio file.", {}},
+        {"a folder", std::nullopt, "Failed to open file.", {}},
+        {"ends inside the RIFF header", Bytes{'R', 'I', 'F', 'F', 0x40, 0, 0, 0, 'W', 'A'},
+         "Not a waveform-audio file.", {}},
+        {"ends inside the fmt header", Prefix(fmtOnly, 12 + 6), "Unable to locate 'fmt' chunk.", {}},
+        {"ends inside the data header", upToData, "Unable to locate 'data' chunk.", {}},
+        {"RIFF size 0", Wav(Pcm16(), data).Build(0), "Unable to locate 'fmt' chunk.", {}},
+        {"RIFF size ends before data", Wav(Pcm16(), data).Build(static_cast<uint32_t>(fmtOnly.size() - 8)),
+         "Unable to locate 'data' chunk.", {}},
+        {"RIFF size beyond the file", Wav(Pcm16(), data).Build(0x7FFFFFFF), nullptr, data},
+        {"fmt of 0 bytes", Wav({}, data).Build(), "Unsupported wave format.", {}},
+        {"fmt of 14 bytes", Wav(Prefix(Pcm16(), 14), data).Build(), "Unsupported wave format.", {}},
+        {"fmt of 4 GB", CRiffBuilder().Chunk("fmt ", Pcm16(), 0xFFFFFFFF).Chunk("data", data).Build(),
+         "Error reading 'fmt' chunk.", {}},
+        {"a chunk before fmt points past the end",
+         CRiffBuilder().Chunk("JUNK", Bytes(8, 'j'), 100000).Chunk("fmt ", Pcm16()).Chunk("data", data).Build(),
+         "Unable to locate 'fmt' chunk.", {}},
+        {"a chunk between fmt and data points past the end",
+         CRiffBuilder().Chunk("fmt ", Pcm16()).Chunk("LIST", Bytes(8, 'l'), 100000).Chunk("data", data).Build(),
+         "Unable to locate 'data' chunk.", {}},
+        {"data beyond the file", CRiffBuilder().Chunk("fmt ", Pcm16()).Chunk("data", data, 100000).Build(),
+         nullptr, data},
+        {"data of 0 bytes", Wav(Pcm16(), {}).Build(), nullptr, {}},
+        {"nBlockAlign 0", Wav(WithAlignAndRate(0, 2000), data).Build(), "Unsupported wave format.", {}},
+        // No bytes per second: every time is 0 bytes, so the window is empty.
+        {"nAvgBytesPerSec 0", Wav(WithAlignAndRate(2, 0), data).Build(), nullptr, {}},
+        {"16-bit with an odd byte at the end of the file",
+         CRiffBuilder().Chunk("fmt ", Pcm16()).Chunk("data", odd, std::nullopt, false).Build(), nullptr, odd},
+    };
+}
+
+TEST(DamagedSourceTest, EachFailsWithItsMessageOrIsCutAsFarAsItsBytesGo) {
+    for (const SDamaged& c : DamagedSources()) {
+        SCOPED_TRACE(c.pszWhat);
+        CTempDir dir;
+        const std::string src = dir / "src.wav";
+        if (c.file)
+            WriteBytes(src, *c.file);
+        else
+            ASSERT_EQ(::mkdir(src.c_str(), 0755), 0);
+        CWaveClipper clip;
+        ASSERT_EQ(clip.SetTimes(0, 0, 0, 10000, 0, 0), 0);
+        const int nResult = clip.Cut(src, dir / "out.wav");
+        if (c.pszMessage) {
+            EXPECT_EQ(nResult, 1);
+            EXPECT_EQ(clip.GetErrorText(), c.pszMessage);
+            EXPECT_EQ(dir.List(), std::vector<std::string>{"src.wav"});
+        } else {
+            ASSERT_EQ(nResult, 0) << clip.GetErrorText();
+            EXPECT_EQ(SamplesOf(ReadBytes(dir / "out.wav")), c.samples);
+            EXPECT_EQ(dir.List(), (std::vector<std::string>{"out.wav", "src.wav"}));
+        }
+    }
+}
+
+// A fade over a 16-bit source that ends on half a sample: that byte has no
+// partner to make a sample with and becomes silence, never a value made of
+// whatever lies behind the file's last byte.
+TEST(DamagedSourceTest, AHalfSampleAtTheEndOfAFadeBecomesSilence) {
+    CTempDir dir;
+    const Bytes odd(201, 0x7F);
+    WriteBytes(dir / "src.wav", CRiffBuilder().Chunk("fmt ", Pcm16()).Chunk("data", odd, std::nullopt, false).Build());
+    CWaveClipper clip;
+    ASSERT_EQ(clip.SetTimes(0, 0, 0, 200, 200, 0), 0);  // 400 bytes, all fade-out
+    ASSERT_EQ(clip.Cut(dir / "src.wav", dir / "out.wav"), 0) << clip.GetErrorText();
+    const Bytes samples = SamplesOf(ReadBytes(dir / "out.wav"));
+    ASSERT_EQ(samples.size(), 201u);
+    EXPECT_EQ(samples[0], 0x7F);  // gain 1 at the first byte of a fade-out
+    EXPECT_EQ(samples[1], 0x7F);
+    EXPECT_EQ(samples.back(), 0);
+}
+
+}  // namespace
