@@ -1,19 +1,22 @@
 #include "engine/Envelope.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
 namespace {
 
-int32_t LoadInt(const uint8_t* p, int nBytes) {
+template <int nBytes>
+int32_t LoadInt(const uint8_t* p) {
     uint32_t u = 0;
     for (int i = 0; i < nBytes; ++i)
         u |= static_cast<uint32_t>(p[i]) << (8 * i);
-    const int nShift = 32 - 8 * nBytes;  // sign-extend from the sample's width
+    constexpr int nShift = 32 - 8 * nBytes;  // sign-extend from the sample's width
     return static_cast<int32_t>(u << nShift) >> nShift;
 }
 
-void StoreInt(uint8_t* p, int nBytes, int32_t v) {
+template <int nBytes>
+void StoreInt(uint8_t* p, int32_t v) {
     const auto u = static_cast<uint32_t>(v);
     for (int i = 0; i < nBytes; ++i)
         p[i] = static_cast<uint8_t>(u >> (8 * i));
@@ -28,9 +31,10 @@ uint8_t Fade8(uint8_t s, uint64_t k, uint64_t L) {
 
 // Integer samples: gain × s in double precision, cut towards zero; the result
 // never leaves the range of s.
-void FadeInt(uint8_t* p, int nBytes, double dGain) {
-    const double d = dGain * static_cast<double>(LoadInt(p, nBytes));
-    StoreInt(p, nBytes, static_cast<int32_t>(d));
+template <int nBytes>
+void FadeInt(uint8_t* p, double dGain) {
+    const double d = dGain * static_cast<double>(LoadInt<nBytes>(p));
+    StoreInt<nBytes>(p, static_cast<int32_t>(d));
 }
 
 void FadeFloat32(uint8_t* p, double dGain) {
@@ -47,6 +51,45 @@ void FadeFloat64(uint8_t* p, double dGain) {
     std::memcpy(p, &d, 8);
 }
 
+// The distance k of the sample at position p that a fade's gain k / L is taken from.
+uint64_t FadeDistance(const SFade& fade, uint64_t p) {
+    return fade.bIn ? p - fade.dwZoneStart : fade.dwZoneEnd - p;
+}
+
+void Fade8Samples(uint8_t* pBlock, size_t nBegin, size_t nSamples, uint64_t dwPos0, const SFade& fade) {
+    const uint64_t L = fade.dwZoneEnd - fade.dwZoneStart;
+    uint64_t k = FadeDistance(fade, dwPos0 + nBegin);
+    for (uint8_t* p = pBlock + nBegin; p != pBlock + nBegin + nSamples; ++p) {
+        *p = Fade8(*p, k, L);
+        k = fade.bIn ? k + 1 : k - 1;
+    }
+}
+
+// Two doubles, divided by one vector division where the processor has one.
+using Double2 = double __attribute__((vector_size(16)));
+
+// Fades by gain k / L in double precision. The divisions are what a fade
+// costs, so two samples share one vector division: its quotients are the
+// correctly rounded ones, the same as one by one. k and L are whole numbers far
+// below 2^53, so they and their sums are exact as doubles.
+template <int nSize, void (*fadeOne)(uint8_t*, double)>
+void FadeByGain(uint8_t* pBlock, size_t nBegin, size_t nSamples, uint64_t dwPos0, const SFade& fade) {
+    const auto L = static_cast<double>(fade.dwZoneEnd - fade.dwZoneStart);
+    double k = static_cast<double>(FadeDistance(fade, dwPos0 + nBegin));
+    const double dk = fade.bIn ? nSize : -nSize;
+    const Double2 vL = {L, L};
+    uint8_t* pSample = pBlock + nBegin;
+    size_t j = 0;
+    for (; j + 2 <= nSamples; j += 2, k += 2 * dk, pSample += 2 * nSize) {
+        const Double2 vK = {k, k + dk};
+        const Double2 vGain = vK / vL;
+        fadeOne(pSample, vGain[0]);
+        fadeOne(pSample + nSize, vGain[1]);
+    }
+    if (j < nSamples)
+        fadeOne(pSample, k / L);
+}
+
 }  // namespace
 
 void ShapeBlank(uint8_t* pBlock, size_t nBegin, size_t nEnd, ESampleType type) {
@@ -56,28 +99,21 @@ void ShapeBlank(uint8_t* pBlock, size_t nBegin, size_t nEnd, ESampleType type) {
 
 void ShapeFade(uint8_t* pBlock, size_t nBegin, size_t nEnd, size_t nCount, uint64_t dwPos0,
                ESampleType type, const SFade& fade) {
-    const size_t nSize = static_cast<size_t>(SampleSize(type));
-    const uint64_t L = fade.dwZoneEnd - fade.dwZoneStart;
-    for (size_t i = nBegin; i < nEnd; i += nSize) {
-        const uint64_t p = dwPos0 + i;
-        const uint64_t k = fade.bIn ? p - fade.dwZoneStart : fade.dwZoneEnd - p;
-        uint8_t* pSample = pBlock + i;
-        if (i + nSize > nCount) {
-            ShapeBlank(pBlock, i, nCount, type);
-            break;
-        }
-        if (type == ESampleType::Pcm8) {
-            *pSample = Fade8(*pSample, k, L);
-            continue;
-        }
-        const double dGain = static_cast<double>(k) / static_cast<double>(L);
-        switch (type) {
-        case ESampleType::Pcm16: FadeInt(pSample, 2, dGain); break;
-        case ESampleType::Pcm24: FadeInt(pSample, 3, dGain); break;
-        case ESampleType::Pcm32: FadeInt(pSample, 4, dGain); break;
-        case ESampleType::Float32: FadeFloat32(pSample, dGain); break;
-        case ESampleType::Float64: FadeFloat64(pSample, dGain); break;
-        default: break;
-        }
+    const auto nSize = static_cast<size_t>(SampleSize(type));
+    if (nSize == 0 || nBegin >= nEnd)
+        return;
+    const size_t nSamples = (nEnd - nBegin + nSize - 1) / nSize;  // those starting before nEnd
+    const size_t nWhole = std::min(nSamples, (nCount - nBegin) / nSize);
+    switch (type) {
+    case ESampleType::Pcm8: Fade8Samples(pBlock, nBegin, nWhole, dwPos0, fade); break;
+    case ESampleType::Pcm16: FadeByGain<2, FadeInt<2>>(pBlock, nBegin, nWhole, dwPos0, fade); break;
+    case ESampleType::Pcm24: FadeByGain<3, FadeInt<3>>(pBlock, nBegin, nWhole, dwPos0, fade); break;
+    case ESampleType::Pcm32: FadeByGain<4, FadeInt<4>>(pBlock, nBegin, nWhole, dwPos0, fade); break;
+    case ESampleType::Float32: FadeByGain<4, FadeFloat32>(pBlock, nBegin, nWhole, dwPos0, fade); break;
+    case ESampleType::Float64: FadeByGain<8, FadeFloat64>(pBlock, nBegin, nWhole, dwPos0, fade); break;
+    default: return;
     }
+    // A sample cut short by the block's end (only a damaged file has one) becomes silence.
+    if (nWhole < nSamples)
+        ShapeBlank(pBlock, nBegin + nWhole * nSize, nCount, type);
 }
