@@ -48,6 +48,13 @@ std::string NameOf(const std::string& strPath) {
     return slash == std::string::npos ? strPath : strPath.substr(slash + 1);
 }
 
+// Picks the temporary names. Seeded once: asking the system's random source for
+// every new file costs more than a whole short cut; O_EXCL settles any clash.
+std::mt19937& TempNameRandom() {
+    static std::mt19937 rng{std::random_device{}()};
+    return rng;
+}
+
 // Tells whether an existing destination could be replaced by a plain create:
 // not a folder, and writable by us.
 bool DestinationWritable(const std::string& strDest) {
@@ -183,11 +190,10 @@ bool COutputFile::Create(const std::string& strDest) {
         return false;
     std::string strFolder = NativeFolderOf(strDest);
     std::string strStem = strFolder + "/." + NameOf(strDest) + ".";
-    std::random_device rd;
     static const char kDigits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
     for (int nTry = 0; nTry < 100; ++nTry) {
         std::string strTemp = strStem;
-        unsigned v = rd();
+        unsigned v = TempNameRandom()();
         for (int i = 0; i < 6; ++i, v /= 36)
             strTemp += kDigits[v % 36];
         strTemp += ".part";
