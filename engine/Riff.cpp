@@ -84,7 +84,7 @@ bool CRiffReader::Ascend(const SChunk& ck) { return m_file.Seek(ck.dwDataOffset 
 bool CRiffWriter::Create(const std::string& strDest) {
     if (!m_file.Create(strDest))
         return false;
-    m_buf.assign(kBufferSize, 0);
+    m_buf.reset(new uint8_t[kBufferSize]);
     m_nBuffered = 0;
     return true;
 }
@@ -110,12 +110,14 @@ bool CRiffWriter::CreateChunk(uint32_t ckid, uint32_t nProvisionalSize, SChunk& 
 }
 
 bool CRiffWriter::Write(const void* pData, size_t n) {
+    if (!m_buf)
+        return false;  // not created
     const auto* p = static_cast<const uint8_t*>(pData);
     while (n > 0) {
-        if (m_nBuffered == m_buf.size() && !Flush())
+        if (m_nBuffered == kBufferSize && !Flush())
             return false;
-        size_t k = std::min(n, m_buf.size() - m_nBuffered);
-        std::memcpy(m_buf.data() + m_nBuffered, p, k);
+        size_t k = std::min(n, kBufferSize - m_nBuffered);
+        std::memcpy(m_buf.get() + m_nBuffered, p, k);
         m_nBuffered += k;
         p += k;
         n -= k;
@@ -124,13 +126,15 @@ bool CRiffWriter::Write(const void* pData, size_t n) {
 }
 
 bool CRiffWriter::Flush() {
-    if (m_nBuffered > 0 && !m_file.Write(m_buf.data(), m_nBuffered))
+    if (m_nBuffered > 0 && !m_file.Write(m_buf.get(), m_nBuffered))
         return false;
     m_nBuffered = 0;
     return true;
 }
 
 bool CRiffWriter::PatchLe32(uint64_t nOffset, uint32_t v) {
+    if (!m_buf)
+        return false;
     uint8_t bytes[4];
     PutLe32(bytes, v);
     // The field may lie on disk, in the buffer, or across the two.
@@ -139,7 +143,7 @@ bool CRiffWriter::PatchLe32(uint64_t nOffset, uint32_t v) {
     if (nHead > 0 && !m_file.WriteAt(nOffset, bytes, nHead))
         return false;
     if (nHead < 4)
-        std::memcpy(m_buf.data() + (nOffset + nHead - nOnDisk), bytes + nHead, 4 - nHead);
+        std::memcpy(m_buf.get() + (nOffset + nHead - nOnDisk), bytes + nHead, 4 - nHead);
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include "platform/FileIo.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -71,6 +72,6 @@ private:
     bool PatchLe32(uint64_t nOffset, uint32_t v);
 
     COutputFile m_file;
-    std::vector<uint8_t> m_buf;
+    std::unique_ptr<uint8_t[]> m_buf;  // kBufferSize bytes, never zeroed: only what was written is used
     size_t m_nBuffered = 0;
 };

@@ -96,7 +96,7 @@ bool CFileReader::Open(const std::string& strPath) {
     }
     m_fd = fd;
     m_nSize = static_cast<uint64_t>(st.st_size);
-    m_buf.resize(kBufferSize);
+    m_buf.reset(new uint8_t[kBufferSize]);
     m_nBufPos = 0;
     m_nBegin = m_nEnd = 0;
     m_bError = false;
@@ -107,7 +107,7 @@ void CFileReader::Close() {
     if (m_fd >= 0)
         ::close(m_fd);
     m_fd = -1;
-    std::vector<uint8_t>().swap(m_buf);
+    m_buf.reset();
     m_nBegin = m_nEnd = 0;
 }
 
@@ -131,13 +131,13 @@ bool CFileReader::Fill(size_t nWanted) {
     // Keep what is left, at the front, then read as much as fits.
     size_t nLeft = m_nEnd - m_nBegin;
     if (m_nBegin > 0) {
-        std::memmove(m_buf.data(), m_buf.data() + m_nBegin, nLeft);
+        std::memmove(m_buf.get(), m_buf.get() + m_nBegin, nLeft);
         m_nBufPos += m_nBegin;
         m_nBegin = 0;
         m_nEnd = nLeft;
     }
     while (m_nEnd < nWanted) {
-        ssize_t k = FileCalls().read(m_fd, m_buf.data() + m_nEnd, m_buf.size() - m_nEnd);
+        ssize_t k = FileCalls().read(m_fd, m_buf.get() + m_nEnd, kBufferSize - m_nEnd);
         if (k < 0 && errno == EINTR)
             continue;
         if (k < 0) {
@@ -154,12 +154,12 @@ bool CFileReader::Fill(size_t nWanted) {
 int64_t CFileReader::ReadView(uint8_t*& pData, size_t n) {
     if (m_fd < 0)
         return -1;
-    if (n > m_buf.size())
-        n = m_buf.size();
+    if (n > kBufferSize)
+        n = kBufferSize;
     if (!Fill(n))
         return -1;
     size_t k = std::min(n, m_nEnd - m_nBegin);
-    pData = m_buf.data() + m_nBegin;
+    pData = m_buf.get() + m_nBegin;
     m_nBegin += k;
     return static_cast<int64_t>(k);
 }

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <sys/types.h>
 #include <vector>
@@ -63,7 +64,7 @@ private:
 
     int m_fd = -1;
     uint64_t m_nSize = 0;
-    std::vector<uint8_t> m_buf;
+    std::unique_ptr<uint8_t[]> m_buf;  // kBufferSize bytes while open, never zeroed: only read into
     uint64_t m_nBufPos = 0;  // file offset of m_buf[0]
     size_t m_nBegin = 0;     // next unread byte in m_buf
     size_t m_nEnd = 0;       // end of the valid bytes in m_buf
