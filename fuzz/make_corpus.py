@@ -41,9 +41,10 @@ def ramp(n):
     return bytes((i * 7 + 3) & 0xFF for i in range(n))
 
 
-def control(times, disk=0, count=0, earlier=False, down=0):
-    """The 15-byte block in front of each wav_cut input."""
-    return bytes([down, (count << 3) | disk, 1 if earlier else 0]) + struct.pack("<6H", *times)
+def control(times, disk=0, count=0, earlier=False, down=0, grow=0):
+    """The 15-byte block in front of each wav_cut input; grow adds grow * 4099
+    zero bytes behind the source."""
+    return bytes([down, (count << 3) | disk, (grow << 1) | (1 if earlier else 0)]) + struct.pack("<6H", *times)
 
 
 # Times in ms: from, fade-in, head blank, length, fade-out, tail blank.
@@ -100,6 +101,11 @@ def wav_seeds():
     out["disk_fsync_fails"] = control(SHAPED, disk=4, count=0, earlier=True) + sound
     out["disk_short_reads"] = control(SHAPED, disk=5, count=2) + sound
     out["disk_short_writes"] = control(SHAPED, disk=6, count=4) + sound
+    # Half a megabyte of 16-bit stereo behind a header whose data chunk claims it.
+    big = riff(chunk(b"fmt ", fmt(1, 2, 44100, 16)), chunk(b"data", b"", size=127 * 4099), size=0xFFFFFFFF)
+    out["big_shaped"] = control((100, 1000, 200, 2900, 1000, 100), grow=127) + big
+    out["big_write_fails"] = control((0, 0, 0, 3000, 0, 0), disk=2, count=2, earlier=True, grow=127) + big
+    out["big_short_reads"] = control((0, 0, 0, 3000, 0, 0), disk=5, count=31, grow=80) + big
     return out
 
 

@@ -5,7 +5,9 @@
 // Input: a 15-byte control block, then the source file itself.
 //   byte 0      bit i set: time i counts down from 0xFFFFFFFF instead of up from 0
 //   byte 1      disk: low 3 bits the kind (see EDisk), high 5 bits a count
-//   byte 2      bit 0 set: an earlier file stands at the destination
+//   byte 2      bit 0 set: an earlier file stands at the destination; bits 1-7
+//               times 4099 zero bytes are added behind the source, so that
+//               sources pass the reader's and the writer's buffers
 //   bytes 3-14  six times in ms, 16-bit little-endian: from, fade-in, head
 //               blank, length, fade-out, tail blank
 
@@ -31,7 +33,10 @@ struct SControl {
     EDisk disk;
     int nCount;
     bool bEarlierFile;
+    size_t nGrowth;
 };
+
+constexpr size_t kGrowthStep = 4099;
 
 SControl ParseControl(const uint8_t* p) {
     SControl c{};
@@ -42,6 +47,7 @@ SControl ParseControl(const uint8_t* p) {
     c.disk = static_cast<EDisk>(p[1] & 7);
     c.nCount = p[1] >> 3;
     c.bEarlierFile = p[2] & 1;
+    c.nGrowth = static_cast<size_t>(p[2] >> 1) * kGrowthStep;
     return c;
 }
 
@@ -162,8 +168,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize) {
         if (probe.SetTimes(c.times[0], c.times[1], c.times[2], c.times[3], c.times[4], c.times[5]) != 0)
             return 0;
     }
-    const uint8_t* pSource = pData + kControlSize;
-    const size_t nSource = nSize - kControlSize;
+    Bytes source(pData + kControlSize, pData + nSize);
+    source.resize(source.size() + c.nGrowth, 0);
+    const uint8_t* pSource = source.data();
+    const size_t nSource = source.size();
     const std::string& strDir = ScratchFolder();
     const std::string strSource = strDir + "/src.wav";
     const std::string strDest = strDir + "/out.wav";
