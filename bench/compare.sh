@@ -87,9 +87,10 @@ time_commands() {  # time_commands CSV RUNS NAME CMD [NAME CMD ...]
   hyperfine_medians "$csv" >>"$work/medians"
 }
 
-peak_kb() {  # peak_kb NAME CMD: the largest resident set of CMD and its children
-  /usr/bin/time -v -o "$work/time.txt" bash -c "$2" >/dev/null 2>&1
-  echo "$1 $(awk -F: '/Maximum resident set size/ { gsub(/ /, "", $2); print $2 }' "$work/time.txt")" >>"$work/peaks"
+peak_kb() {  # peak_kb NAME CMD [ARGS...]: the largest resident set of CMD and its children
+  local name=$1; shift
+  /usr/bin/time -v -o "$work/time.txt" "$@" >/dev/null 2>&1
+  echo "$name $(awk -F: '/Maximum resident set size/ { gsub(/ /, "", $2); print $2 }' "$work/time.txt")" >>"$work/peaks"
 }
 
 median_of() { awk -v k="$1" '$1 == k { print $2 }' "$work/medians"; }
@@ -98,21 +99,31 @@ ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 
 # ---------------------------------------------------------------- the jobs
 
+# Each command as its words (for /usr/bin/time, so that no shell's own memory is
+# counted) and as one line (for hyperfine).
+as_line() { printf '%q ' "$@"; }
+
 single_cut_commands() {
   local s=$work/single
-  snip_single="cd $s && '$cli' -q --replace --prefix cut_ --from 10 --length 20:00 --head-blank 1 --fade-in 2 --fade-out 4 --tail-blank 1 src.wav"
+  snip_single=("$cli" -q --replace --prefix cut_ --from 10 --length 20:00 --head-blank 1 --fade-in 2
+               --fade-out 4 --tail-blank 1 "$s/src.wav")
   # SoX: the middle from 11 s for 1198 s, faded in 2 s and out 4 s, then padded
   # by 1 s of silence on each side.
-  sox_single="sox -D '$s/src.wav' '$s/sox.wav' trim 11 1198 fade t 2 1198 4 pad 1 1"
+  sox_single=(sox -D "$s/src.wav" "$s/sox.wav" trim 11 1198 fade t 2 1198 4 pad 1 1)
   # FFmpeg: 1200 s from 10 s; afade leaves silence before its fade-in and after its fade-out.
-  ffmpeg_single="ffmpeg -v error -y -ss 10 -t 1200 -i '$s/src.wav' -af 'afade=t=in:st=1:d=2:curve=tri,afade=t=out:st=1195:d=4:curve=tri' -map_metadata -1 -fflags +bitexact -c:a pcm_s16le '$s/ffmpeg.wav'"
-  cp_single="cp '$s/src.wav' '$s/copy.wav'"
+  ffmpeg_single=(ffmpeg -v error -y -ss 10 -t 1200 -i "$s/src.wav"
+                 -af 'afade=t=in:st=1:d=2:curve=tri,afade=t=out:st=1195:d=4:curve=tri'
+                 -map_metadata -1 -fflags +bitexact -c:a pcm_s16le "$s/ffmpeg.wav")
+  cp_single=(cp "$s/src.wav" "$s/copy.wav")
 }
 
 batch_commands() {
   local b=$work/batch
-  snip_batch="cd $b && '$cli' -q --replace --prefix cut_ --from 100ms --length 800ms --head-blank 50ms --fade-in 100ms --fade-out 200ms --tail-blank 50ms src_*.wav"
-  sox_batch="cd $b && for f in src_*.wav; do sox -D \"\$f\" \"sox_\$f\" trim 0.15 0.7 fade t 0.1 0.7 0.2 pad 0.05 0.05; done"
+  snip_batch=("$cli" -q --replace --prefix cut_ --from 100ms --length 800ms --head-blank 50ms --fade-in 100ms
+              --fade-out 200ms --tail-blank 50ms "$b"/src_*.wav)
+  # A loop needs its shell: it is timed and measured with it.
+  sox_batch=(bash -c "cd '$b' && for f in src_*.wav; do
+    sox -D \"\$f\" \"sox_\$f\" trim 0.15 0.7 fade t 0.1 0.7 0.2 pad 0.05 0.05; done")
 }
 
 # Same length, and the same samples in the head blank, the middle and the tail
@@ -199,19 +210,21 @@ main() {
   single_cut_commands
   batch_commands
   echo "compare: single cut, $runs runs (sox and ffmpeg $slow_runs)" >&2
-  time_commands "$work/single-fast.csv" "$runs" snipwright-cli "$snip_single" cp "$cp_single"
-  time_commands "$work/single-slow.csv" "$slow_runs" sox "$sox_single" ffmpeg "$ffmpeg_single"
+  time_commands "$work/single-fast.csv" "$runs" snipwright-cli "$(as_line "${snip_single[@]}")" \
+    cp "$(as_line "${cp_single[@]}")"
+  time_commands "$work/single-slow.csv" "$slow_runs" sox "$(as_line "${sox_single[@]}")" \
+    ffmpeg "$(as_line "${ffmpeg_single[@]}")"
   echo "compare: 200-file batch, $runs runs (sox loop $slow_runs)" >&2
-  time_commands "$work/batch-fast.csv" "$runs" snipwright-cli-batch "$snip_batch"
-  time_commands "$work/batch-slow.csv" "$slow_runs" sox-loop "$sox_batch"
+  time_commands "$work/batch-fast.csv" "$runs" snipwright-cli-batch "$(as_line "${snip_batch[@]}")"
+  time_commands "$work/batch-slow.csv" "$slow_runs" sox-loop "$(as_line "${sox_batch[@]}")"
 
   echo "compare: peak memory" >&2
-  peak_kb snipwright-cli "$snip_single"
-  peak_kb cp "$cp_single"
-  peak_kb sox "$sox_single"
-  peak_kb ffmpeg "$ffmpeg_single"
-  peak_kb snipwright-cli-batch "$snip_batch"
-  peak_kb sox-loop "$sox_batch"
+  peak_kb snipwright-cli "${snip_single[@]}"
+  peak_kb cp "${cp_single[@]}"
+  peak_kb sox "${sox_single[@]}"
+  peak_kb ffmpeg "${ffmpeg_single[@]}"
+  peak_kb snipwright-cli-batch "${snip_batch[@]}"
+  peak_kb sox-loop "${sox_batch[@]}"
 
   local agree=0
   echo
