@@ -15,6 +15,7 @@ constexpr size_t kMaxPathBytes = 127;
 constexpr uint32_t kProvisionalDataSize = 307200;
 constexpr uint64_t kMaxRiffSize = UINT32_MAX;
 constexpr int kTransferBlock = 1024;
+constexpr uint64_t kMaxFmtBytes = kWaveFormatExSize + UINT16_MAX;
 
 const char kErrLength[] = "WaveLength < (HeadBlank + Fade-in + Fade-out + TailBlank)";
 const char kErrPathTooLong[] =
@@ -211,8 +212,9 @@ int CWaveClipper::OpenSource(SSource& src) {
         return Fail(kErrNotWave);
     if (!in.DescendChunk(MakeFourCC("fmt "), riff, fmt))
         return Fail(kErrNoFmt);
-    // A damaged size must not make us allocate what the file does not hold.
-    if (fmt.cksize > in.Remaining())
+    // A damaged size must not make us allocate what the file does not hold,
+    // nor more than any format record can be: 18 bytes and cbSize more.
+    if (fmt.cksize > in.Remaining() || fmt.cksize > kMaxFmtBytes)
         return Fail(kErrReadFmt);
     src.fmtBody.assign(fmt.cksize, 0);
     if (in.Read(src.fmtBody.data(), src.fmtBody.size()) != static_cast<int64_t>(fmt.cksize))

@@ -25,20 +25,6 @@ int CutFile(CWaveClipper& clip, const STimes& t, const std::string& strSrc, cons
     return clip.Cut(strSrc, strDst);
 }
 
-// The sample bytes of a cut file, after checking its header.
-Bytes DataOf(const Bytes& out, uint32_t nFmtSize = 18) {
-    const size_t nFmtEnd = 20 + nFmtSize + (nFmtSize & 1);
-    EXPECT_GE(out.size(), nFmtEnd + 8);
-    EXPECT_EQ(std::string(out.begin(), out.begin() + 4), "RIFF");
-    EXPECT_EQ(GetLe32(out, 4), out.size() - 8);
-    EXPECT_EQ(std::string(out.begin() + 8, out.begin() + 16), "WAVEfmt ");
-    EXPECT_EQ(GetLe32(out, 16), nFmtSize);
-    EXPECT_EQ(std::string(out.begin() + nFmtEnd, out.begin() + nFmtEnd + 4), "data");
-    const uint32_t n = GetLe32(out, nFmtEnd + 4);
-    EXPECT_EQ(out.size(), nFmtEnd + 8 + n + (n & 1));
-    return Bytes(out.begin() + nFmtEnd + 8, out.begin() + nFmtEnd + 8 + n);
-}
-
 class CutTest : public ::testing::Test {
 protected:
     std::string Src(const Bytes& wav, const std::string& strName = "src.wav") {
@@ -68,7 +54,7 @@ TEST_F(CutTest, AStartPastTheDataGivesAnEmptyFile) {
     ASSERT_EQ(CutFile(clip, {2000, 0, 0, 1000, 0, 0}, src, dir / "out.wav"), 0);
     const Bytes out = ReadBytes(dir / "out.wav");
     EXPECT_EQ(out.size(), 46u);
-    EXPECT_TRUE(DataOf(out).empty());
+    EXPECT_TRUE(SamplesOfNewFile(out).empty());
 }
 
 TEST_F(CutTest, AWindowPastTheDataStopsAtItsEndAndLeavesOtherChunksOut) {
@@ -83,7 +69,7 @@ TEST_F(CutTest, AWindowPastTheDataStopsAtItsEndAndLeavesOtherChunksOut) {
     // From 900 for 300: head blank 10, then middle up to the data's end; the
     // fade-out (from 1150) never comes.
     ASSERT_EQ(CutFile(clip, {900, 0, 10, 300, 50, 0}, src, dir / "out.wav"), 0);
-    const Bytes got = DataOf(ReadBytes(dir / "out.wav"));
+    const Bytes got = SamplesOfNewFile(ReadBytes(dir / "out.wav"));
     Bytes want(data.begin() + 900, data.end());
     std::fill(want.begin(), want.begin() + 10, 128);
     EXPECT_EQ(got, want);
@@ -117,7 +103,8 @@ TEST_F(CutTest, TheFormatRecordTravelsWithTheFile) {
         const Bytes out = ReadBytes(dir / "out.wav");
         const auto n = static_cast<uint32_t>(c.expected.size());
         EXPECT_EQ(Bytes(out.begin() + 20, out.begin() + 20 + n), c.expected) << "fmt of " << c.fmt.size();
-        EXPECT_EQ(DataOf(out, n), RampBytes(3200));
+        EXPECT_EQ(GetLe32(out, 16), n);
+        EXPECT_EQ(SamplesOfNewFile(out), RampBytes(3200));
     }
 }
 
@@ -213,7 +200,7 @@ TEST_F(CutTest, TwentyFourBitFadesSpanBlocksInWholeSamples) {
     }
     const std::string src = Src(MakeWav(1, 1000, 24, data));
     ASSERT_EQ(CutFile(clip, {0, 1000, 0, 2000, 0, 0}, src, dir / "out.wav"), 0);
-    const Bytes got = DataOf(ReadBytes(dir / "out.wav"));
+    const Bytes got = SamplesOfNewFile(ReadBytes(dir / "out.wav"));
     ASSERT_EQ(got.size(), data.size());
     for (int i = 0; i < 1000; ++i) {
         const int32_t s = (i % 2 ? -1 : 1) * (8388607 - i);
@@ -254,7 +241,7 @@ TEST_F(CutTest, ProgressComesOncePerSecondOfBytesAndEndsCleared) {
     EXPECT_EQ(target.calls[target.calls.size() - 3], (C{20480, 10240}));  // the end of the data
     EXPECT_EQ(target.calls[target.calls.size() - 2], (C{10240, 10240}));
     EXPECT_EQ(target.calls.back(), (C{10240, 0}));
-    EXPECT_EQ(DataOf(ReadBytes(dir / "out.wav")).size(), 8192u);
+    EXPECT_EQ(SamplesOfNewFile(ReadBytes(dir / "out.wav")).size(), 8192u);
 
     // A failed cut clears the bar too.
     target.calls.clear();
@@ -343,7 +330,7 @@ TEST_F(CutTest, DataBeyondTwoGigabytesIsReachedAndOversizeOutputRefused) {
         ::close(fd);
     }
     ASSERT_EQ(CutFile(clip, {2200000, 0, 0, 4, 0, 0}, src, dir / "out.wav"), 0);
-    EXPECT_EQ(DataOf(ReadBytes(dir / "out.wav")), marker);
+    EXPECT_EQ(SamplesOfNewFile(ReadBytes(dir / "out.wav")), marker);
 
     // 3 GiB of data fits; 4 GiB and more does not.
     Bytes huge = head;

@@ -25,21 +25,6 @@ Bytes WithAlignAndRate(uint16_t nAlign, uint32_t nAvgBytesPerSec) {
 
 Bytes Prefix(const Bytes& b, size_t n) { return Bytes(b.begin(), b.begin() + static_cast<long>(n)); }
 
-// The samples of a new file, after checking that its header holds together.
-Bytes SamplesOf(const Bytes& out) {
-    EXPECT_GE(out.size(), 46u);
-    if (out.size() < 46)
-        return {};
-    EXPECT_EQ(std::string(out.begin(), out.begin() + 4), "RIFF");
-    EXPECT_EQ(GetLe32(out, 4), out.size() - 8);
-    EXPECT_EQ(std::string(out.begin() + 8, out.begin() + 16), "WAVEfmt ");
-    EXPECT_EQ(GetLe32(out, 16), 18u);
-    EXPECT_EQ(std::string(out.begin() + 38, out.begin() + 42), "data");
-    const uint32_t n = GetLe32(out, 42);
-    EXPECT_EQ(out.size(), 46u + n + (n & 1));
-    return Bytes(out.begin() + 46, out.begin() + 46 + std::min<size_t>(n, out.size() - 46));
-}
-
 struct SDamaged {
     const char* pszWhat;
     std::optional<Bytes> file;   // none: a folder stands in its place
@@ -69,6 +54,10 @@ std::vector<SDamaged> DamagedSources() {
         {"fmt of 0 bytes", Wav({}, data).Build(), "Unsupported wave format.", {}},
         {"fmt of 14 bytes", Wav(Prefix(Pcm16(), 14), data).Build(), "Unsupported wave format.", {}},
         {"fmt of 4 GB", CRiffBuilder().Chunk("fmt ", Pcm16(), 0xFFFFFFFF).Chunk("data", data).Build(),
+         "Error reading 'fmt' chunk.", {}},
+        {"fmt of the longest record", Wav(FmtBody(1, 1, 1000, 16, 65535, Bytes(65535, 0)), data).Build(),
+         nullptr, data},
+        {"fmt longer than any record", Wav(FmtBody(1, 1, 1000, 16, 65535, Bytes(65536, 0)), data).Build(),
          "Error reading 'fmt' chunk.", {}},
         {"a chunk before fmt points past the end",
          CRiffBuilder().Chunk("JUNK", Bytes(8, 'j'), 100000).Chunk("fmt ", Pcm16()).Chunk("data", data).Build(),
@@ -105,7 +94,7 @@ TEST(DamagedSourceTest, EachFailsWithItsMessageOrIsCutAsFarAsItsBytesGo) {
             EXPECT_EQ(dir.List(), std::vector<std::string>{"src.wav"});
         } else {
             ASSERT_EQ(nResult, 0) << clip.GetErrorText();
-            EXPECT_EQ(SamplesOf(ReadBytes(dir / "out.wav")), c.samples);
+            EXPECT_EQ(SamplesOfNewFile(ReadBytes(dir / "out.wav")), c.samples);
             EXPECT_EQ(dir.List(), (std::vector<std::string>{"out.wav", "src.wav"}));
         }
     }
@@ -121,7 +110,7 @@ TEST(DamagedSourceTest, AHalfSampleAtTheEndOfAFadeBecomesSilence) {
     CWaveClipper clip;
     ASSERT_EQ(clip.SetTimes(0, 0, 0, 200, 200, 0), 0);  // 400 bytes, all fade-out
     ASSERT_EQ(clip.Cut(dir / "src.wav", dir / "out.wav"), 0) << clip.GetErrorText();
-    const Bytes samples = SamplesOf(ReadBytes(dir / "out.wav"));
+    const Bytes samples = SamplesOfNewFile(ReadBytes(dir / "out.wav"));
     ASSERT_EQ(samples.size(), 201u);
     EXPECT_EQ(samples[0], 0x7F);  // gain 1 at the first byte of a fade-out
     EXPECT_EQ(samples[1], 0x7F);

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <dirent.h>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <stdexcept>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -158,4 +159,23 @@ Bytes MakeWavWithFmt(const Bytes& fmtBody) {
 void PutLe32(Bytes& out, uint32_t v, size_t nOffset) {
     for (size_t i = 0; i < 4; ++i)
         out.at(nOffset + i) = static_cast<uint8_t>(v >> (8 * i));
+}
+
+Bytes SamplesOfNewFile(const Bytes& out) {
+    EXPECT_GE(out.size(), 46u);
+    if (out.size() < 46)
+        return {};
+    EXPECT_EQ(std::string(out.begin(), out.begin() + 4), "RIFF");
+    EXPECT_EQ(GetLe32(out, 4), out.size() - 8);
+    EXPECT_EQ(std::string(out.begin() + 8, out.begin() + 16), "WAVEfmt ");
+    const uint32_t nFmt = GetLe32(out, 16);
+    EXPECT_GE(nFmt, 18u);
+    const size_t nData = 20 + size_t{nFmt} + (nFmt & 1);
+    if (out.size() < nData + 8)
+        return {};
+    EXPECT_EQ(std::string(out.begin() + nData, out.begin() + nData + 4), "data");
+    const uint32_t n = GetLe32(out, nData + 4);
+    EXPECT_EQ(out.size(), nData + 8 + n + (n & 1));
+    const size_t nHave = std::min<size_t>(n, out.size() - nData - 8);
+    return Bytes(out.begin() + nData + 8, out.begin() + nData + 8 + nHave);
 }

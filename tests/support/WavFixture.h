@@ -58,6 +58,10 @@ private:
     std::string m_strPath;
 };
 
+// The sample bytes of a file the clipper wrote, after checking that its header
+// holds together: RIFF size, "fmt " (18 bytes or a longer record), "data" size, pad byte.
+Bytes SamplesOfNewFile(const Bytes& out);
+
 // A RIFF file with this "fmt " body and a short "data" chunk.
 Bytes MakeWavWithFmt(const Bytes& fmtBody);
 // Overwrites 4 bytes at nOffset with v, little-endian.
