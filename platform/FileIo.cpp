@@ -16,31 +16,30 @@ int SysFsync(int fd) { return ::fsync(fd); }
 
 SFileCalls g_calls{SysRead, SysWrite, SysPwrite, SysFsync};
 
-bool WriteAll(int fd, const uint8_t* p, size_t n) {
-    while (n > 0) {
-        ssize_t k = FileCalls().write(fd, p, n);
+// Writes all n bytes through writeSome(p, n, nDone), which may write fewer;
+// a call that writes nothing is a failure (a full disk, say).
+template <typename FWriteSome>
+bool WriteFully(const uint8_t* p, size_t n, FWriteSome writeSome) {
+    size_t nDone = 0;
+    while (nDone < n) {
+        ssize_t k = writeSome(p + nDone, n - nDone, nDone);
         if (k < 0 && errno == EINTR)
             continue;
         if (k <= 0)
             return false;
-        p += k;
-        n -= static_cast<size_t>(k);
+        nDone += static_cast<size_t>(k);
     }
     return true;
 }
 
+bool WriteAll(int fd, const uint8_t* p, size_t n) {
+    return WriteFully(p, n, [fd](const uint8_t* q, size_t m, size_t) { return FileCalls().write(fd, q, m); });
+}
+
 bool PwriteAll(int fd, const uint8_t* p, size_t n, uint64_t off) {
-    while (n > 0) {
-        ssize_t k = FileCalls().pwrite(fd, p, n, static_cast<off_t>(off));
-        if (k < 0 && errno == EINTR)
-            continue;
-        if (k <= 0)
-            return false;
-        p += k;
-        n -= static_cast<size_t>(k);
-        off += static_cast<uint64_t>(k);
-    }
-    return true;
+    return WriteFully(p, n, [fd, off](const uint8_t* q, size_t m, size_t nDone) {
+        return FileCalls().pwrite(fd, q, m, static_cast<off_t>(off + nDone));
+    });
 }
 
 std::string NameOf(const std::string& strPath) {
