@@ -125,6 +125,18 @@ bool CRiffWriter::Write(const void* pData, size_t n) {
     return true;
 }
 
+bool CRiffWriter::CopyBlocks(int fdIn, uint64_t nOffset, uint64_t nBlocks, uint64_t nBlockSize,
+                             uint64_t& nCopied) {
+    nCopied = 0;
+    if (!m_buf || !Flush())
+        return false;
+    const uint64_t nStart = m_file.Size();
+    const uint64_t nBytes = m_file.AppendFrom(fdIn, nOffset, nBlocks * nBlockSize);
+    nCopied = nBytes / nBlockSize;
+    // Undo a block copied in part: it goes the ordinary way.
+    return nBytes % nBlockSize == 0 || m_file.Truncate(nStart + nCopied * nBlockSize);
+}
+
 bool CRiffWriter::Flush() {
     if (m_nBuffered > 0 && !m_file.Write(m_buf.get(), m_nBuffered))
         return false;

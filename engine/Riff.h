@@ -39,6 +39,7 @@ public:
 
     int64_t Read(void* pDst, size_t n) { return m_file.Read(pDst, n); }
     bool Skip(uint64_t n) { return m_file.Seek(m_file.Tell() + n); }
+    int Fd() const { return m_file.Fd(); }
     int64_t ReadView(uint8_t*& pData, size_t n) { return m_file.ReadView(pData, n); }
     uint64_t Tell() const { return m_file.Tell(); }
     uint64_t Remaining() const { return m_file.Remaining(); }
@@ -60,6 +61,10 @@ public:
     bool CreateRiff(uint32_t fccForm, SChunk& ck);
     bool CreateChunk(uint32_t ckid, uint32_t nProvisionalSize, SChunk& ck);
     bool Write(const void* pData, size_t n);
+    // Appends up to nBlocks whole blocks of nBlockSize bytes of the file fdIn
+    // from nOffset on, inside the kernel; nCopied tells how many. A copy that
+    // stops short leaves the rest to ordinary writes. False when a write failed.
+    bool CopyBlocks(int fdIn, uint64_t nOffset, uint64_t nBlocks, uint64_t nBlockSize, uint64_t& nCopied);
     // Sets the chunk's size to the bytes written into it and pads an odd body.
     bool Ascend(const SChunk& ck);
     // Writes out the buffer, flushes to the disk and puts the file in place.

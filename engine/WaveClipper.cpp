@@ -15,6 +15,8 @@ constexpr size_t kMaxPathBytes = 127;
 constexpr uint32_t kProvisionalDataSize = 307200;
 constexpr uint64_t kMaxRiffSize = UINT32_MAX;
 constexpr int kTransferBlock = 1024;
+// Runs of the middle shorter than this are not worth a system call of their own.
+constexpr uint64_t kMinKernelCopy = 256 * 1024;
 constexpr uint64_t kMaxFmtBytes = kWaveFormatExSize + UINT16_MAX;
 
 const char kErrLength[] = "WaveLength < (HeadBlank + Fade-in + Fade-out + TailBlank)";
@@ -253,6 +255,16 @@ bool CWaveClipper::WriteHeader(CRiffWriter& dst, const std::vector<uint8_t>& fmt
            dst.CreateChunk(MakeFourCC("data"), kProvisionalDataSize, data);
 }
 
+uint64_t CWaveClipper::MiddleBlocksAhead(const SSource& src, int nBlock) const {
+    // Whole blocks from here on that lie in the middle, in the window, in the
+    // data chunk and in the file: the envelope would write them as they are.
+    if (m_dwPos < m_dwFadeInEnd)
+        return 0;
+    const uint64_t dwEnd = std::min({m_dwSustainEnd, m_dwStart + m_dwWindow, m_dwTailEnd, src.nDataSize,
+                                     m_dwPos + src.reader.Remaining()});
+    return dwEnd > m_dwPos ? (dwEnd - m_dwPos) / static_cast<uint64_t>(nBlock) : 0;
+}
+
 int CWaveClipper::Stream(SSource& src, CRiffWriter& dst) {
     const int nBlock = TransferBlockSize(src.fmt.type);
     const auto nAvg = static_cast<int64_t>(src.fmt.rec.nAvgBytesPerSec);
@@ -272,19 +284,35 @@ int CWaveClipper::Stream(SSource& src, CRiffWriter& dst) {
             nMark += nAvg;
         }
     };
+    // Blocks that went past without the envelope: it would have left them as
+    // they are, all or none of their bytes written.
+    auto PassBlocks = [&](uint64_t nBlocks) {
+        for (uint64_t i = 0; i < nBlocks; ++i) {
+            m_dwPos += nBlock;
+            r += nBlock;
+            AfterBlock();
+        }
+    };
 
-    // Whole blocks before the window are passed over unread: the envelope would
-    // leave them as they are and none of their bytes is written.
+    // Whole blocks before the window are passed over unread: none of their
+    // bytes is written.
     const uint64_t nSkipped = std::min(m_dwStart / nBlock, src.reader.Remaining() / nBlock);
     if (nSkipped > 0 && !src.reader.Skip(nSkipped * nBlock))
         return Fail(kErrRead);
-    for (uint64_t i = 0; i < nSkipped; ++i) {
-        m_dwPos += nBlock;
-        r += nBlock;
-        AfterBlock();
-    }
+    PassBlocks(nSkipped);
 
     for (;;) {
+        // The untouched middle goes from file to file inside the kernel.
+        const uint64_t nMiddle = MiddleBlocksAhead(src, nBlock);
+        if (nMiddle * nBlock >= kMinKernelCopy) {
+            uint64_t nCopied = 0;
+            if (!dst.CopyBlocks(src.reader.Fd(), src.reader.Tell(), nMiddle, nBlock, nCopied))
+                return Fail(kErrWrite);
+            if (nCopied > 0 && !src.reader.Skip(nCopied * nBlock))
+                return Fail(kErrRead);
+            PassBlocks(nCopied);
+        }
+
         uint8_t* pBlock = nullptr;
         const int64_t n = src.reader.ReadView(pBlock, static_cast<size_t>(nBlock));
         if (n == 0)

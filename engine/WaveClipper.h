@@ -47,6 +47,7 @@ private:
     uint64_t OutputRiffSize(const SSource& src) const;
     static bool WriteHeader(CRiffWriter& dst, const std::vector<uint8_t>& fmtBody, SChunk& riff, SChunk& data);
     int Stream(SSource& src, CRiffWriter& dst);
+    uint64_t MiddleBlocksAhead(const SSource& src, int nBlock) const;
     void ComputePlan(const WAVEFORMATEX& fmt);
     int Fail(const char* pszMessage);
 

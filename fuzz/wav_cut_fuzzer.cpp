@@ -26,7 +26,7 @@ namespace {
 
 constexpr size_t kControlSize = 15;
 
-enum class EDisk { Sound, ReadFails, WriteFails, PwriteFails, FsyncFails, ShortReads, ShortWrites, Sound2 };
+enum class EDisk { Sound, ReadFails, WriteFails, PwriteFails, FsyncFails, ShortReads, ShortWrites, CopyStops };
 
 struct SControl {
     uint32_t times[6];
@@ -65,6 +65,12 @@ ssize_t PwriteFails(int fd, const void* p, size_t n, off_t o) {
 int FsyncFails(int fd) { return Spent() ? (errno = EIO, -1) : ::fsync(fd); }
 ssize_t ShortRead(int fd, void* p, size_t n) { return ::read(fd, p, std::min(n, g_nShort)); }
 ssize_t ShortWrite(int fd, const void* p, size_t n) { return ::write(fd, p, std::min(n, g_nShort)); }
+// An in-kernel copy that moves a few bytes, most likely not whole blocks, then fails.
+ssize_t CopyStops(int fdIn, off_t* pIn, int fdOut, off_t* pOut, size_t n) {
+    if (Spent())
+        return errno = EIO, -1;
+    return ::copy_file_range(fdIn, pIn, fdOut, pOut, std::min(n, g_nShort * 997), 0);
+}
 
 SFileCalls CallsFor(EDisk disk) {
     SFileCalls calls = FileCalls();
@@ -75,8 +81,8 @@ SFileCalls CallsFor(EDisk disk) {
     case EDisk::FsyncFails: calls.fsync = FsyncFails; break;
     case EDisk::ShortReads: calls.read = ShortRead; break;
     case EDisk::ShortWrites: calls.write = ShortWrite; break;
-    case EDisk::Sound:
-    case EDisk::Sound2: break;
+    case EDisk::CopyStops: calls.copyRange = CopyStops; break;
+    case EDisk::Sound: break;
     }
     return calls;
 }
@@ -193,8 +199,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize) {
             FUZZ_CHECK(o.file == earlier);
     }
 
-    // A disk that moves a few bytes per call changes nothing of the result.
-    if (c.disk == EDisk::ShortReads || c.disk == EDisk::ShortWrites) {
+    // A disk that moves a few bytes per call, or a copy inside the kernel that
+    // stops part-way, changes nothing of the result.
+    if (c.disk == EDisk::ShortReads || c.disk == EDisk::ShortWrites || c.disk == EDisk::CopyStops) {
         SControl sound = c;
         sound.disk = EDisk::Sound;
         const SOutcome ref = CutOnce(sound, strSource, strDir + "/ref.wav");

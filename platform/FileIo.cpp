@@ -13,8 +13,11 @@ ssize_t SysRead(int fd, void* p, size_t n) { return ::read(fd, p, n); }
 ssize_t SysWrite(int fd, const void* p, size_t n) { return ::write(fd, p, n); }
 ssize_t SysPwrite(int fd, const void* p, size_t n, off_t o) { return ::pwrite(fd, p, n, o); }
 int SysFsync(int fd) { return ::fsync(fd); }
+ssize_t SysCopyRange(int fdIn, off_t* pOffIn, int fdOut, off_t* pOffOut, size_t n) {
+    return ::copy_file_range(fdIn, pOffIn, fdOut, pOffOut, n, 0);
+}
 
-SFileCalls g_calls{SysRead, SysWrite, SysPwrite, SysFsync};
+SFileCalls g_calls{SysRead, SysWrite, SysPwrite, SysFsync, SysCopyRange};
 
 // Writes all n bytes through writeSome(p, n, nDone), which may write fewer;
 // a call that writes nothing is a failure (a full disk, say).
@@ -221,6 +224,37 @@ bool COutputFile::Write(const void* pData, size_t n) {
 bool COutputFile::WriteAt(uint64_t nOffset, const void* pData, size_t n) {
     return m_fd >= 0 && nOffset + n <= m_nSize &&
            PwriteAll(m_fd, static_cast<const uint8_t*>(pData), n, nOffset);
+}
+
+uint64_t COutputFile::AppendFrom(int fdIn, uint64_t nOffset, uint64_t n) {
+    if (m_fd < 0)
+        return 0;
+    auto offIn = static_cast<off_t>(nOffset);
+    auto offOut = static_cast<off_t>(m_nSize);
+    uint64_t nDone = 0;
+    while (nDone < n) {
+        ssize_t k = FileCalls().copyRange(fdIn, &offIn, m_fd, &offOut, static_cast<size_t>(n - nDone));
+        if (k < 0 && errno == EINTR)
+            continue;
+        if (k <= 0)
+            break;
+        nDone += static_cast<uint64_t>(k);
+        m_nSize += static_cast<uint64_t>(k);
+    }
+    // The copy leaves the file's own offset where it was; later writes append.
+    if (nDone > 0 && ::lseek(m_fd, static_cast<off_t>(m_nSize), SEEK_SET) < 0) {
+        Discard();  // its length is no longer known: every later write fails
+        return 0;
+    }
+    return nDone;
+}
+
+bool COutputFile::Truncate(uint64_t nSize) {
+    if (m_fd < 0 || nSize > m_nSize || ::ftruncate(m_fd, static_cast<off_t>(nSize)) != 0 ||
+        ::lseek(m_fd, static_cast<off_t>(nSize), SEEK_SET) < 0)
+        return false;
+    m_nSize = nSize;
+    return true;
 }
 
 bool COutputFile::Commit() {

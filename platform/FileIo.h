@@ -16,6 +16,8 @@ struct SFileCalls {
     ssize_t (*write)(int, const void*, size_t);
     ssize_t (*pwrite)(int, const void*, size_t, off_t);
     int (*fsync)(int);
+    // copy_file_range(2) with both offsets given.
+    ssize_t (*copyRange)(int, off_t*, int, off_t*, size_t);
 };
 SFileCalls& FileCalls();
 
@@ -45,6 +47,7 @@ public:
     bool Open(const std::string& strPath);
     void Close();
     bool IsOpen() const { return m_fd >= 0; }
+    int Fd() const { return m_fd; }
 
     uint64_t Size() const { return m_nSize; }  // as it was at Open
     uint64_t Tell() const { return m_nBufPos + m_nBegin; }
@@ -86,6 +89,12 @@ public:
     bool Create(const std::string& strDest);
     bool Write(const void* pData, size_t n);
     bool WriteAt(uint64_t nOffset, const void* pData, size_t n);
+    // Appends up to n bytes of another file from nOffset on, inside the kernel
+    // (no copy through our memory). Returns the count copied: fewer when the
+    // system cannot copy so or a call fails; the caller goes on by other means.
+    uint64_t AppendFrom(int fdIn, uint64_t nOffset, uint64_t n);
+    // Cuts the file back to nSize bytes (no more than it holds).
+    bool Truncate(uint64_t nSize);
     uint64_t Size() const { return m_nSize; }
     // Flushes to the disk and puts the file in place.
     bool Commit();

@@ -211,6 +211,13 @@ TEST_F(CutTest, TwentyFourBitFadesSpanBlocksInWholeSamples) {
     EXPECT_TRUE(std::equal(got.begin() + 3000, got.end(), data.begin() + 3000));
 }
 
+uint64_t MsToBytesAt(uint32_t nAvg, uint16_t nAlign, uint32_t nMs) {
+    WAVEFORMATEX fmt;
+    fmt.nAvgBytesPerSec = nAvg;
+    fmt.nBlockAlign = nAlign;
+    return CWaveClipper::MsToBytes(fmt, nMs);
+}
+
 // Records every progress call.
 struct CRecordingTarget : CProgressTarget {
     struct SCall {
@@ -296,6 +303,51 @@ TEST_F(CutTest, AFailedCutLeavesNoFileAndTheOldOneIntact) {
         EXPECT_EQ(ReadBytes(dir / "out.wav"), old) << c.pszWhat;
         EXPECT_EQ(dir.List(), (std::vector<std::string>{"out.wav", "src.wav"})) << c.pszWhat;
     }
+}
+
+// The untouched middle may go from file to file inside the kernel; whether it
+// does, stops part-way or cannot, the file and the progress are the same.
+size_t g_nCopyLeft = 0;
+ssize_t CopyRefused(int, off_t*, int, off_t*, size_t) {
+    errno = EXDEV;
+    return -1;
+}
+ssize_t CopyStopsShort(int fdIn, off_t* pIn, int fdOut, off_t* pOut, size_t n) {
+    if (g_nCopyLeft == 0) {
+        errno = EIO;
+        return -1;
+    }
+    const size_t k = std::min(n, g_nCopyLeft);
+    g_nCopyLeft -= k;
+    return ::copy_file_range(fdIn, pIn, fdOut, pOut, k, 0);
+}
+
+TEST_F(CutTest, TheMiddleIsTheSameHoweverItIsCopied) {
+    // 3 s of 16-bit stereo; a middle of 1.8 s, long enough to be copied whole.
+    const std::string src = Src(MakeWav(2, 44100, 16, RampBytes(3 * 176400)));
+    auto CutWith = [&](SFileCalls calls, std::vector<CRecordingTarget::SCall>& progress) {
+        CScopedFileCalls scoped(calls);
+        CRecordingTarget target;
+        CWaveClipper withTarget(&target);
+        EXPECT_EQ(CutFile(withTarget, {100, 200, 100, 2500, 300, 100}, src, dir / "out.wav"), 0);
+        progress = target.calls;
+        return ReadBytes(dir / "out.wav");
+    };
+    SFileCalls refused = FileCalls();
+    refused.copyRange = CopyRefused;
+    std::vector<CRecordingTarget::SCall> wantProgress;
+    const Bytes want = CutWith(refused, wantProgress);
+    ASSERT_EQ(SamplesOfNewFile(want).size(), MsToBytesAt(176400, 4, 2500));
+
+    SFileCalls stopsShort = FileCalls();
+    stopsShort.copyRange = CopyStopsShort;
+    for (const SFileCalls& calls : {FileCalls(), stopsShort}) {
+        g_nCopyLeft = 100001;  // stops inside a block
+        std::vector<CRecordingTarget::SCall> progress;
+        EXPECT_EQ(CutWith(calls, progress), want);
+        EXPECT_EQ(progress, wantProgress);
+    }
+    EXPECT_EQ(dir.List(), (std::vector<std::string>{"out.wav", "src.wav"}));
 }
 
 TEST_F(CutTest, TheNewFileHasTheModeOfAPlainCreate) {

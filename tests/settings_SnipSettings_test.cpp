@@ -199,9 +199,9 @@ TEST_F(SettingsFileTest, AFailedSaveLeavesTheOldFileWhole) {
     };
     SFileCalls normal = FileCalls();
     const SCase kCases[] = {
-        {"write fails", {normal.read, FailWrite, normal.pwrite, normal.fsync}},
-        {"disk full midway", {normal.read, ShortThenFailWrite, normal.pwrite, normal.fsync}},
-        {"fsync fails", {normal.read, normal.write, normal.pwrite, FailFsync}},
+        {"write fails", {normal.read, FailWrite, normal.pwrite, normal.fsync, normal.copyRange}},
+        {"disk full midway", {normal.read, ShortThenFailWrite, normal.pwrite, normal.fsync, normal.copyRange}},
+        {"fsync fails", {normal.read, normal.write, normal.pwrite, FailFsync, normal.copyRange}},
     };
     Bytes old = DistinctImage();
     for (const SCase& c : kCases) {
