@@ -301,9 +301,10 @@ int CWaveClipper::Stream(SSource& src, CRiffWriter& dst) {
         return Fail(kErrRead);
     PassBlocks(nSkipped);
 
+    bool bKernelCopy = true;  // until a copy comes up short: then block by block
     for (;;) {
         // The untouched middle goes from file to file inside the kernel.
-        const uint64_t nMiddle = MiddleBlocksAhead(src, nBlock);
+        const uint64_t nMiddle = bKernelCopy ? MiddleBlocksAhead(src, nBlock) : 0;
         if (nMiddle * nBlock >= kMinKernelCopy) {
             uint64_t nCopied = 0;
             if (!dst.CopyBlocks(src.reader.Fd(), src.reader.Tell(), nMiddle, nBlock, nCopied))
@@ -311,6 +312,7 @@ int CWaveClipper::Stream(SSource& src, CRiffWriter& dst) {
             if (nCopied > 0 && !src.reader.Skip(nCopied * nBlock))
                 return Fail(kErrRead);
             PassBlocks(nCopied);
+            bKernelCopy = nCopied == nMiddle;
         }
 
         uint8_t* pBlock = nullptr;
