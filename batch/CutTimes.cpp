@@ -1,6 +1,7 @@
 #include "batch/CutTimes.h"
 
 #include "batch/BatchHost.h"
+#include "engine/WaveClipper.h"
 
 namespace {
 uint32_t Ms(int32_t nMin, int32_t nSec, int32_t nMs) {
@@ -20,6 +21,6 @@ SCutTimes ComputeCutTimes(const CBatchHost& host) {
 }
 
 bool IsLengthBelowZones(const SCutTimes& times) {
-    uint64_t nZones = uint64_t{times.dwHeadBlank} + times.dwFadeIn + times.dwFadeOut + times.dwTailBlank;
-    return times.dwLength < nZones;
+    return CWaveClipper::IsLengthBelowZones(times.dwLength, times.dwFadeIn, times.dwHeadBlank, times.dwFadeOut,
+                                            times.dwTailBlank);
 }

@@ -72,9 +72,12 @@ int CWaveClipper::SetTimes(uint32_t dwFrom, uint32_t dwFadeIn, uint32_t dwHeadBl
     m_dwLength = dwLength;
     m_dwFadeOut = dwFadeOut;
     m_dwTailBlank = dwTailBlank;
-    // Summed wide, so that huge zones cannot wrap round to a small total.
-    const uint64_t nZones = uint64_t{dwFadeIn} + dwHeadBlank + dwFadeOut + dwTailBlank;
-    return dwLength >= nZones ? 0 : Fail(kErrLength);
+    return IsLengthBelowZones(dwLength, dwFadeIn, dwHeadBlank, dwFadeOut, dwTailBlank) ? Fail(kErrLength) : 0;
+}
+
+bool CWaveClipper::IsLengthBelowZones(uint32_t dwLength, uint32_t dwFadeIn, uint32_t dwHeadBlank,
+                                      uint32_t dwFadeOut, uint32_t dwTailBlank) {
+    return dwLength < uint64_t{dwFadeIn} + dwHeadBlank + dwFadeOut + dwTailBlank;
 }
 
 uint64_t CWaveClipper::MsToBytes(const WAVEFORMATEX& fmt, uint32_t dwMs) {

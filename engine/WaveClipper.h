@@ -31,6 +31,11 @@ public:
 
     std::string GetErrorText() const { return m_strError; }
 
+    // True when the length is shorter than the four zones together; summed
+    // wide, so that huge zones cannot wrap round to a small total.
+    static bool IsLengthBelowZones(uint32_t dwLength, uint32_t dwFadeIn, uint32_t dwHeadBlank, uint32_t dwFadeOut,
+                                   uint32_t dwTailBlank);
+
     // Bytes of sample data in ms, raised to a whole block.
     static uint64_t MsToBytes(const WAVEFORMATEX& fmt, uint32_t dwMs);
 
