@@ -22,13 +22,12 @@
 #include "res/Dialogs.h"
 #include "settings/CutParams.h"
 #include "settings/SnipSettings.h"
+#include "ui/SpinButtonCtrl.h"
 
 class CReadmeDlg;
-class CSpinButtonCtrl;
 class QContextMenuEvent;
 class QListWidget;
 class QMenu;
-struct SUpDownNotify;
 
 // What one exchange between the controls and the members does.
 struct CDataExchange {
@@ -70,13 +69,14 @@ public:
     void OnSysCommand(int nID, intptr_t lParam);
 
     // CBatchHost (SnipDlgRun.cpp).
-    void ReadControls() override;
+    SRunInputs ReadControls() override;
+    void ShowTrimmedNames(const std::string& strPrefix, const std::string& strSuffix) override;
     int GetEntryCount() const override;
     std::string GetEntryText(int nIndex) const override;
     EMsgButton ShowMessage(const SBatchMessage& msg) override;
     void FocusPrefix() override;
-    void BeginWaitCursor() override;
-    void EndWaitCursor() override;
+    void BeginRun() override;
+    void EndRun() override;
     // CProgressTarget (SnipDlgProgress.cpp).
     void UpdateProgress() override;
 
@@ -115,9 +115,9 @@ public:
     void OpenReadme(std::string strFileName, std::string strCaption);
     void ShowErrorBox(std::string strText);
 
-    // The controls, bound at the first exchange. The run's inputs (prefix,
-    // suffix, replace flag, the fourteen times) and its progress counters are
-    // the members CBatchHost declares.
+    // The controls are bound at the first exchange. The byte counts of the
+    // bar (m_nBytesDone, m_nBytesTotal) and the run's counters (m_nDone,
+    // m_nTotal, m_strCurName) are the members CBatchHost declares.
     CSpinButtonCtrl* m_spinTailBlankSec = nullptr;
     CSpinButtonCtrl* m_spinTailBlankMs = nullptr;
     CSpinButtonCtrl* m_spinLengthMs = nullptr;
@@ -133,7 +133,10 @@ public:
     CSpinButtonCtrl* m_spinFromSec = nullptr;
     CSpinButtonCtrl* m_spinFromMin = nullptr;
     QListWidget* m_lbSource = nullptr;
+    std::string m_strPrefix;  // edit 1005, at most 5 bytes
+    std::string m_strSuffix;  // edit 1004, at most 5 bytes
     std::string m_strFadeOutText;
+    int32_t m_bReplace = 0;  // check box 1009: 0 or 1
     std::string m_strFadeInText;
     std::string m_strHeadBlankText;
     std::string m_strTailBlankText;
@@ -144,6 +147,22 @@ public:
     size_t m_nAccelEntries = 0;
     CReadmeDlg* m_pReadmeDlg = nullptr;  // not owned: the viewer clears it when it goes
     CSnipSettings m_settings;
+    // The fourteen times in whole units, in the order of CutParamBlock. Units
+    // do not carry: 75 seconds are simply 75 seconds.
+    int32_t m_nFromMin = 0;
+    int32_t m_nFromSec = 0;
+    int32_t m_nFromMs = 0;
+    int32_t m_nLengthMin = 0;
+    int32_t m_nLengthSec = 0;
+    int32_t m_nLengthMs = 0;
+    int32_t m_nHeadBlankSec = 0;
+    int32_t m_nHeadBlankMs = 0;
+    int32_t m_nFadeInSec = 0;
+    int32_t m_nFadeInMs = 0;
+    int32_t m_nFadeOutSec = 0;
+    int32_t m_nFadeOutMs = 0;
+    int32_t m_nTailBlankSec = 0;
+    int32_t m_nTailBlankMs = 0;
     QRect m_rcBar;  // client coordinates, from static 1050
 
 protected:

@@ -5,7 +5,12 @@
 
 void CSnipDlg::OnStart() {}
 
-void CSnipDlg::ReadControls() { UpdateData(true); }
+SRunInputs CSnipDlg::ReadControls() {
+    UpdateData(true);
+    return SRunInputs();
+}
+
+void CSnipDlg::ShowTrimmedNames(const std::string&, const std::string&) {}
 
 int CSnipDlg::GetEntryCount() const { return m_lbSource ? m_lbSource->count() : 0; }
 
@@ -18,6 +23,6 @@ EMsgButton CSnipDlg::ShowMessage(const SBatchMessage&) { return EMsgButton::Ok; 
 
 void CSnipDlg::FocusPrefix() {}
 
-void CSnipDlg::BeginWaitCursor() {}
+void CSnipDlg::BeginRun() {}
 
-void CSnipDlg::EndWaitCursor() {}
+void CSnipDlg::EndRun() {}

@@ -44,6 +44,9 @@ SRect NormalFrameRect(const QWidget* pWindow) {
 void RestoreWindowPlacement(const CSnipSettings& settings, int nDialogId, QWidget* pWindow) {
     if (!pWindow)
         return;
+    // With its platform window made, the window knows its frame where the
+    // platform can tell it before the window is shown.
+    pWindow->winId();
     const SRect rcFrame = NormalFrameRect(pWindow);
     const std::optional<SRect> rcPlace =
         settings.RestoreWindowPlacement(nDialogId, rcFrame, ToSRect(PrimaryScreenRect(false)));
