@@ -4,8 +4,10 @@
 
 #include "paths/Chars.h"
 #include "platform/FileIo.h"
+#include "platform/Folders.h"
 #include "res/Strings.h"
 #include "settings/ProgramFolder.h"
+#include "settings/SettingsPlace.h"
 #include "settings/WindowPlace.h"
 
 namespace {
@@ -65,17 +67,19 @@ private:
 
 }  // namespace
 
-CSnipSettings::CSnipSettings() : CSnipSettings(FindProgramFolder()) {}
+CSnipSettings::CSnipSettings() : CSnipSettings(FindProgramFolder(), UserSettingsFolder()) {}
 
-CSnipSettings::CSnipSettings(std::string strProgramFolder) : m_strProgramFolder(std::move(strProgramFolder)) {
+CSnipSettings::CSnipSettings(std::string strProgramFolder) : CSnipSettings(std::move(strProgramFolder), "") {}
+
+CSnipSettings::CSnipSettings(std::string strProgramFolder, const std::string& strUserFolder)
+    : m_strProgramFolder(std::move(strProgramFolder)) {
+    SSettingsPlace place = ChooseSettingsPlace(m_strProgramFolder, strUserFolder);
+    m_strSettingsPath = place.strPath;
+    m_bMakeFolder = place.bInUserFolder;
     Load();
 }
 
 CSnipSettings::~CSnipSettings() { Save(); }
-
-std::string CSnipSettings::GetSettingsPath() const {
-    return m_strProgramFolder + LoadResString(IDS_SETTINGS_FILE);
-}
 
 std::string CSnipSettings::GetLastFolder() const {
     const void* pNul = std::memchr(m_szLastFolder, '\0', kLastFolderSize);
@@ -160,7 +164,7 @@ void CSnipSettings::EncodeImage(uint8_t* pImage) const {
 void CSnipSettings::Load() {
     SetDefaults();
     CFileReader file;
-    if (!file.Open(GetSettingsPath())) {
+    if (!file.Open(m_strSettingsPath)) {
         m_bFileFound = false;
         return;
     }
@@ -181,7 +185,9 @@ void CSnipSettings::Save() {
     // Written beside the old file and renamed over it: a save that fails at
     // any step leaves the old settings whole. Nothing is reported; the program
     // is ending.
+    if (m_bMakeFolder && !MakeFolders(NativeFolderOf(m_strSettingsPath)))
+        return;
     COutputFile file;
-    if (file.Create(GetSettingsPath()) && file.Write(abImage, kImageSize))
+    if (file.Create(m_strSettingsPath) && file.Write(abImage, kImageSize))
         file.Commit();
 }

@@ -1,8 +1,10 @@
 #pragma once
 // Everything that survives between runs: the times, the replace flag, the
 // folder the open dialog last used and the places of the two lasting windows.
-// Built at start from the settings file in the program folder, written back
-// when destroyed; in between only memory changes.
+// Built at start from the settings file, written back when destroyed; in
+// between only memory changes. The file lies in the program folder, or in the
+// user's settings folder when an installed program cannot write beside itself
+// (settings/SettingsPlace.h).
 
 #include <cstddef>
 #include <cstdint>
@@ -18,11 +20,16 @@ public:
     static constexpr size_t kImageSize = 644;      // bytes of the settings file
     static constexpr size_t kLastFolderSize = 512; // text and its NUL
 
-    // Finds the program folder of the running executable, then loads.
+    // Finds the program folder of the running executable and the user's
+    // settings folder, picks the settings file, then loads.
     CSnipSettings();
     // Takes strProgramFolder (ending in '/', or empty for the current folder)
-    // as the program folder, then loads.
+    // as the program folder, keeps the settings file there, then loads.
     explicit CSnipSettings(std::string strProgramFolder);
+    // As above, but the settings file goes to strUserFolder (ending in '/',
+    // created at the first save) when the program folder neither holds one
+    // nor may take one.
+    CSnipSettings(std::string strProgramFolder, const std::string& strUserFolder);
     // Writes the settings file.
     virtual ~CSnipSettings();
 
@@ -52,8 +59,8 @@ public:
     // rectangle, for dialog nDialogId.
     void SaveWindowPlacement(int nDialogId, const SRect& rcNormal);
 
-    // Where the settings file lies.
-    std::string GetSettingsPath() const;
+    // Where the settings file lies, as picked at construction.
+    std::string GetSettingsPath() const { return m_strSettingsPath; }
 
 private:
     void SetDefaults();
@@ -76,6 +83,8 @@ private:
     CutParamBlock m_params;
 
     std::string m_strProgramFolder;
+    std::string m_strSettingsPath;
+    bool m_bMakeFolder = false;  // the user's settings folder: made when first saved
     const int32_t m_nCurrentVersion = kCurrentVersion;
     bool m_bFileFound = false;
 };

@@ -26,6 +26,11 @@ CSmallTmpfs::~CSmallTmpfs() {
         ::umount2(m_dir.Path().c_str(), MNT_DETACH);
 }
 
+bool CSmallTmpfs::MakeReadOnly() {
+    return m_bMounted &&
+           ::mount("tmpfs", m_dir.Path().c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY | MS_NOSUID | MS_NODEV, nullptr) == 0;
+}
+
 bool CSmallTmpfs::FillUp(const std::string& strName) const {
     int fd = ::open((m_dir / strName).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0)

@@ -22,6 +22,9 @@ public:
     std::string operator/(const std::string& strName) const { return m_dir / strName; }
     std::vector<std::string> List() const { return m_dir.List(); }
 
+    // Mounts it again read-only: nobody, root included, may change it then.
+    bool MakeReadOnly();
+
     // Writes strName until the file system has no byte left.
     bool FillUp(const std::string& strName) const;
     uint64_t FreeBytes() const;

@@ -1,0 +1,69 @@
+#include "platform/Folders.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+std::string HomeFolder() {
+    const char* pszHome = std::getenv("HOME");
+    if (pszHome && *pszHome)
+        return pszHome;
+    long nSize = ::sysconf(_SC_GETPW_R_SIZE_MAX);
+    std::vector<char> buf(nSize > 0 ? static_cast<size_t>(nSize) : 16384);
+    struct passwd pw {};
+    struct passwd* pFound = nullptr;
+    if (::getpwuid_r(::getuid(), &pw, buf.data(), buf.size(), &pFound) == 0 && pFound && pFound->pw_dir)
+        return pFound->pw_dir;
+    return std::string();
+}
+
+bool IsFolder(const std::string& strPath) {
+    struct stat st {};
+    return ::stat(strPath.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+}  // namespace
+
+std::string UserConfigHome() {
+    // A relative XDG_CONFIG_HOME is invalid and is to be ignored.
+    const char* pszConfig = std::getenv("XDG_CONFIG_HOME");
+    if (pszConfig && pszConfig[0] == '/')
+        return pszConfig;
+    std::string strHome = HomeFolder();
+    if (strHome.empty())
+        return std::string();
+    if (strHome.back() != '/')
+        strHome += '/';
+    return strHome + ".config";
+}
+
+bool IsRegularFile(const std::string& strPath) {
+    struct stat st {};
+    return ::stat(strPath.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool MayCreateFilesIn(const std::string& strFolder) {
+    const std::string strPath = strFolder.empty() ? "." : strFolder;
+    // The effective ids decide, as they will when the file is created.
+    return IsFolder(strPath) && ::faccessat(AT_FDCWD, strPath.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
+}
+
+bool MakeFolders(const std::string& strFolder) {
+    if (strFolder.empty())
+        return true;
+    // Each prefix ending before a '/', then the whole path.
+    for (size_t nSlash = strFolder.find('/', 1);; nSlash = strFolder.find('/', nSlash + 1)) {
+        const std::string strPart = strFolder.substr(0, nSlash);
+        if (::mkdir(strPart.c_str(), 0700) != 0 && errno != EEXIST)
+            return false;
+        if (nSlash == std::string::npos)
+            break;
+    }
+    return IsFolder(strFolder);
+}

@@ -1,0 +1,21 @@
+#pragma once
+// Folders as the settings store sees them: the user's configuration home,
+// whether a folder takes new files, and making a folder with its parents.
+
+#include <string>
+
+// $XDG_CONFIG_HOME when it names an absolute folder, otherwise ~/.config
+// ($HOME, or the home of the user's account); no trailing '/'. Empty when the
+// user has no home at all.
+std::string UserConfigHome();
+
+// strPath names a regular file (or a link to one).
+bool IsRegularFile(const std::string& strPath);
+
+// We may create files in strFolder ("" is the current folder): it exists, it
+// is writable and searchable for us, and its file system is not read-only.
+bool MayCreateFilesIn(const std::string& strFolder);
+
+// Creates strFolder and any missing parents, new ones private to the user
+// (0700). True when the folder exists afterwards.
+bool MakeFolders(const std::string& strFolder);

@@ -1,0 +1,19 @@
+#include "settings/SettingsPlace.h"
+
+#include "platform/Folders.h"
+#include "res/Strings.h"
+
+SSettingsPlace ChooseSettingsPlace(const std::string& strProgramFolder, const std::string& strUserFolder) {
+    const std::string strName = LoadResString(IDS_SETTINGS_FILE);
+    const std::string strBeside = strProgramFolder + strName;
+    // A file beside the program stays the one even where it cannot be
+    // rewritten: the settings are never split over two files.
+    if (strUserFolder.empty() || IsRegularFile(strBeside) || MayCreateFilesIn(strProgramFolder))
+        return {strBeside, false};
+    return {strUserFolder + strName, true};
+}
+
+std::string UserSettingsFolder() {
+    std::string strHome = UserConfigHome();
+    return strHome.empty() ? std::string() : strHome + "/snipwright/";
+}
