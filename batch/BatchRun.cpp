@@ -36,13 +36,14 @@ SBatchMessage FixedMessage(EBatchMessage eId) {
     return {eId, std::string(), "error", EMsgStyle::Plain};
 }
 
-// Holds the wait cursor for as long as the run lasts, whichever way it ends.
-class CWaitCursor {
+// Tells the host that a run holds the thread, for as long as it lasts,
+// whichever way it ends.
+class CRunScope {
 public:
-    explicit CWaitCursor(CBatchHost& host) : m_host(host) { m_host.BeginWaitCursor(); }
-    ~CWaitCursor() { m_host.EndWaitCursor(); }
-    CWaitCursor(const CWaitCursor&) = delete;
-    CWaitCursor& operator=(const CWaitCursor&) = delete;
+    explicit CRunScope(CBatchHost& host) : m_host(host) { m_host.BeginRun(); }
+    ~CRunScope() { m_host.EndRun(); }
+    CRunScope(const CRunScope&) = delete;
+    CRunScope& operator=(const CRunScope&) = delete;
 
 private:
     CBatchHost& m_host;
@@ -53,21 +54,21 @@ public:
     explicit CBatchRun(CBatchHost& host) : m_host(host), m_clipper(&host) {}
 
     SBatchResult Run() {
-        CWaitCursor wait(m_host);
-        m_host.ReadControls();
+        CRunScope scope(m_host);
+        m_inputs = m_host.ReadControls();
         if (!CheckInput())
             return Result(EBatchEnd::Refused);
-        if (!ApplyTimes())
-            return Result(EBatchEnd::Refused);
+        // After CheckInput the clipper agrees with the times.
+        m_clipper.SetTimes(m_times);
         m_host.m_nDone = 0;
         m_host.m_nTotal = m_host.GetEntryCount();
         for (int i = 0; i < m_host.GetEntryCount(); ++i) {
-            if (!ApplyTimes() || !CutEntry(i)) {
-                EndRun();
+            if (!CutEntry(i)) {
+                ClearLabel();
                 return Result(EBatchEnd::Stopped);
             }
         }
-        EndRun();
+        ClearLabel();
         Show(EBatchMessage::Finished, LoadResString(IDS_FINISHED), LoadResString(IDS_APP_NAME),
              EMsgStyle::Plain);
         return Result(EBatchEnd::Finished);
@@ -77,14 +78,15 @@ private:
     bool CheckInput() {
         if (m_host.GetEntryCount() <= 0)
             return Refuse(EBatchMessage::NoWavefile);
-        m_host.m_strPrefix = TrimTrailingSpace(m_host.m_strPrefix);
-        m_host.m_strSuffix = TrimTrailingSpace(m_host.m_strSuffix);
-        if (m_host.m_strPrefix.empty() && m_host.m_strSuffix.empty()) {
+        m_inputs.strPrefix = TrimTrailingSpace(m_inputs.strPrefix);
+        m_inputs.strSuffix = TrimTrailingSpace(m_inputs.strSuffix);
+        m_host.ShowTrimmedNames(m_inputs.strPrefix, m_inputs.strSuffix);
+        if (m_inputs.strPrefix.empty() && m_inputs.strSuffix.empty()) {
             Refuse(EBatchMessage::NoPrefixOrSuffix);
             m_host.FocusPrefix();
             return false;
         }
-        m_times = ComputeCutTimes(m_host);
+        m_times = ComputeCutTimes(m_inputs.params);
         if (m_times.dwLength == 0)
             return Refuse(EBatchMessage::ZeroLength);
         if (IsLengthBelowZones(m_times))
@@ -92,21 +94,12 @@ private:
         return true;
     }
 
-    // The clipper checks the times once more; after CheckInput it agrees.
-    bool ApplyTimes() {
-        const SCutTimes& t = m_times;
-        if (m_clipper.SetTimes(t.dwFrom, t.dwFadeIn, t.dwHeadBlank, t.dwLength, t.dwFadeOut, t.dwTailBlank) == 0)
-            return true;
-        Show(EBatchMessage::TimesRefused, m_clipper.GetErrorText(), "error", EMsgStyle::Plain);
-        return false;
-    }
-
     // False when the run stops at this entry.
     bool CutEntry(int nIndex) {
         std::string strSource = TrimTrailingSpace(m_host.GetEntryText(nIndex));
         if (strSource.empty())
             return true;
-        std::string strDest = m_paths.BuildOutputPath(strSource, m_host.m_strPrefix, m_host.m_strSuffix);
+        std::string strDest = m_paths.BuildOutputPath(strSource, m_inputs.strPrefix, m_inputs.strSuffix);
         if (!MayWrite(strDest))
             return false;
         m_host.m_strCurName = m_paths.GetNamePart(strDest);
@@ -129,7 +122,7 @@ private:
         case EOutputState::Exists:
             break;
         }
-        if (m_host.m_bReplace)
+        if (m_inputs.bReplace)
             return true;
         EMsgButton answer = Show(EBatchMessage::ReplaceQuestion, strDest + kReplaceQuestionTail, "Warning",
                                  EMsgStyle::Question);
@@ -148,7 +141,7 @@ private:
     }
 
     // Empties the progress label: no run is going on any more.
-    void EndRun() {
+    void ClearLabel() {
         m_host.m_nTotal = 0;
         m_host.UpdateProgress();
     }
@@ -168,6 +161,7 @@ private:
     CBatchHost& m_host;
     CWaveClipper m_clipper;
     CPathUtil m_paths;
+    SRunInputs m_inputs;
     SCutTimes m_times;
     int m_nFailed = 0;
 };

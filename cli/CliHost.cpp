@@ -17,16 +17,12 @@ std::string Lower(std::string s) {
 }  // namespace
 
 CCliHost::CCliHost(const SCliOptions& options, const SCliStreams& streams)
-    : m_entries(MakeSourceList(options.files)),
+    : m_inputs{options.strPrefix, options.strSuffix, options.bReplace, CutParamsOf(options.times)},
+      m_entries(MakeSourceList(options.files)),
       m_bKeepGoing(options.bKeepGoing),
       m_bShowProgress(streams.bOutputIsTerminal && !options.bQuiet),
       m_bQuiet(options.bQuiet),
-      m_io(streams) {
-    m_strPrefix = options.strPrefix;
-    m_strSuffix = options.strSuffix;
-    m_bReplace = options.bReplace ? 1 : 0;
-    StoreTimes(options.times, *this);
-}
+      m_io(streams) {}
 
 EMsgButton CCliHost::ShowMessage(const SBatchMessage& msg) {
     ClearProgressLine();
@@ -92,7 +88,7 @@ std::string FormatProgressLine(int32_t nDone, int32_t nTotal, const std::string&
     std::string strLine = std::to_string(nDone) + "/" + std::to_string(nTotal) + " " + strName + " [";
     if (nBytesTotal <= 0)
         return strLine + std::string(kBarWidth, '.') + "]";
-    // The clipper counts the bytes before the segment too, so done may pass the total.
+    // Held within the bar, whatever a host is handed.
     int64_t nShown = std::clamp<int64_t>(nBytesDone, 0, nBytesTotal);
     int nFilled = static_cast<int>(nShown * kBarWidth / nBytesTotal);
     std::string strPercent = std::to_string(nShown * 100 / nBytesTotal);

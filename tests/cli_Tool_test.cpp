@@ -68,10 +68,10 @@ class CliToolTest : public ::testing::Test {
 protected:
     SToolRun Run(const std::vector<std::string>& args) { return RunTool(dir.Path(), args); }
 
-    Bytes EngineCut(const std::string& strName, uint32_t dwFrom, uint32_t dwFadeIn, uint32_t dwHeadBlank,
-                    uint32_t dwLength, uint32_t dwFadeOut, uint32_t dwTailBlank) {
+    // Times: from, length, head blank, fade-in, fade-out, tail blank.
+    Bytes EngineCut(const std::string& strName, const SCutTimes& times) {
         CWaveClipper clipper;
-        EXPECT_EQ(clipper.SetTimes(dwFrom, dwFadeIn, dwHeadBlank, dwLength, dwFadeOut, dwTailBlank), 0);
+        EXPECT_EQ(clipper.SetTimes(times), 0);
         std::string strDest = scratch / "reference.wav";
         EXPECT_EQ(clipper.Cut(dir / strName, strDest), 0) << clipper.GetErrorText();
         return ReadBytes(strDest);
@@ -88,8 +88,8 @@ TEST_F(CliToolTest, CutsEveryFileNextToItsSource) {
     EXPECT_EQ(r.nExit, 0);
     EXPECT_EQ(r.strOut, kFinishedLine);
     EXPECT_EQ(r.strErr, "");
-    EXPECT_EQ(ReadBytes(dir / "cut_a.wav"), EngineCut("a.wav", 10000, 0, 0, 5000, 4000, 1000));
-    EXPECT_EQ(ReadBytes(dir / "cut_b.wav"), EngineCut("b.wav", 10000, 0, 0, 5000, 4000, 1000));
+    EXPECT_EQ(ReadBytes(dir / "cut_a.wav"), EngineCut("a.wav", {10000, 5000, 0, 0, 4000, 1000}));
+    EXPECT_EQ(ReadBytes(dir / "cut_b.wav"), EngineCut("b.wav", {10000, 5000, 0, 0, 4000, 1000}));
 }
 
 TEST_F(CliToolTest, EachTimeOptionSetsItsOwnTime) {
@@ -97,7 +97,7 @@ TEST_F(CliToolTest, EachTimeOptionSetsItsOwnTime) {
     SToolRun r = Run({"--suffix", "_x", "--from=1.5", "--length", "20", "--head-blank", "0.25", "--fade-in=2",
                       "--fade-out", "3.5", "--tail-blank", "90ms", "s.wav"});
     EXPECT_EQ(r.nExit, 0) << r.strErr;
-    EXPECT_EQ(ReadBytes(dir / "s_x.wav"), EngineCut("s.wav", 1500, 2000, 250, 20000, 3500, 90));
+    EXPECT_EQ(ReadBytes(dir / "s_x.wav"), EngineCut("s.wav", {1500, 20000, 250, 2000, 3500, 90}));
 }
 
 TEST_F(CliToolTest, TimeFormsInMilliseconds) {
