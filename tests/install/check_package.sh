@@ -52,8 +52,9 @@ diff <(printf '%s\n' "${expected[@]}" | sort) <(cd "$root" && find . -type f -o 
 depends=$(dpkg-deb -f "$deb" Depends)
 needed=(libc6 libstdc++6)
 [ "$window" = 1 ] && needed+=(libqt6widgets6 libqt6gui6 libqt6core6 qt6-qpa-plugins fonts-ipafont-gothic)
+declared=$(tr ',|' '\n\n' <<<"$depends" | awk '{print $1}')
 for pkg in "${needed[@]}"; do
-  grep -Eq "(^|, )$pkg( |,|$)" <<<"$depends" || fail "Depends lacks $pkg: $depends"
+  grep -qxF "$pkg" <<<"$declared" || fail "Depends lacks $pkg: $depends"
 done
 
 # The software centre finds the menu entry through the record, the menu finds
