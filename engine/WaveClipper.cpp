@@ -10,8 +10,6 @@
 
 namespace {
 
-// A path and its terminating zero must fit in 128 bytes.
-constexpr size_t kMaxPathBytes = 127;
 constexpr uint32_t kProvisionalDataSize = 307200;
 constexpr uint64_t kMaxRiffSize = UINT32_MAX;
 constexpr int kTransferBlock = 1024;
@@ -21,7 +19,7 @@ constexpr uint64_t kMaxFmtBytes = kWaveFormatExSize + UINT16_MAX;
 
 const char kErrLength[] = "WaveLength < (HeadBlank + Fade-in + Fade-out + TailBlank)";
 const char kErrPathTooLong[] =
-    "The filename should not be longer than 128 bytes, including the terminating NULL character.";
+    "The filename should not be longer than 4096 bytes, including the terminating NULL character.";
 const char kErrOpen[] = "Failed to open file.";
 const char kErrNotWave[] = "Not a waveform-audio file.";
 const char kErrNoFmt[] = "Unable to locate 'fmt' chunk.";
