@@ -1,0 +1,37 @@
+#include "ui/MessageBoxes.h"
+#include "ui/ScriptedSeams.h"
+
+#include "UiApp.h"
+
+#include <QWidget>
+#include <gtest/gtest.h>
+
+namespace {
+struct SStyleCase {
+    EMsgStyle eStyle;
+    QMessageBox::StandardButtons buttons;
+    QMessageBox::Icon eIcon;
+    QMessageBox::StandardButton eDefault;
+};
+}  // namespace
+
+TEST(MessageBoxes, EachStyleHasItsButtonsIconAndDefault) {
+    UiApp();
+    QWidget owner;
+    const SStyleCase cases[] = {
+        {EMsgStyle::Plain, QMessageBox::Ok, QMessageBox::NoIcon, QMessageBox::Ok},
+        {EMsgStyle::Question, QMessageBox::Yes | QMessageBox::No, QMessageBox::Question, QMessageBox::Yes},
+    };
+    for (const SStyleCase& c : cases) {
+        auto box = MakeMessageBox(&owner, "a<b>&c\nline", "Warning", c.eStyle);
+        SMessageBoxSeen seen = SeeMessageBox(*box);
+        EXPECT_EQ(seen.pOwner, &owner);
+        EXPECT_EQ(seen.eModality, Qt::WindowModal);
+        EXPECT_EQ(seen.strCaption, "Warning");
+        EXPECT_EQ(seen.strText, "a<b>&c\nline");
+        EXPECT_EQ(box->textFormat(), Qt::PlainText);
+        EXPECT_EQ(seen.buttons, c.buttons);
+        EXPECT_EQ(seen.eIcon, c.eIcon);
+        EXPECT_EQ(seen.eDefault, c.eDefault);
+    }
+}

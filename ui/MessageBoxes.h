@@ -1,0 +1,17 @@
+#pragma once
+// The window's message boxes in the two styles the batch run uses: plain (OK,
+// no icon) and question (Yes and No, the question icon, Yes the default).
+// Each is modal to the window that owns it.
+
+#include "batch/BatchHost.h"
+
+#include <QMessageBox>
+
+#include <memory>
+
+std::unique_ptr<QMessageBox> MakeMessageBox(QWidget* pOwner, const QString& strText, const QString& strCaption,
+                                            EMsgStyle eStyle);
+
+// The run's answer for the button pressed: Yes is Yes, anything else on a
+// question is No, anything on a plain box is OK.
+EMsgButton RunAnswer(EMsgStyle eStyle, QMessageBox::StandardButton eButton);
