@@ -1,14 +1,16 @@
 #pragma once
 // What the batch run needs from the window (or any other front end) that
-// starts it: the list, the names and times the user set, message boxes, the
-// prefix field's focus, the wait cursor and the progress display.
+// starts it: what the user set, the list, message boxes, the prefix field's
+// focus, the start and end of a run, and the progress display.
 //
-// The host keeps the run's inputs and progress counters as members, as the
-// main window keeps them: the run reads the inputs after ReadControls, writes
-// the trimmed prefix and suffix back, and sets the counters before each
-// UpdateProgress. The clipper reports its byte progress to the same object.
+// A run calls, in this order: BeginRun; ReadControls; ShowTrimmedNames (once
+// the list is known not to be empty); then per entry GetEntryCount,
+// GetEntryText, ShowMessage and UpdateProgress as it goes; EndRun. All on the
+// caller's thread, without returning to an event loop in between. The clipper
+// reports its byte progress to the same object (CProgressTarget).
 
 #include "engine/ProgressTarget.h"
+#include "settings/CutParams.h"
 
 #include <cstdint>
 #include <string>
@@ -27,9 +29,8 @@ enum class EBatchMessage {
     NoPrefixOrSuffix,
     ZeroLength,
     LengthBelowZones,
-    TimesRefused,     // the clipper's own check of the times
     ReplaceQuestion,  // the output exists and may be replaced
-    BadFileName,      // the output's folder is missing or the name is unusable
+    BadFileName,      // the output would leave its folder, has none, is unusable or is the source
     CutFailed,        // a cut failed; asks whether to go on
     Finished,
 };
@@ -41,10 +42,25 @@ struct SBatchMessage {
     EMsgStyle eStyle;
 };
 
+// What the user set for one run, read from the controls at its start.
+struct SRunInputs {
+    std::string strPrefix;  // at most 5 bytes, as typed (the run trims it)
+    std::string strSuffix;  // the same
+    bool bReplace = false;  // replace an existing output without asking
+    // The fourteen time values in whole units; nReplace is not read (bReplace
+    // is the flag the run goes by).
+    CutParamBlock params;
+};
+
 class CBatchHost : public CProgressTarget {
 public:
-    // Brings the members below up to date with what the user has set.
-    virtual void ReadControls() = 0;
+    // The inputs as the user has set them now. Called once per run, after
+    // BeginRun.
+    virtual SRunInputs ReadControls() = 0;
+
+    // The prefix and suffix with their trailing white space removed, as the
+    // run will use them; the host keeps (or shows) them trimmed.
+    virtual void ShowTrimmedNames(const std::string& strPrefix, const std::string& strSuffix) = 0;
 
     // The source list: full paths, in list order. The run asks for the count
     // again before every entry.
@@ -54,33 +70,16 @@ public:
     // Modal; returns the button pressed.
     virtual EMsgButton ShowMessage(const SBatchMessage& msg) = 0;
     virtual void FocusPrefix() = 0;
-    virtual void BeginWaitCursor() = 0;
-    virtual void EndWaitCursor() = 0;
 
-    // Inputs of a run. The prefix and suffix hold at most 5 bytes each.
-    std::string m_strPrefix;
-    std::string m_strSuffix;
-    int32_t m_bReplace = 0;  // non-zero: replace an existing output without asking
+    // Called once each around every run, whichever way it ends: refused,
+    // stopped or finished. Between the two the run holds the thread: the host
+    // shows the wait cursor, takes no input and does not close.
+    virtual void BeginRun() = 0;
+    virtual void EndRun() = 0;
 
-    // The fourteen time values in whole units. Units do not carry: 75 seconds
-    // are simply 75 seconds.
-    int32_t m_nFromMin = 0;
-    int32_t m_nFromSec = 0;
-    int32_t m_nFromMs = 0;
-    int32_t m_nLengthMin = 0;
-    int32_t m_nLengthSec = 0;
-    int32_t m_nLengthMs = 0;
-    int32_t m_nHeadBlankSec = 0;
-    int32_t m_nHeadBlankMs = 0;
-    int32_t m_nFadeInSec = 0;
-    int32_t m_nFadeInMs = 0;
-    int32_t m_nFadeOutSec = 0;
-    int32_t m_nFadeOutMs = 0;
-    int32_t m_nTailBlankSec = 0;
-    int32_t m_nTailBlankMs = 0;
-
-    // Progress of a run: the entry being cut (from 1), the entries in the run
-    // (0 when no run is going on) and the name of the output being written.
+    // Progress of a run, set by the run before each UpdateProgress: the entry
+    // being cut (from 1), the entries in the run (0 when no run is going on:
+    // the label is empty) and the name of the output being written.
     int32_t m_nDone = 0;
     int32_t m_nTotal = 0;
     std::string m_strCurName;

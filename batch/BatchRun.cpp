@@ -5,6 +5,7 @@
 #include "batch/OutputCheck.h"
 #include "engine/WaveClipper.h"
 #include "paths/PathUtil.h"
+#include "platform/FileIo.h"
 #include "paths/Text.h"
 #include "res/Strings.h"
 
@@ -36,13 +37,14 @@ SBatchMessage FixedMessage(EBatchMessage eId) {
     return {eId, std::string(), "error", EMsgStyle::Plain};
 }
 
-// Holds the wait cursor for as long as the run lasts, whichever way it ends.
-class CWaitCursor {
+// Tells the host that a run holds the thread, for as long as it lasts,
+// whichever way it ends.
+class CRunScope {
 public:
-    explicit CWaitCursor(CBatchHost& host) : m_host(host) { m_host.BeginWaitCursor(); }
-    ~CWaitCursor() { m_host.EndWaitCursor(); }
-    CWaitCursor(const CWaitCursor&) = delete;
-    CWaitCursor& operator=(const CWaitCursor&) = delete;
+    explicit CRunScope(CBatchHost& host) : m_host(host) { m_host.BeginRun(); }
+    ~CRunScope() { m_host.EndRun(); }
+    CRunScope(const CRunScope&) = delete;
+    CRunScope& operator=(const CRunScope&) = delete;
 
 private:
     CBatchHost& m_host;
@@ -53,21 +55,21 @@ public:
     explicit CBatchRun(CBatchHost& host) : m_host(host), m_clipper(&host) {}
 
     SBatchResult Run() {
-        CWaitCursor wait(m_host);
-        m_host.ReadControls();
+        CRunScope scope(m_host);
+        m_inputs = m_host.ReadControls();
         if (!CheckInput())
             return Result(EBatchEnd::Refused);
-        if (!ApplyTimes())
-            return Result(EBatchEnd::Refused);
+        // After CheckInput the clipper agrees with the times.
+        m_clipper.SetTimes(m_times);
         m_host.m_nDone = 0;
         m_host.m_nTotal = m_host.GetEntryCount();
         for (int i = 0; i < m_host.GetEntryCount(); ++i) {
-            if (!ApplyTimes() || !CutEntry(i)) {
-                EndRun();
+            if (!CutEntry(i)) {
+                ClearLabel();
                 return Result(EBatchEnd::Stopped);
             }
         }
-        EndRun();
+        ClearLabel();
         Show(EBatchMessage::Finished, LoadResString(IDS_FINISHED), LoadResString(IDS_APP_NAME),
              EMsgStyle::Plain);
         return Result(EBatchEnd::Finished);
@@ -77,14 +79,15 @@ private:
     bool CheckInput() {
         if (m_host.GetEntryCount() <= 0)
             return Refuse(EBatchMessage::NoWavefile);
-        m_host.m_strPrefix = TrimTrailingSpace(m_host.m_strPrefix);
-        m_host.m_strSuffix = TrimTrailingSpace(m_host.m_strSuffix);
-        if (m_host.m_strPrefix.empty() && m_host.m_strSuffix.empty()) {
+        m_inputs.strPrefix = TrimTrailingSpace(m_inputs.strPrefix);
+        m_inputs.strSuffix = TrimTrailingSpace(m_inputs.strSuffix);
+        m_host.ShowTrimmedNames(m_inputs.strPrefix, m_inputs.strSuffix);
+        if (m_inputs.strPrefix.empty() && m_inputs.strSuffix.empty()) {
             Refuse(EBatchMessage::NoPrefixOrSuffix);
             m_host.FocusPrefix();
             return false;
         }
-        m_times = ComputeCutTimes(m_host);
+        m_times = ComputeCutTimes(m_inputs.params);
         if (m_times.dwLength == 0)
             return Refuse(EBatchMessage::ZeroLength);
         if (IsLengthBelowZones(m_times))
@@ -92,22 +95,13 @@ private:
         return true;
     }
 
-    // The clipper checks the times once more; after CheckInput it agrees.
-    bool ApplyTimes() {
-        const SCutTimes& t = m_times;
-        if (m_clipper.SetTimes(t.dwFrom, t.dwFadeIn, t.dwHeadBlank, t.dwLength, t.dwFadeOut, t.dwTailBlank) == 0)
-            return true;
-        Show(EBatchMessage::TimesRefused, m_clipper.GetErrorText(), "error", EMsgStyle::Plain);
-        return false;
-    }
-
     // False when the run stops at this entry.
     bool CutEntry(int nIndex) {
         std::string strSource = TrimTrailingSpace(m_host.GetEntryText(nIndex));
         if (strSource.empty())
             return true;
-        std::string strDest = m_paths.BuildOutputPath(strSource, m_host.m_strPrefix, m_host.m_strSuffix);
-        if (!MayWrite(strDest))
+        std::string strDest = m_paths.BuildOutputPath(strSource, m_inputs.strPrefix, m_inputs.strSuffix);
+        if (!MayWrite(strSource, strDest))
             return false;
         m_host.m_strCurName = m_paths.GetNamePart(strDest);
         ++m_host.m_nDone;
@@ -118,23 +112,33 @@ private:
         return AskToGoOn(strSource);
     }
 
-    bool MayWrite(const std::string& strDest) {
-        switch (TestOutputPath(strDest)) {
+    bool MayWrite(const std::string& strSource, const std::string& strDest) {
+        // A source path too long to open is the cut's to report, under its own name.
+        if (strSource.size() > kMaxPathBytes)
+            return true;
+        if (m_paths.HoldsSeparator(m_inputs.strPrefix) || m_paths.HoldsSeparator(m_inputs.strSuffix))
+            return StopAtBadName();
+        switch (TestOutputPath(strDest, strSource)) {
         case EOutputState::Absent:
             return true;
         case EOutputState::BadPath:
-            Show(FixedMessage(EBatchMessage::BadFileName));
-            m_host.FocusPrefix();
-            return false;
+        case EOutputState::IsSource:
+            return StopAtBadName();
         case EOutputState::Exists:
             break;
         }
-        if (m_host.m_bReplace)
+        if (m_inputs.bReplace)
             return true;
         EMsgButton answer = Show(EBatchMessage::ReplaceQuestion, strDest + kReplaceQuestionTail, "Warning",
                                  EMsgStyle::Question);
         if (answer == EMsgButton::Yes)
             return true;
+        m_host.FocusPrefix();
+        return false;
+    }
+
+    bool StopAtBadName() {
+        Show(FixedMessage(EBatchMessage::BadFileName));
         m_host.FocusPrefix();
         return false;
     }
@@ -148,7 +152,7 @@ private:
     }
 
     // Empties the progress label: no run is going on any more.
-    void EndRun() {
+    void ClearLabel() {
         m_host.m_nTotal = 0;
         m_host.UpdateProgress();
     }
@@ -168,6 +172,7 @@ private:
     CBatchHost& m_host;
     CWaveClipper m_clipper;
     CPathUtil m_paths;
+    SRunInputs m_inputs;
     SCutTimes m_times;
     int m_nFailed = 0;
 };

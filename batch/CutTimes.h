@@ -1,23 +1,10 @@
 #pragma once
-// The six times of a cut in milliseconds, as the clipper takes them.
+// The six times of a run, from the fourteen unit values the user set.
 
-#include <cstdint>
+#include "engine/CutTimes.h"
+#include "settings/CutParams.h"
 
-class CBatchHost;
-
-struct SCutTimes {
-    uint32_t dwFrom = 0;
-    uint32_t dwFadeIn = 0;
-    uint32_t dwHeadBlank = 0;
-    uint32_t dwLength = 0;
-    uint32_t dwFadeOut = 0;
-    uint32_t dwTailBlank = 0;
-};
-
-// Adds up the host's fourteen unit values (minutes, seconds, milliseconds) in
-// unsigned 32-bit arithmetic.
-SCutTimes ComputeCutTimes(const CBatchHost& host);
-
-// True when the four zones together are longer than the length. The sum is
-// taken without wrapping, so huge zones cannot pass as short ones.
-bool IsLengthBelowZones(const SCutTimes& times);
+// Adds up the block's fourteen time values (minutes, seconds, milliseconds)
+// in unsigned 32-bit arithmetic; units do not carry, so 75 seconds are simply
+// 75 seconds. The replace flag is not read.
+SCutTimes ComputeCutTimes(const CutParamBlock& params);

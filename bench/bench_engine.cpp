@@ -51,10 +51,10 @@ enum EZoneArg { kMiddle, kFadeIn, kFadeOut, kBlank };
 void SetOneZone(CWaveClipper& clip, EZoneArg zone) {
     const uint32_t L = kLongestTime;
     switch (zone) {
-    case kMiddle: clip.SetTimes(0, 0, 0, L, 0, 0); break;
-    case kFadeIn: clip.SetTimes(0, L, 0, L, 0, 0); break;
-    case kFadeOut: clip.SetTimes(0, 0, 0, L, L, 0); break;
-    case kBlank: clip.SetTimes(0, 0, L, L, 0, 0); break;
+    case kMiddle: clip.SetTimes({0, L, 0, 0, 0, 0}); break;
+    case kFadeIn: clip.SetTimes({0, L, 0, L, 0, 0}); break;
+    case kFadeOut: clip.SetTimes({0, L, 0, 0, L, 0}); break;
+    case kBlank: clip.SetTimes({0, L, L, 0, 0, 0}); break;
     }
 }
 
@@ -131,29 +131,26 @@ public:
     int64_t m_nUpdates = 0;
 };
 
-struct SCutTimes {
-    uint32_t from, fadeIn, headBlank, length, fadeOut, tailBlank;
-};
-
 // 60 s of source; the cut takes 40 s of it from 10 s on.
 void BM_Cut(benchmark::State& state, SCutTimes t) {
     CBenchFolder folder;
     WriteStereo16(folder.Path("src.wav"), 60);
     CCountingTarget target;
     CWaveClipper clip(&target);
-    clip.SetTimes(t.from, t.fadeIn, t.headBlank, t.length, t.fadeOut, t.tailBlank);
+    clip.SetTimes(t);
     for (auto _ : state) {
         if (clip.Cut(folder.Path("src.wav"), folder.Path("out.wav")) != 0) {
             state.SkipWithError(clip.GetErrorText().c_str());
             break;
         }
     }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * (t.length / 1000) * kBytesPerSec);
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * (t.dwLength / 1000) * kBytesPerSec);
     state.counters["repaints"] = benchmark::Counter(static_cast<double>(target.m_nUpdates),
                                                     benchmark::Counter::kAvgIterations);
 }
-BENCHMARK_CAPTURE(BM_Cut, shaped, SCutTimes{10000, 2000, 1000, 40000, 4000, 1000})->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Cut, plain, SCutTimes{10000, 0, 0, 40000, 0, 0})->Unit(benchmark::kMillisecond);
+// Times: from, length, head blank, fade-in, fade-out, tail blank.
+BENCHMARK_CAPTURE(BM_Cut, shaped, SCutTimes{10000, 40000, 1000, 2000, 4000, 1000})->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Cut, plain, SCutTimes{10000, 40000, 0, 0, 0, 0})->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -2,13 +2,19 @@
 
 #include <algorithm>
 #include <cctype>
+#include <csignal>
 #include <istream>
 #include <ostream>
+#include <unistd.h>
 
 namespace {
 constexpr int kBarWidth = 20;
 const char kProgram[] = "snipwright-cli";
 const char kEraseLine[] = "\r\033[K";
+
+// The descriptor whose line is left open (the progress line, a question
+// waiting for its answer), -1 for none: an interruption ends that line.
+volatile sig_atomic_t g_nOpenLineFd = -1;
 
 std::string Lower(std::string s) {
     std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
@@ -17,16 +23,12 @@ std::string Lower(std::string s) {
 }  // namespace
 
 CCliHost::CCliHost(const SCliOptions& options, const SCliStreams& streams)
-    : m_entries(MakeSourceList(options.files)),
+    : m_inputs{options.strPrefix, options.strSuffix, options.bReplace, CutParamsOf(options.times)},
+      m_entries(MakeSourceList(options.files)),
       m_bKeepGoing(options.bKeepGoing),
       m_bShowProgress(streams.bOutputIsTerminal && !options.bQuiet),
       m_bQuiet(options.bQuiet),
-      m_io(streams) {
-    m_strPrefix = options.strPrefix;
-    m_strSuffix = options.strSuffix;
-    m_bReplace = options.bReplace ? 1 : 0;
-    StoreTimes(options.times, *this);
-}
+      m_io(streams) {}
 
 EMsgButton CCliHost::ShowMessage(const SBatchMessage& msg) {
     ClearProgressLine();
@@ -51,7 +53,10 @@ EMsgButton CCliHost::Ask(const SBatchMessage& msg) {
     std::string strLine;
     for (;;) {
         m_io.err << strPrompt << std::flush;
-        if (!std::getline(m_io.in, strLine)) {
+        g_nOpenLineFd = STDERR_FILENO;
+        const bool bRead = static_cast<bool>(std::getline(m_io.in, strLine));
+        g_nOpenLineFd = -1;
+        if (!bRead) {
             m_io.err << '\n' << std::flush;
             return EMsgButton::No;  // no one left to answer
         }
@@ -78,6 +83,7 @@ void CCliHost::UpdateProgress() {
     m_io.out << kEraseLine << FormatProgressLine(m_nDone, m_nTotal, m_strCurName, m_nBytesDone, m_nBytesTotal)
              << std::flush;
     m_bLineShown = true;
+    g_nOpenLineFd = STDOUT_FILENO;
 }
 
 void CCliHost::ClearProgressLine() {
@@ -85,6 +91,13 @@ void CCliHost::ClearProgressLine() {
         return;
     m_io.out << kEraseLine << std::flush;
     m_bLineShown = false;
+    g_nOpenLineFd = -1;
+}
+
+void EndOpenLineOnInterrupt(int) {
+    const int fd = g_nOpenLineFd;
+    if (fd >= 0)
+        (void)!::write(fd, "\n", 1);
 }
 
 std::string FormatProgressLine(int32_t nDone, int32_t nTotal, const std::string& strName, int64_t nBytesDone,
@@ -92,7 +105,7 @@ std::string FormatProgressLine(int32_t nDone, int32_t nTotal, const std::string&
     std::string strLine = std::to_string(nDone) + "/" + std::to_string(nTotal) + " " + strName + " [";
     if (nBytesTotal <= 0)
         return strLine + std::string(kBarWidth, '.') + "]";
-    // The clipper counts the bytes before the segment too, so done may pass the total.
+    // Held within the bar, whatever a host is handed.
     int64_t nShown = std::clamp<int64_t>(nBytesDone, 0, nBytesTotal);
     int nFilled = static_cast<int>(nShown * kBarWidth / nBytesTotal);
     std::string strPercent = std::to_string(nShown * 100 / nBytesTotal);

@@ -25,13 +25,14 @@ class CCliHost : public CBatchHost {
 public:
     CCliHost(const SCliOptions& options, const SCliStreams& streams);
 
-    void ReadControls() override {}
+    SRunInputs ReadControls() override { return m_inputs; }
+    void ShowTrimmedNames(const std::string&, const std::string&) override {}
     int GetEntryCount() const override { return static_cast<int>(m_entries.size()); }
     std::string GetEntryText(int nIndex) const override { return m_entries.at(static_cast<size_t>(nIndex)); }
     EMsgButton ShowMessage(const SBatchMessage& msg) override;
     void FocusPrefix() override {}
-    void BeginWaitCursor() override {}
-    void EndWaitCursor() override {}
+    void BeginRun() override {}
+    void EndRun() override {}
     void UpdateProgress() override;
 
 private:
@@ -39,6 +40,7 @@ private:
     EMsgButton AnswerUnasked(const SBatchMessage& msg) const;
     void ClearProgressLine();
 
+    SRunInputs m_inputs;
     std::vector<std::string> m_entries;
     bool m_bKeepGoing;
     bool m_bShowProgress;
@@ -55,6 +57,10 @@ std::string FormatProgressLine(int32_t nDone, int32_t nTotal, const std::string&
 // A typed answer to a question: y or n (either case, or spelt out); an empty
 // line takes Yes, the default button. Nothing for anything else.
 std::optional<EMsgButton> ParseAnswer(const std::string& strLine);
+
+// An interruption's last words on the terminal: the line left open (the
+// progress line, a question) is ended. Async-signal-safe.
+void EndOpenLineOnInterrupt(int nSignal);
 
 // "snipwright-cli: <caption>: <text>".
 std::string FormatMessageLine(const SBatchMessage& msg);

@@ -1,6 +1,5 @@
 #include "cli/CliOptions.h"
 
-#include "batch/BatchHost.h"
 #include "paths/Text.h"
 
 #include <algorithm>
@@ -180,20 +179,6 @@ private:
     SCliCommand m_cmd;
 };
 
-struct SUnits {
-    int32_t nMin;
-    int32_t nSec;
-    int32_t nMs;
-};
-
-SUnits SplitMinutes(uint32_t dwMs) {
-    return {static_cast<int32_t>(dwMs / 60000), static_cast<int32_t>(dwMs / 1000 % 60),
-            static_cast<int32_t>(dwMs % 1000)};
-}
-
-SUnits SplitSeconds(uint32_t dwMs) {
-    return {0, static_cast<int32_t>(dwMs / 1000), static_cast<int32_t>(dwMs % 1000)};
-}
 }  // namespace
 
 std::optional<uint32_t> ParseTime(const std::string& strText) {
@@ -219,27 +204,22 @@ std::vector<std::string> MakeSourceList(const std::vector<std::string>& files) {
     return list;
 }
 
-void StoreTimes(const SCutTimes& times, CBatchHost& host) {
-    SUnits from = SplitMinutes(times.dwFrom);
-    SUnits length = SplitMinutes(times.dwLength);
-    SUnits head = SplitSeconds(times.dwHeadBlank);
-    SUnits fadeIn = SplitSeconds(times.dwFadeIn);
-    SUnits fadeOut = SplitSeconds(times.dwFadeOut);
-    SUnits tail = SplitSeconds(times.dwTailBlank);
-    host.m_nFromMin = from.nMin;
-    host.m_nFromSec = from.nSec;
-    host.m_nFromMs = from.nMs;
-    host.m_nLengthMin = length.nMin;
-    host.m_nLengthSec = length.nSec;
-    host.m_nLengthMs = length.nMs;
-    host.m_nHeadBlankSec = head.nSec;
-    host.m_nHeadBlankMs = head.nMs;
-    host.m_nFadeInSec = fadeIn.nSec;
-    host.m_nFadeInMs = fadeIn.nMs;
-    host.m_nFadeOutSec = fadeOut.nSec;
-    host.m_nFadeOutMs = fadeOut.nMs;
-    host.m_nTailBlankSec = tail.nSec;
-    host.m_nTailBlankMs = tail.nMs;
+CutParamBlock CutParamsOf(const SCutTimes& times) {
+    auto Split = [](uint32_t dwMs, int32_t& nSec, int32_t& nMs) {
+        nSec = static_cast<int32_t>(dwMs / 1000);
+        nMs = static_cast<int32_t>(dwMs % 1000);
+    };
+    CutParamBlock p;
+    p.nFromMin = 0;
+    p.nLengthMin = 0;
+    Split(times.dwFrom, p.nFromSec, p.nFromMs);
+    Split(times.dwLength, p.nLengthSec, p.nLengthMs);
+    Split(times.dwHeadBlank, p.nHeadBlankSec, p.nHeadBlankMs);
+    Split(times.dwFadeIn, p.nFadeInSec, p.nFadeInMs);
+    Split(times.dwFadeOut, p.nFadeOutSec, p.nFadeOutMs);
+    Split(times.dwTailBlank, p.nTailBlankSec, p.nTailBlankMs);
+    p.nReplace = 0;
+    return p;
 }
 
 std::string UsageText() {

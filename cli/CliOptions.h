@@ -1,17 +1,17 @@
 #pragma once
 // The command line of snipwright-cli, taken apart without touching anything.
 
-#include "batch/CutTimes.h"
+#include "engine/CutTimes.h"
+#include "settings/CutParams.h"
 
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
-class CBatchHost;
-
 struct SCliOptions {
-    SCutTimes times{0, 0, 0, 90000, 4000, 1000};  // from, fade-in, head blank, length, fade-out, tail blank
+    // From, length, head blank, fade-in, fade-out, tail blank: the window's defaults.
+    SCutTimes times{0, 90000, 0, 0, 4000, 1000};
     std::string strPrefix;
     std::string strSuffix;
     bool bReplace = false;
@@ -43,8 +43,9 @@ SCliCommand ParseCommandLine(const std::vector<std::string>& args);
 // that every entry names its folder, later copies of an entry dropped.
 std::vector<std::string> MakeSourceList(const std::vector<std::string>& files);
 
-// Puts the times into the host's fourteen unit values, so that the run adds
-// them up to the same milliseconds.
-void StoreTimes(const SCutTimes& times, CBatchHost& host);
+// The block of unit values the run adds up to the same milliseconds: no
+// minutes, the seconds and the milliseconds of each time (every field stays
+// within its signed 32 bits, up to the largest time). The replace flag is off.
+CutParamBlock CutParamsOf(const SCutTimes& times);
 
 std::string UsageText();

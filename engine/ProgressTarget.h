@@ -7,9 +7,19 @@
 class CProgressTarget {
 public:
     virtual ~CProgressTarget() = default;
-    // Redraw from m_nBytesDone and m_nBytesTotal before returning.
+
+    // Called synchronously from inside a run: the run does not return to an
+    // event loop between calls, so whatever is shown must be drawn before
+    // this returns. A host may skip the repaint when nothing it shows would
+    // change (the same label, the same share of the bar); the last call of a
+    // file (done equal to total) and the call that clears the bar (total 0)
+    // always change what is shown.
     virtual void UpdateProgress() = 0;
 
+    // The bytes of the current segment passed so far, from 0 up to the total
+    // and never above it.
     int64_t m_nBytesDone = 0;
-    int64_t m_nBytesTotal = 0;  // 0: no cut going on
+    // What the segment will take from the source; 0 when no cut is going on,
+    // and for a segment that starts past the end of the data.
+    int64_t m_nBytesTotal = 0;
 };

@@ -10,8 +10,6 @@
 
 namespace {
 
-// A path and its terminating zero must fit in 128 bytes.
-constexpr size_t kMaxPathBytes = 127;
 constexpr uint32_t kProvisionalDataSize = 307200;
 constexpr uint64_t kMaxRiffSize = UINT32_MAX;
 constexpr int kTransferBlock = 1024;
@@ -21,7 +19,7 @@ constexpr uint64_t kMaxFmtBytes = kWaveFormatExSize + UINT16_MAX;
 
 const char kErrLength[] = "WaveLength < (HeadBlank + Fade-in + Fade-out + TailBlank)";
 const char kErrPathTooLong[] =
-    "The filename should not be longer than 128 bytes, including the terminating NULL character.";
+    "The filename should not be longer than 4096 bytes, including the terminating NULL character.";
 const char kErrOpen[] = "Failed to open file.";
 const char kErrNotWave[] = "Not a waveform-audio file.";
 const char kErrNoFmt[] = "Unable to locate 'fmt' chunk.";
@@ -55,7 +53,7 @@ uint64_t RoundUp(uint64_t n, uint64_t nStep) { return (n + nStep - 1) / nStep * 
 
 }  // namespace
 
-CWaveClipper::CWaveClipper(CProgressTarget* pTarget) : m_pMainDlg(pTarget) {}
+CWaveClipper::CWaveClipper(CProgressTarget* pTarget) : m_pProgress(pTarget) {}
 
 CWaveClipper::~CWaveClipper() = default;
 
@@ -64,20 +62,9 @@ int CWaveClipper::Fail(const char* pszMessage) {
     return 1;
 }
 
-int CWaveClipper::SetTimes(uint32_t dwFrom, uint32_t dwFadeIn, uint32_t dwHeadBlank, uint32_t dwLength,
-                           uint32_t dwFadeOut, uint32_t dwTailBlank) {
-    m_dwFrom = dwFrom;
-    m_dwFadeIn = dwFadeIn;
-    m_dwHeadBlank = dwHeadBlank;
-    m_dwLength = dwLength;
-    m_dwFadeOut = dwFadeOut;
-    m_dwTailBlank = dwTailBlank;
-    return IsLengthBelowZones(dwLength, dwFadeIn, dwHeadBlank, dwFadeOut, dwTailBlank) ? Fail(kErrLength) : 0;
-}
-
-bool CWaveClipper::IsLengthBelowZones(uint32_t dwLength, uint32_t dwFadeIn, uint32_t dwHeadBlank,
-                                      uint32_t dwFadeOut, uint32_t dwTailBlank) {
-    return dwLength < uint64_t{dwFadeIn} + dwHeadBlank + dwFadeOut + dwTailBlank;
+int CWaveClipper::SetTimes(const SCutTimes& times) {
+    m_times = times;
+    return IsLengthBelowZones(times) ? Fail(kErrLength) : 0;
 }
 
 uint64_t CWaveClipper::MsToBytes(const WAVEFORMATEX& fmt, uint32_t dwMs) {
@@ -92,14 +79,15 @@ uint64_t CWaveClipper::MsToBytes(const WAVEFORMATEX& fmt, uint32_t dwMs) {
 void CWaveClipper::ComputePlan(const WAVEFORMATEX& fmt) {
     auto B = [&fmt](uint32_t dwMs) { return MsToBytes(fmt, dwMs); };
     // The middle is converted as one time, not as the window less the zones.
-    const uint32_t dwMiddle = m_dwLength - m_dwHeadBlank - m_dwFadeIn - m_dwTailBlank - m_dwFadeOut;
-    m_dwWindow = B(m_dwLength);
-    m_dwStart = B(m_dwFrom);
-    m_dwHeadEnd = m_dwStart + B(m_dwHeadBlank);
-    m_dwFadeInEnd = m_dwHeadEnd + B(m_dwFadeIn);
+    const SCutTimes& t = m_times;
+    const uint32_t dwMiddle = t.dwLength - t.dwHeadBlank - t.dwFadeIn - t.dwTailBlank - t.dwFadeOut;
+    m_dwWindow = B(t.dwLength);
+    m_dwStart = B(t.dwFrom);
+    m_dwHeadEnd = m_dwStart + B(t.dwHeadBlank);
+    m_dwFadeInEnd = m_dwHeadEnd + B(t.dwFadeIn);
     m_dwSustainEnd = m_dwFadeInEnd + B(dwMiddle);
-    m_dwFadeOutEnd = m_dwSustainEnd + B(m_dwFadeOut);
-    m_dwTailEnd = m_dwFadeOutEnd + B(m_dwTailBlank);
+    m_dwFadeOutEnd = m_dwSustainEnd + B(t.dwFadeOut);
+    m_dwTailEnd = m_dwFadeOutEnd + B(t.dwTailBlank);
 }
 
 int CWaveClipper::ApplyEnvelope(uint8_t* pBlock, int nCount, const SWaveFormat& fmt, int& nFirst) {
@@ -159,9 +147,9 @@ int CWaveClipper::Cut(const std::string& strSource, const std::string& strDest) 
     m_dwPos = m_dwSustainEnd = m_dwStart = m_dwFadeInEnd = m_dwHeadEnd = 0;
     m_dwWindow = m_dwFadeOutEnd = m_dwTailEnd = 0;
     const int nResult = ClipFile();
-    if (m_pMainDlg) {
-        m_pMainDlg->m_nBytesTotal = 0;
-        m_pMainDlg->UpdateProgress();
+    if (m_pProgress) {
+        m_pProgress->m_nBytesTotal = 0;
+        m_pProgress->UpdateProgress();
     }
     return nResult;
 }
@@ -258,6 +246,17 @@ bool CWaveClipper::WriteHeader(CRiffWriter& dst, const std::vector<uint8_t>& fmt
            dst.CreateChunk(MakeFourCC("data"), kProvisionalDataSize, data);
 }
 
+uint64_t CWaveClipper::SegmentBytes(const SSource& src) const {
+    // The window, no more than the whole frames of data after its start: a
+    // segment that runs past the data ends its bar full, one that starts
+    // past it has nothing to show.
+    const uint64_t nData = std::min(src.nDataSize, src.nDataInFile);
+    uint64_t nLeft = nData > m_dwStart ? nData - m_dwStart : 0;
+    if (src.fmt.rec.nBlockAlign != 0)
+        nLeft -= nLeft % src.fmt.rec.nBlockAlign;
+    return std::min(m_dwWindow, nLeft);
+}
+
 uint64_t CWaveClipper::MiddleBlocksAhead(const SSource& src, int nBlock) const {
     // Whole blocks from here on that lie in the middle, in the window, in the
     // data chunk and in the file: the envelope would write them as they are.
@@ -272,18 +271,20 @@ int CWaveClipper::Stream(SSource& src, CRiffWriter& dst) {
     const int nBlock = TransferBlockSize(src.fmt.type);
     const auto nAvg = static_cast<int64_t>(src.fmt.rec.nAvgBytesPerSec);
     const auto nData = static_cast<int64_t>(src.nDataSize);
-    const auto nWindowBytes = static_cast<int64_t>(MsToBytes(src.fmt.rec, m_dwLength));
+    const auto nSegmentStart = static_cast<int64_t>(m_dwStart);
+    const auto nSegmentBytes = static_cast<int64_t>(SegmentBytes(src));
     int64_t r = 0;  // offset in the sample data of the next byte to write
     int64_t nMark = nAvg;
-    if (m_pMainDlg)
-        m_pMainDlg->m_nBytesTotal = std::min(nWindowBytes, nData);
-    // Source bytes passed count as progress, once per second's worth at most once a block.
+    if (m_pProgress)
+        m_pProgress->m_nBytesTotal = nSegmentBytes;
+    // Shown: the segment's bytes passed. Asked for: once per second's worth
+    // of source bytes passed, at most once a block.
     auto AfterBlock = [&] {
-        if (!m_pMainDlg)
+        if (!m_pProgress)
             return;
-        m_pMainDlg->m_nBytesDone = r;
+        m_pProgress->m_nBytesDone = std::clamp<int64_t>(r - nSegmentStart, 0, nSegmentBytes);
         if (r >= nMark) {
-            m_pMainDlg->UpdateProgress();
+            m_pProgress->UpdateProgress();
             nMark += nAvg;
         }
     };
@@ -337,9 +338,9 @@ int CWaveClipper::Stream(SSource& src, CRiffWriter& dst) {
         if (nEnd != nBlock)
             break;
     }
-    if (m_pMainDlg) {
-        m_pMainDlg->m_nBytesDone = nWindowBytes;
-        m_pMainDlg->UpdateProgress();
+    if (m_pProgress) {
+        m_pProgress->m_nBytesDone = nSegmentBytes;
+        m_pProgress->UpdateProgress();
     }
     return 0;
 }

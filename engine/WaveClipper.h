@@ -3,6 +3,7 @@
 // with a given length, shaped by head blank, fade-in, untouched middle,
 // fade-out and tail blank.
 
+#include "engine/CutTimes.h"
 #include "engine/WaveFormat.h"
 
 #include <cstdint>
@@ -19,10 +20,10 @@ public:
     explicit CWaveClipper(CProgressTarget* pTarget = nullptr);
     virtual ~CWaveClipper();
 
-    // Times in ms, in this order. Stores all six; returns 1 with a message when
-    // the length is shorter than the four zones together, else 0.
-    int SetTimes(uint32_t dwFrom, uint32_t dwFadeIn, uint32_t dwHeadBlank, uint32_t dwLength,
-                 uint32_t dwFadeOut, uint32_t dwTailBlank);
+    // Stores the times for the cuts that follow; returns 1 with a message when
+    // the length is shorter than the four zones together (the times are
+    // stored all the same, but must not be cut with), else 0.
+    int SetTimes(const SCutTimes& times);
 
     // Writes strDest from strSource; 0 when the new file is complete, 1 on any
     // failure (see GetErrorText). A failed cut leaves no file behind and an
@@ -30,11 +31,6 @@ public:
     int Cut(const std::string& strSource, const std::string& strDest);
 
     std::string GetErrorText() const { return m_strError; }
-
-    // True when the length is shorter than the four zones together; summed
-    // wide, so that huge zones cannot wrap round to a small total.
-    static bool IsLengthBelowZones(uint32_t dwLength, uint32_t dwFadeIn, uint32_t dwHeadBlank, uint32_t dwFadeOut,
-                                   uint32_t dwTailBlank);
 
     // Bytes of sample data in ms, raised to a whole block.
     static uint64_t MsToBytes(const WAVEFORMATEX& fmt, uint32_t dwMs);
@@ -56,17 +52,14 @@ private:
     void ComputePlan(const WAVEFORMATEX& fmt);
     int Fail(const char* pszMessage);
 
-    CProgressTarget* m_pMainDlg;
+    uint64_t SegmentBytes(const SSource& src) const;
+
+    CProgressTarget* m_pProgress;
     std::string m_strError;
     std::string m_strSource;
     std::string m_strDest;
 
-    uint32_t m_dwFrom = 0;
-    uint32_t m_dwFadeIn = 0;
-    uint32_t m_dwHeadBlank = 0;
-    uint32_t m_dwLength = 0;
-    uint32_t m_dwFadeOut = 0;
-    uint32_t m_dwTailBlank = 0;
+    SCutTimes m_times;
 
     // Offsets in the source's sample data.
     uint64_t m_dwPos = 0;

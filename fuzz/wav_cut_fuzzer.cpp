@@ -29,7 +29,7 @@ constexpr size_t kControlSize = 15;
 enum class EDisk { Sound, ReadFails, WriteFails, PwriteFails, FsyncFails, ShortReads, ShortWrites, CopyStops };
 
 struct SControl {
-    uint32_t times[6];
+    SCutTimes times;
     EDisk disk;
     int nCount;
     bool bEarlierFile;
@@ -38,11 +38,16 @@ struct SControl {
 
 constexpr size_t kGrowthStep = 4099;
 
+// The times in the order the control block holds them.
+constexpr uint32_t SCutTimes::*kControlTimes[6] = {&SCutTimes::dwFrom,    &SCutTimes::dwFadeIn,
+                                                   &SCutTimes::dwHeadBlank, &SCutTimes::dwLength,
+                                                   &SCutTimes::dwFadeOut, &SCutTimes::dwTailBlank};
+
 SControl ParseControl(const uint8_t* p) {
     SControl c{};
     for (int i = 0; i < 6; ++i) {
         const uint32_t v = p[3 + 2 * i] | (p[4 + 2 * i] << 8);
-        c.times[i] = (p[0] >> i & 1) ? UINT32_MAX - v : v;
+        c.times.*kControlTimes[i] = (p[0] >> i & 1) ? UINT32_MAX - v : v;
     }
     c.disk = static_cast<EDisk>(p[1] & 7);
     c.nCount = p[1] >> 3;
@@ -87,11 +92,13 @@ SFileCalls CallsFor(EDisk disk) {
     return calls;
 }
 
-// Holds the bar's values within reason and checks it is cleared at the end.
+// Holds the bar within its ends while a cut goes on, and checks it is
+// cleared at the end.
 struct CCheckingTarget : CProgressTarget {
     void UpdateProgress() override {
         FUZZ_CHECK(m_nBytesTotal >= 0);
         FUZZ_CHECK(m_nBytesDone >= 0);
+        FUZZ_CHECK(m_nBytesTotal == 0 || m_nBytesDone <= m_nBytesTotal);
     }
 };
 
@@ -111,7 +118,10 @@ bool IsKnownMessage(const std::string& strText) {
     return std::any_of(std::begin(kTexts), std::end(kTexts), [&](const char* p) { return strText == p; });
 }
 
-bool AllZonesEmpty(const SControl& c) { return c.times[1] == 0 && c.times[2] == 0 && c.times[4] == 0 && c.times[5] == 0; }
+bool AllZonesEmpty(const SControl& c) {
+    const SCutTimes& t = c.times;
+    return t.dwHeadBlank == 0 && t.dwFadeIn == 0 && t.dwFadeOut == 0 && t.dwTailBlank == 0;
+}
 
 // A complete new file: RIFF "WAVE", a "fmt " of at least the 18-byte record,
 // a "data" chunk whose size and pad byte match the file's length. With no
@@ -146,8 +156,7 @@ struct SOutcome {
 SOutcome CutOnce(const SControl& c, const std::string& strSource, const std::string& strDest) {
     CCheckingTarget target;
     CWaveClipper clip(&target);
-    const uint32_t* t = c.times;
-    FUZZ_CHECK(clip.SetTimes(t[0], t[1], t[2], t[3], t[4], t[5]) == 0);
+    FUZZ_CHECK(clip.SetTimes(c.times) == 0);
     SOutcome o;
     {
         CScopedFileCalls disk(CallsFor(c.disk));
@@ -168,12 +177,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize) {
     if (nSize < kControlSize)
         return 0;
     const SControl c = ParseControl(pData);
-    {
-        // Times the batch would refuse are never cut.
-        CWaveClipper probe;
-        if (probe.SetTimes(c.times[0], c.times[1], c.times[2], c.times[3], c.times[4], c.times[5]) != 0)
-            return 0;
-    }
+    if (IsLengthBelowZones(c.times))
+        return 0;  // the batch refuses such times: they are never cut
     Bytes source(pData + kControlSize, pData + nSize);
     source.resize(source.size() + c.nGrowth, 0);
     const uint8_t* pSource = source.data();

@@ -3,6 +3,7 @@
 
 #include "batch/BatchHost.h"
 #include "batch/BatchRun.h"
+#include "engine/CutTimes.h"
 #include "engine/WaveClipper.h"
 #include "support/WavFixture.h"
 
@@ -23,7 +24,7 @@ struct SShown {
     int32_t nDone;
     int32_t nTotal;
     std::string strCurName;
-    int nWaitDepth;
+    int nRunDepth;
 };
 
 struct SProgress {
@@ -35,30 +36,36 @@ struct SProgress {
 
 class CScriptedHost : public CBatchHost {
 public:
-    // What the window's fields hold; ReadControls copies them, as the window does.
+    // What the window's controls hold; ReadControls hands them over.
     std::string strPrefixField;
     std::string strSuffixField;
-    int32_t bReplaceBox = 0;
+    bool bReplaceBox = false;
+    CutParamBlock params;
+    SCutTimes times;  // the same times, for the reference cut
 
     std::vector<std::string> entries;
     std::deque<EMsgButton> answers;
 
     std::vector<SShown> shown;
     std::vector<SProgress> progress;
+    std::vector<std::pair<std::string, std::string>> trimmed;
     int nFocus = 0;
     int nReadControls = 0;
-    int nWaitDepth = 0;
+    int nRunDepth = 0;
+    int nRuns = 0;
 
-    void ReadControls() override {
+    SRunInputs ReadControls() override {
         ++nReadControls;
-        m_strPrefix = strPrefixField;
-        m_strSuffix = strSuffixField;
-        m_bReplace = bReplaceBox;
+        EXPECT_EQ(nRunDepth, 1) << "controls read outside the run";
+        return {strPrefixField, strSuffixField, bReplaceBox, params};
+    }
+    void ShowTrimmedNames(const std::string& strPrefix, const std::string& strSuffix) override {
+        trimmed.push_back({strPrefix, strSuffix});
     }
     int GetEntryCount() const override { return static_cast<int>(entries.size()); }
     std::string GetEntryText(int i) const override { return entries.at(static_cast<size_t>(i)); }
     EMsgButton ShowMessage(const SBatchMessage& msg) override {
-        shown.push_back({msg, m_nDone, m_nTotal, m_strCurName, nWaitDepth});
+        shown.push_back({msg, m_nDone, m_nTotal, m_strCurName, nRunDepth});
         if (msg.eStyle == EMsgStyle::Plain)
             return EMsgButton::Ok;
         if (answers.empty()) {
@@ -70,18 +77,24 @@ public:
         return answer;
     }
     void FocusPrefix() override { ++nFocus; }
-    void BeginWaitCursor() override { ++nWaitDepth; }
-    void EndWaitCursor() override { --nWaitDepth; }
+    void BeginRun() override {
+        ++nRunDepth;
+        ++nRuns;
+    }
+    void EndRun() override { --nRunDepth; }
     void UpdateProgress() override { progress.push_back({m_nDone, m_nTotal, m_strCurName, m_nBytesTotal}); }
 
-    void SetTimes(int32_t nFromMs, int32_t nLengthMs, int32_t nHeadMs, int32_t nFadeInMs, int32_t nFadeOutMs,
-                  int32_t nTailMs) {
-        m_nFromMs = nFromMs;
-        m_nLengthMs = nLengthMs;
-        m_nHeadBlankMs = nHeadMs;
-        m_nFadeInMs = nFadeInMs;
-        m_nFadeOutMs = nFadeOutMs;
-        m_nTailBlankMs = nTailMs;
+    // Every time in its milliseconds field alone.
+    void SetTimes(const SCutTimes& t) {
+        times = t;
+        params = CutParamBlock();
+        params.nLengthMin = params.nLengthSec = params.nFadeOutSec = params.nTailBlankSec = 0;
+        params.nFromMs = static_cast<int32_t>(t.dwFrom);
+        params.nLengthMs = static_cast<int32_t>(t.dwLength);
+        params.nHeadBlankMs = static_cast<int32_t>(t.dwHeadBlank);
+        params.nFadeInMs = static_cast<int32_t>(t.dwFadeIn);
+        params.nFadeOutMs = static_cast<int32_t>(t.dwFadeOut);
+        params.nTailBlankMs = static_cast<int32_t>(t.dwTailBlank);
     }
 };
 
@@ -97,7 +110,7 @@ class BatchRunTest : public ::testing::Test {
 protected:
     BatchRunTest() {
         host.strPrefixField = "cut_";
-        host.SetTimes(200, 1000, 50, 100, 100, 50);
+        host.SetTimes({200, 1000, 50, 100, 100, 50});
     }
 
     std::string AddSource(const std::string& strName, uint8_t nSalt = 0) {
@@ -110,9 +123,7 @@ protected:
     // What the engine alone makes of the source with the host's times.
     Bytes EngineCut(const std::string& strSource) {
         CWaveClipper clipper;
-        EXPECT_EQ(clipper.SetTimes(host.m_nFromMs, host.m_nFadeInMs, host.m_nHeadBlankMs, host.m_nLengthMs,
-                                   host.m_nFadeOutMs, host.m_nTailBlankMs),
-                  0);
+        EXPECT_EQ(clipper.SetTimes(host.times), 0);
         std::string strDest = scratch / "reference.wav";
         EXPECT_EQ(clipper.Cut(strSource, strDest), 0) << clipper.GetErrorText();
         return ReadBytes(strDest);
@@ -120,11 +131,12 @@ protected:
 
     SBatchResult Run() {
         SBatchResult r = RunBatch(host);
-        EXPECT_EQ(host.nWaitDepth, 0) << "wait cursor left on";
+        EXPECT_EQ(host.nRunDepth, 0) << "run not ended";
+        EXPECT_EQ(host.nRuns, 1);
         EXPECT_EQ(host.nReadControls, 1);
         EXPECT_TRUE(host.answers.empty()) << "questions expected but not asked";
         for (const SShown& s : host.shown)
-            EXPECT_EQ(s.nWaitDepth, 1) << "message shown without the wait cursor: " << s.msg.strText;
+            EXPECT_EQ(s.nRunDepth, 1) << "message shown outside the run: " << s.msg.strText;
         return r;
     }
 
@@ -196,7 +208,7 @@ struct SRefusalCase {
     bool bEmptyList;
     const char* pszPrefix;
     const char* pszSuffix;
-    int32_t times[6];  // from, length, head blank, fade-in, fade-out, tail blank (ms)
+    SCutTimes times;
     int32_t nHeadBlankSec;
     int32_t nFadeInSec;
     EBatchMessage eId;
@@ -227,9 +239,9 @@ TEST_F(BatchRunTest, RefusedInputStartsNothing) {
         }
         h.strPrefixField = c.pszPrefix;
         h.strSuffixField = c.pszSuffix;
-        h.SetTimes(c.times[0], c.times[1], c.times[2], c.times[3], c.times[4], c.times[5]);
-        h.m_nHeadBlankSec = c.nHeadBlankSec;
-        h.m_nFadeInSec = c.nFadeInSec;
+        h.SetTimes(c.times);
+        h.params.nHeadBlankSec = c.nHeadBlankSec;
+        h.params.nFadeInSec = c.nFadeInSec;
 
         SBatchResult r = RunBatch(h);
         EXPECT_EQ(r.eEnd, EBatchEnd::Refused);
@@ -240,14 +252,15 @@ TEST_F(BatchRunTest, RefusedInputStartsNothing) {
         EXPECT_EQ(h.shown[0].msg.eStyle, EMsgStyle::Plain);
         EXPECT_EQ(h.nFocus, c.nFocus);
         EXPECT_TRUE(h.progress.empty()) << "the label changed";
-        EXPECT_EQ(h.nWaitDepth, 0);
+        EXPECT_EQ(h.nRunDepth, 0);
+        EXPECT_EQ(h.nRuns, 1) << "a refused run begins and ends too";
         EXPECT_LE(dir.List().size(), 1u) << "something was written";
     }
 }
 
 TEST_F(BatchRunTest, LengthEqualToTheZonesIsCut) {
     std::string strA = AddSource("a.wav");
-    host.SetTimes(0, 1000, 250, 250, 250, 250);
+    host.SetTimes({0, 1000, 250, 250, 250, 250});
     EXPECT_EQ(Run().eEnd, EBatchEnd::Finished);
     EXPECT_EQ(ReadBytes(dir / "cut_a.wav"), EngineCut(strA));
 }
@@ -257,23 +270,22 @@ TEST_F(BatchRunTest, TrimsPrefixAndSuffixAtTheEndOnly) {
     host.strPrefixField = " p \t";
     host.strSuffixField = "s  ";
     Run();
-    EXPECT_EQ(host.m_strPrefix, " p");
-    EXPECT_EQ(host.m_strSuffix, "s");
+    EXPECT_EQ(host.trimmed, (std::vector<std::pair<std::string, std::string>>{{" p", "s"}}));
     EXPECT_TRUE(FileExists(dir / " pas.wav"));
 }
 
 struct SReplaceCase {
     const char* pszName;
-    int32_t bReplaceBox;
+    bool bReplaceBox;
     std::deque<EMsgButton> answers;
     bool bReplaced;
 };
 
 TEST_F(BatchRunTest, ExistingOutputIsReplacedOnlyWithTheBoxOrAYes) {
     const SReplaceCase kCases[] = {
-        {"box ticked: no question", 1, {}, true},
-        {"box clear, Yes", 0, {EMsgButton::Yes}, true},
-        {"box clear, No", 0, {EMsgButton::No}, false},
+        {"box ticked: no question", true, {}, true},
+        {"box clear, Yes", false, {EMsgButton::Yes}, true},
+        {"box clear, No", false, {EMsgButton::No}, false},
     };
     const Bytes kOld{'o', 'l', 'd'};
     for (const SReplaceCase& c : kCases) {
@@ -281,7 +293,7 @@ TEST_F(BatchRunTest, ExistingOutputIsReplacedOnlyWithTheBoxOrAYes) {
         CTempDir d;
         CScriptedHost h;
         h.strPrefixField = "cut_";
-        h.SetTimes(200, 1000, 50, 100, 100, 50);
+        h.SetTimes({200, 1000, 50, 100, 100, 50});
         h.bReplaceBox = c.bReplaceBox;
         h.answers = c.answers;
         for (const char* pszName : {"a.wav", "b.wav"}) {
@@ -334,12 +346,100 @@ TEST_F(BatchRunTest, MissingFolderInThePrefixIsABadFileName) {
     EXPECT_EQ(dir.List(), (std::vector<std::string>{"a.wav", "b.wav"}));
 }
 
-TEST_F(BatchRunTest, ExistingFolderInThePrefixTakesTheOutput) {
-    std::string strA = AddSource("a.wav");
+// A separator would carry the output out of its source's folder, onto the
+// source itself ("./") or into another folder that happens to exist.
+TEST_F(BatchRunTest, SeparatorsInPrefixOrSuffixAreBadNames) {
     ASSERT_EQ(::mkdir((dir / "sub").c_str(), 0755), 0);
-    host.strPrefixField = "sub/";
-    EXPECT_EQ(Run().eEnd, EBatchEnd::Finished);
-    EXPECT_EQ(ReadBytes(dir / "sub/a.wav"), EngineCut(strA));
+    const struct {
+        const char* pszPrefix;
+        const char* pszSuffix;
+    } kCases[] = {{"./", ""}, {"../", ""}, {"sub/", ""}, {"", "/x"}, {"c_", "/"}};
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(std::string(c.pszPrefix) + "|" + c.pszSuffix);
+        CScriptedHost h;
+        h.strPrefixField = c.pszPrefix;
+        h.strSuffixField = c.pszSuffix;
+        h.bReplaceBox = true;
+        h.SetTimes({200, 1000, 50, 100, 100, 50});
+        h.entries = {dir / "sub/a.wav"};
+        WriteBytes(h.entries[0], Source(3000));
+        const Bytes before = ReadBytes(h.entries[0]);
+        SBatchResult r = RunBatch(h);
+        EXPECT_EQ(r.eEnd, EBatchEnd::Stopped);
+        ASSERT_EQ(h.shown.size(), 1u);
+        EXPECT_EQ(h.shown[0].msg.eId, EBatchMessage::BadFileName);
+        EXPECT_EQ(h.nFocus, 1);
+        EXPECT_EQ(ReadBytes(h.entries[0]), before);
+        EXPECT_EQ(dir.List(), (std::vector<std::string>{"sub"}));
+        EXPECT_EQ(ListFolder(dir / "sub"), (std::vector<std::string>{"a.wav"}));
+    }
+}
+
+// Another spelling, a link or another name of the source: replacing the output
+// would replace the source with its own cut. Refused before any question.
+TEST_F(BatchRunTest, AnOutputThatIsItsSourceIsRefused) {
+    const struct {
+        const char* pszWhat;
+        bool bReplaceBox;
+        bool bHardLink;
+    } kCases[] = {
+        {"a link, box ticked", true, false},
+        {"a link, box clear", false, false},
+        {"another name", true, true},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.pszWhat);
+        CTempDir d;
+        CScriptedHost h;
+        h.strPrefixField = "c_";
+        h.bReplaceBox = c.bReplaceBox;
+        h.SetTimes({200, 1000, 50, 100, 100, 50});
+        WriteBytes(d / "c_a.wav", Source(3000));
+        if (c.bHardLink)
+            ASSERT_EQ(::link((d / "c_a.wav").c_str(), (d / "a.wav").c_str()), 0);
+        else
+            ASSERT_EQ(::symlink("c_a.wav", (d / "a.wav").c_str()), 0);
+        h.entries = {d / "a.wav"};
+        SBatchResult r = RunBatch(h);
+        EXPECT_EQ(r.eEnd, EBatchEnd::Stopped);
+        ASSERT_EQ(h.shown.size(), 1u);
+        EXPECT_EQ(h.shown[0].msg.eId, EBatchMessage::BadFileName);
+        EXPECT_EQ(h.shown[0].msg.strText, "Bad File Name. Change prefix or suffix");
+        EXPECT_EQ(h.nFocus, 1);
+        EXPECT_EQ(ReadBytes(d / "c_a.wav"), Source(3000));
+        EXPECT_EQ(d.List(), (std::vector<std::string>{"a.wav", "c_a.wav"}));
+    }
+}
+
+// Anything at the output's name counts as there: the question comes first,
+// and what cannot be replaced then fails the cut without writing anything.
+TEST_F(BatchRunTest, AnythingAtTheOutputsNameIsAskedAbout) {
+    AddSource("a.wav");
+    AddSource("b.wav");
+    AddSource("c.wav");
+    WriteBytes(dir / "cut_a.wav", Bytes{'o', 'l', 'd'});
+    ASSERT_EQ(::chmod((dir / "cut_a.wav").c_str(), 0200), 0);
+    ASSERT_EQ(::symlink("nowhere.wav", (dir / "cut_b.wav").c_str()), 0);
+    ASSERT_EQ(::mkdir((dir / "cut_c.wav").c_str(), 0755), 0);
+    host.answers = {EMsgButton::Yes, EMsgButton::Yes, EMsgButton::Yes, EMsgButton::Yes, EMsgButton::Yes};
+    SBatchResult r = Run();
+    EXPECT_EQ(r.eEnd, EBatchEnd::Finished);
+    EXPECT_EQ(r.nFailed, 2);
+    std::vector<std::string> texts;
+    for (const SShown& s : host.shown)
+        texts.push_back(s.msg.strText);
+    const std::string kCreate = "\nwavefile create error. bad filename?\n\n";
+    EXPECT_EQ(texts, (std::vector<std::string>{
+                         dir / "cut_a.wav" + kReplaceTail,
+                         dir / "cut_b.wav" + kReplaceTail,
+                         dir / "b.wav" + kCreate + kContinue,
+                         dir / "cut_c.wav" + kReplaceTail,
+                         dir / "c.wav" + kCreate + kContinue,
+                         kFinished,
+                     }));
+    ASSERT_EQ(::chmod((dir / "cut_a.wav").c_str(), 0600), 0);
+    EXPECT_EQ(SamplesOfNewFile(ReadBytes(dir / "cut_a.wav")).size(), 1000u);
+    EXPECT_EQ(dir.List(), (std::vector<std::string>{"a.wav", "b.wav", "c.wav", "cut_a.wav", "cut_b.wav", "cut_c.wav"}));
 }
 
 TEST_F(BatchRunTest, FailedCutAsksWhetherToGoOn) {
@@ -349,7 +449,7 @@ TEST_F(BatchRunTest, FailedCutAsksWhetherToGoOn) {
         CTempDir d;
         CScriptedHost h;
         h.strPrefixField = "cut_";
-        h.SetTimes(200, 1000, 50, 100, 100, 50);
+        h.SetTimes({200, 1000, 50, 100, 100, 50});
         h.answers = {answer};
         h.entries = {d / "bad.wav", d / "good.wav"};
         WriteBytes(h.entries[0], Bytes(64, 'x'));
@@ -392,7 +492,7 @@ TEST_F(BatchRunTest, OutputMayBeAnotherEntrysSource) {
     std::string strB = AddSource("b.wav");
     std::string strXb = AddSource("xb.wav", 33);
     host.strPrefixField = "x";
-    host.bReplaceBox = 1;
+    host.bReplaceBox = true;
     Bytes cutOfB = EngineCut(strB);
     EXPECT_EQ(Run().eEnd, EBatchEnd::Finished);
     // The first entry replaced the second's source; the second then cut that.

@@ -26,12 +26,7 @@ TEST(CliTime, TakesEveryMillisecondUpTo32Bits) {
 TEST(CliTime, UnitsGiveBackTheSameMilliseconds) {
     for (uint32_t dwMs : {0u, 999u, 59999u, 60000u, 3659999u, 4294967295u}) {
         SCOPED_TRACE(dwMs);
-        SCutTimes in{dwMs, dwMs, dwMs, dwMs, dwMs, dwMs};
-        SCliStreams io{std::cin, std::cout, std::cerr, false, false};
-        SCliOptions options;
-        options.times = in;
-        CCliHost host(options, io);
-        SCutTimes out = ComputeCutTimes(host);
+        SCutTimes out = ComputeCutTimes(CutParamsOf({dwMs, dwMs, dwMs, dwMs, dwMs, dwMs}));
         EXPECT_EQ(out.dwFrom, dwMs);
         EXPECT_EQ(out.dwLength, dwMs);
         EXPECT_EQ(out.dwHeadBlank, dwMs);
@@ -44,13 +39,16 @@ TEST(CliTime, UnitsGiveBackTheSameMilliseconds) {
 TEST(CliTime, DefaultsAreTheWindowsDefaults) {
     SCliStreams io{std::cin, std::cout, std::cerr, false, false};
     CCliHost host(SCliOptions{}, io);
-    const CutParamBlock defaults;
-    const int32_t anHost[14] = {host.m_nFromMin,      host.m_nFromSec,     host.m_nFromMs,      host.m_nLengthMin,
-                                host.m_nLengthSec,    host.m_nLengthMs,    host.m_nHeadBlankSec, host.m_nHeadBlankMs,
-                                host.m_nFadeInSec,    host.m_nFadeInMs,    host.m_nFadeOutSec,  host.m_nFadeOutMs,
-                                host.m_nTailBlankSec, host.m_nTailBlankMs};
-    for (size_t i = 0; i < 14; ++i)
-        EXPECT_EQ(anHost[i], defaults.*kCutParamFields[i]) << "field " << i;
+    const SRunInputs inputs = host.ReadControls();
+    EXPECT_FALSE(inputs.bReplace);
+    const SCutTimes got = ComputeCutTimes(inputs.params);
+    const SCutTimes want = ComputeCutTimes(CutParamBlock());
+    EXPECT_EQ(got.dwFrom, want.dwFrom);
+    EXPECT_EQ(got.dwLength, want.dwLength);
+    EXPECT_EQ(got.dwHeadBlank, want.dwHeadBlank);
+    EXPECT_EQ(got.dwFadeIn, want.dwFadeIn);
+    EXPECT_EQ(got.dwFadeOut, want.dwFadeOut);
+    EXPECT_EQ(got.dwTailBlank, want.dwTailBlank);
 }
 
 TEST(CliSourceList, TrimsNamesTheFolderAndDropsRepeats) {
@@ -69,7 +67,7 @@ TEST(CliProgress, LineShowsNumbersNameAndBar) {
         {1, 2, 0, 400, "1/2 cut_take.wav [....................]   0%"},
         {1, 2, 100, 400, "1/2 cut_take.wav [#####...............]  25%"},
         {2, 2, 400, 400, "2/2 cut_take.wav [####################] 100%"},
-        // Bytes before the segment count as done too, so done can pass the total.
+        // Held to the bar whatever it is handed.
         {2, 2, 900, 400, "2/2 cut_take.wav [####################] 100%"},
     };
     for (const SCase& c : kCases) {
@@ -127,7 +125,7 @@ TEST(CliProgress, TerminalShowsTheRunInOneLine) {
         std::ostringstream out, err;
         SCliOptions options;
         options.strPrefix = "cut_";
-        options.times = {0, 0, 0, 2000, 0, 0};
+        options.times = {0, 2000, 0, 0, 0, 0};
         options.bQuiet = bQuiet;
         options.bReplace = true;
         options.files = {dir / "take.wav"};

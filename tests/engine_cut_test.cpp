@@ -16,12 +16,9 @@
 
 namespace {
 
-struct STimes {
-    uint32_t from = 0, fadeIn = 0, headBlank = 0, length = 0, fadeOut = 0, tailBlank = 0;
-};
-
-int CutFile(CWaveClipper& clip, const STimes& t, const std::string& strSrc, const std::string& strDst) {
-    EXPECT_EQ(clip.SetTimes(t.from, t.fadeIn, t.headBlank, t.length, t.fadeOut, t.tailBlank), 0);
+// Times: from, length, head blank, fade-in, fade-out, tail blank.
+int CutFile(CWaveClipper& clip, const SCutTimes& t, const std::string& strSrc, const std::string& strDst) {
+    EXPECT_EQ(clip.SetTimes(t), 0);
     return clip.Cut(strSrc, strDst);
 }
 
@@ -38,7 +35,7 @@ protected:
 TEST_F(CutTest, HalfOfATenSecondStereoFileIsCopiedUnchanged) {
     const Bytes data = RampBytes(1764000);
     const std::string src = Src(MakeWav(2, 44100, 16, data));
-    ASSERT_EQ(CutFile(clip, {0, 0, 0, 5000, 0, 0}, src, dir / "out.wav"), 0);
+    ASSERT_EQ(CutFile(clip, {0, 5000, 0, 0, 0, 0}, src, dir / "out.wav"), 0);
     const Bytes out = ReadBytes(dir / "out.wav");
     ASSERT_EQ(out.size(), 46u + 882000u);
     EXPECT_EQ(GetLe32(out, 4), 882038u);
@@ -51,7 +48,7 @@ TEST_F(CutTest, HalfOfATenSecondStereoFileIsCopiedUnchanged) {
 
 TEST_F(CutTest, AStartPastTheDataGivesAnEmptyFile) {
     const std::string src = Src(MakeWav(1, 8000, 8, RampBytes(8000)));
-    ASSERT_EQ(CutFile(clip, {2000, 0, 0, 1000, 0, 0}, src, dir / "out.wav"), 0);
+    ASSERT_EQ(CutFile(clip, {2000, 1000, 0, 0, 0, 0}, src, dir / "out.wav"), 0);
     const Bytes out = ReadBytes(dir / "out.wav");
     EXPECT_EQ(out.size(), 46u);
     EXPECT_TRUE(SamplesOfNewFile(out).empty());
@@ -68,7 +65,7 @@ TEST_F(CutTest, AWindowPastTheDataStopsAtItsEndAndLeavesOtherChunksOut) {
                                     .Build());
     // From 900 for 300: head blank 10, then middle up to the data's end; the
     // fade-out (from 1150) never comes.
-    ASSERT_EQ(CutFile(clip, {900, 0, 10, 300, 50, 0}, src, dir / "out.wav"), 0);
+    ASSERT_EQ(CutFile(clip, {900, 300, 10, 0, 50, 0}, src, dir / "out.wav"), 0);
     const Bytes got = SamplesOfNewFile(ReadBytes(dir / "out.wav"));
     Bytes want(data.begin() + 900, data.end());
     std::fill(want.begin(), want.begin() + 10, 128);
@@ -77,7 +74,7 @@ TEST_F(CutTest, AWindowPastTheDataStopsAtItsEndAndLeavesOtherChunksOut) {
 
 TEST_F(CutTest, AnOddNumberOfBytesIsPadded) {
     const std::string src = Src(MakeWav(1, 11025, 8, RampBytes(22050)));
-    ASSERT_EQ(CutFile(clip, {0, 0, 0, 1000, 0, 0}, src, dir / "out.wav"), 0);
+    ASSERT_EQ(CutFile(clip, {0, 1000, 0, 0, 0, 0}, src, dir / "out.wav"), 0);
     const Bytes out = ReadBytes(dir / "out.wav");
     EXPECT_EQ(GetLe32(out, 42), 11025u);
     EXPECT_EQ(GetLe32(out, 4), 11064u);
@@ -99,7 +96,7 @@ TEST_F(CutTest, TheFormatRecordTravelsWithTheFile) {
     };
     for (const auto& c : cases) {
         const std::string src = Src(CRiffBuilder().Chunk("fmt ", c.fmt).Chunk("data", RampBytes(3200)).Build());
-        ASSERT_EQ(CutFile(clip, {0, 0, 0, 100, 0, 0}, src, dir / "out.wav"), 0);
+        ASSERT_EQ(CutFile(clip, {0, 100, 0, 0, 0, 0}, src, dir / "out.wav"), 0);
         const Bytes out = ReadBytes(dir / "out.wav");
         const auto n = static_cast<uint32_t>(c.expected.size());
         EXPECT_EQ(Bytes(out.begin() + 20, out.begin() + 20 + n), c.expected) << "fmt of " << c.fmt.size();
@@ -134,58 +131,79 @@ TEST_F(CutTest, FailuresNameTheirCause) {
     for (const auto& c : cases) {
         CWaveClipper fresh;
         const std::string src = Src(c.file);
-        EXPECT_EQ(CutFile(fresh, {0, 0, 0, 100, 0, 0}, src, dir / "out.wav"), 1) << c.pszWhat;
+        EXPECT_EQ(CutFile(fresh, {0, 100, 0, 0, 0, 0}, src, dir / "out.wav"), 1) << c.pszWhat;
         EXPECT_EQ(fresh.GetErrorText(), c.pszMessage) << c.pszWhat;
         EXPECT_FALSE(FileExists(dir / "out.wav")) << c.pszWhat;
     }
-    EXPECT_EQ(CutFile(clip, {0, 0, 0, 100, 0, 0}, dir / "missing.wav", dir / "out.wav"), 1);
+    EXPECT_EQ(CutFile(clip, {0, 100, 0, 0, 0, 0}, dir / "missing.wav", dir / "out.wav"), 1);
     EXPECT_EQ(clip.GetErrorText(), "Failed to open file.");
-    EXPECT_EQ(CutFile(clip, {0, 0, 0, 100, 0, 0}, dir.Path(), dir / "out.wav"), 1);
+    EXPECT_EQ(CutFile(clip, {0, 100, 0, 0, 0, 0}, dir.Path(), dir / "out.wav"), 1);
     EXPECT_EQ(clip.GetErrorText(), "Failed to open file.");  // a folder is no source
 }
 
 TEST_F(CutTest, DestinationsThatCannotBeCreated) {
     const std::string src = Src(MakeWav(1, 8000, 8, RampBytes(100)));
     ASSERT_EQ(::mkdir((dir / "folder.wav").c_str(), 0755), 0);
-    for (const std::string& dst : {dir / "no/such/folder.wav", dir / "folder.wav"}) {
+    ASSERT_EQ(::mkfifo((dir / "pipe.wav").c_str(), 0644), 0);
+    ASSERT_EQ(::symlink("nowhere.wav", (dir / "dangling.wav").c_str()), 0);
+    ASSERT_EQ(::symlink("folder.wav", (dir / "to-folder.wav").c_str()), 0);
+    const std::vector<std::string> before = dir.List();
+    for (const char* pszDest : {"no/such/folder.wav", "folder.wav", "pipe.wav", "dangling.wav", "to-folder.wav"}) {
+        SCOPED_TRACE(pszDest);
         CWaveClipper fresh;
-        EXPECT_EQ(CutFile(fresh, {0, 0, 0, 10, 0, 0}, src, dst), 1) << dst;
-        EXPECT_EQ(fresh.GetErrorText(), "wavefile create error. bad filename?") << dst;
+        EXPECT_EQ(CutFile(fresh, {0, 10, 0, 0, 0, 0}, src, dir / pszDest), 1);
+        EXPECT_EQ(fresh.GetErrorText(), "wavefile create error. bad filename?");
     }
-    EXPECT_EQ(dir.List(), (std::vector<std::string>{"folder.wav", "src.wav"}));
+    EXPECT_EQ(dir.List(), before);
 }
 
-TEST_F(CutTest, PathsHoldAtMost127Bytes) {
-    const std::string kMsg =
-        "The filename should not be longer than 128 bytes, including the terminating NULL character.";
-    const std::string src = Src(MakeWav(1, 8000, 8, RampBytes(100)));
-    auto PathOf = [&](size_t nBytes) {
-        std::string p = dir.Path() + "/";
-        return p + std::string(nBytes - p.size() - 4, 'n') + ".wav";
-    };
-    ASSERT_LT(dir.Path().size() + 10, 127u);
-    EXPECT_EQ(CutFile(clip, {0, 0, 0, 10, 0, 0}, src, PathOf(127)), 0);
-    EXPECT_TRUE(FileExists(PathOf(127)));
+// A path of exactly nBytes under dir, through folders made for it.
+std::string DeepPath(const CTempDir& dir, size_t nBytes) {
+    std::string strPath = dir.Path();
+    while (strPath.size() + 1 + 200 + 1 + 20 < nBytes) {
+        strPath += "/" + std::string(200, 'd');
+        ::mkdir(strPath.c_str(), 0755);
+    }
+    strPath += "/";
+    return strPath + std::string(nBytes - strPath.size() - 4, 'n') + ".wav";
+}
 
-    EXPECT_EQ(CutFile(clip, {0, 0, 0, 10, 0, 0}, src, PathOf(128)), 1);
+TEST_F(CutTest, PathsHoldUpToTheSystemsLimit) {
+    const std::string kMsg =
+        "The filename should not be longer than 4096 bytes, including the terminating NULL character.";
+    const std::string src = Src(MakeWav(1, 8000, 8, RampBytes(100)));
+    const std::string strLongest = DeepPath(dir, 4095);
+    ASSERT_EQ(strLongest.size(), 4095u);
+    EXPECT_EQ(CutFile(clip, {0, 10, 0, 0, 0, 0}, src, strLongest), 0) << clip.GetErrorText();
+    EXPECT_EQ(SamplesOfNewFile(ReadBytes(strLongest)).size(), 80u);
+    EXPECT_EQ(CutFile(clip, {0, 10, 0, 0, 0, 0}, strLongest, dir / "from-longest.wav"), 0) << clip.GetErrorText();
+
+    // A name as long as a file name may be: the temporary name is shortened to fit.
+    const std::string strLongName = dir / (std::string(251, 'x') + ".wav");
+    EXPECT_EQ(CutFile(clip, {0, 10, 0, 0, 0, 0}, src, strLongName), 0) << clip.GetErrorText();
+    EXPECT_TRUE(FileExists(strLongName));
+
+    const std::string strTooLong = strLongest + "x";
+    EXPECT_EQ(CutFile(clip, {0, 10, 0, 0, 0, 0}, src, strTooLong), 1);
     EXPECT_EQ(clip.GetErrorText(), kMsg);
     // The source is read first: its own fault comes before the destination's.
     CWaveClipper fresh;
-    EXPECT_EQ(CutFile(fresh, {0, 0, 0, 10, 0, 0}, dir / "missing.wav", PathOf(128)), 1);
+    EXPECT_EQ(CutFile(fresh, {0, 10, 0, 0, 0, 0}, dir / "missing.wav", strTooLong), 1);
     EXPECT_EQ(fresh.GetErrorText(), "Failed to open file.");
     CWaveClipper longSource;
-    EXPECT_EQ(CutFile(longSource, {0, 0, 0, 10, 0, 0}, PathOf(128), dir / "out.wav"), 1);
+    EXPECT_EQ(CutFile(longSource, {0, 10, 0, 0, 0, 0}, strTooLong, dir / "out.wav"), 1);
     EXPECT_EQ(longSource.GetErrorText(), kMsg);
+    EXPECT_FALSE(FileExists(dir / "out.wav"));
 }
 
 TEST_F(CutTest, BlankPathsFailWithoutAMessage) {
     const std::string src = Src(MakeWav(1, 8000, 8, RampBytes(100)));
-    EXPECT_EQ(CutFile(clip, {0, 0, 0, 10, 0, 0}, src, " \t "), 1);
+    EXPECT_EQ(CutFile(clip, {0, 10, 0, 0, 0, 0}, src, " \t "), 1);
     EXPECT_EQ(clip.GetErrorText(), "");
-    EXPECT_EQ(CutFile(clip, {0, 0, 0, 10, 0, 0}, "  ", dir / "out.wav"), 1);
+    EXPECT_EQ(CutFile(clip, {0, 10, 0, 0, 0, 0}, "  ", dir / "out.wav"), 1);
     EXPECT_EQ(clip.GetErrorText(), "");
     // Trailing blanks of a path are not part of it.
-    EXPECT_EQ(CutFile(clip, {0, 0, 0, 10, 0, 0}, src + "  ", dir / "out.wav \n"), 0);
+    EXPECT_EQ(CutFile(clip, {0, 10, 0, 0, 0, 0}, src + "  ", dir / "out.wav \n"), 0);
     EXPECT_TRUE(FileExists(dir / "out.wav"));
 }
 
@@ -199,7 +217,7 @@ TEST_F(CutTest, TwentyFourBitFadesSpanBlocksInWholeSamples) {
             data.push_back(static_cast<uint8_t>(static_cast<uint32_t>(s) >> (8 * b)));
     }
     const std::string src = Src(MakeWav(1, 1000, 24, data));
-    ASSERT_EQ(CutFile(clip, {0, 1000, 0, 2000, 0, 0}, src, dir / "out.wav"), 0);
+    ASSERT_EQ(CutFile(clip, {0, 2000, 0, 1000, 0, 0}, src, dir / "out.wav"), 0);
     const Bytes got = SamplesOfNewFile(ReadBytes(dir / "out.wav"));
     ASSERT_EQ(got.size(), data.size());
     for (int i = 0; i < 1000; ++i) {
@@ -228,37 +246,56 @@ struct CRecordingTarget : CProgressTarget {
     std::vector<SCall> calls;
 };
 
-TEST_F(CutTest, ProgressComesOncePerSecondOfBytesAndEndsCleared) {
-    // 8-bit mono at 2048 B/s, 10 s; cut 5 s from the start.
-    const std::string src = Src(MakeWav(1, 2048, 8, RampBytes(20480)));
+std::vector<CRecordingTarget::SCall> Calls(std::initializer_list<std::pair<int, CRecordingTarget::SCall>> runs) {
+    std::vector<CRecordingTarget::SCall> calls;
+    for (const auto& [nTimes, call] : runs)
+        calls.insert(calls.end(), static_cast<size_t>(nTimes), call);
+    return calls;
+}
+
+TEST_F(CutTest, ProgressCountsTheSegmentOncePerSecondOfBytesAndEndsCleared) {
+    // 8-bit mono at 2048 B/s: a second is two blocks. Each pair is how many
+    // calls in a row carry the values {done, total}.
+    struct SCase {
+        const char* pszName;
+        size_t nSourceSec;
+        uint32_t dwFrom, dwLength;
+        std::vector<CRecordingTarget::SCall> calls;
+    };
+    const SCase kCases[] = {
+        {"from the start", 10, 0, 5000,
+         Calls({{1, {2048, 10240}}, {1, {4096, 10240}}, {1, {6144, 10240}}, {1, {8192, 10240}},
+                {2, {10240, 10240}}, {1, {10240, 0}}})},
+        // The ten seconds before the segment are passed at 0; then it rises
+        // to the total and no further.
+        {"from 10 s of 20 s", 20, 10000, 5000,
+         Calls({{10, {0, 10240}}, {1, {2048, 10240}}, {1, {4096, 10240}}, {1, {6144, 10240}},
+                {1, {8192, 10240}}, {2, {10240, 10240}}, {1, {10240, 0}}})},
+        // Only two seconds are left after the start: they are the total.
+        {"from 10 s of 12 s", 12, 10000, 5000,
+         Calls({{10, {0, 4096}}, {1, {2048, 4096}}, {2, {4096, 4096}}, {1, {4096, 0}}})},
+        {"from beyond the data", 10, 12000, 5000, Calls({{12, {0, 0}}})},
+    };
+    for (const SCase& c : kCases) {
+        SCOPED_TRACE(c.pszName);
+        const std::string src = Src(MakeWav(1, 2048, 8, RampBytes(2048 * c.nSourceSec)));
+        CRecordingTarget target;
+        CWaveClipper withTarget(&target);
+        ASSERT_EQ(CutFile(withTarget, {c.dwFrom, c.dwLength, 0, 0, 0, 0}, src, dir / "out.wav"), 0);
+        EXPECT_EQ(target.calls, c.calls);
+    }
+
     CRecordingTarget target;
     CWaveClipper withTarget(&target);
-    ASSERT_EQ(CutFile(withTarget, {0, 0, 0, 5000, 0, 0}, src, dir / "out.wav"), 0);
-    using C = CRecordingTarget::SCall;
-    EXPECT_EQ(target.calls, (std::vector<C>{{2048, 10240}, {4096, 10240}, {6144, 10240}, {8192, 10240},
-                                             {10240, 10240}, {10240, 10240}, {10240, 0}}));
-
-    // From 6 s: the bytes before the window count as passed, so done runs past
-    // the total before the first byte is written; the last value is the window.
-    target.calls.clear();
-    ASSERT_EQ(CutFile(withTarget, {6000, 0, 0, 5000, 0, 0}, src, dir / "out.wav"), 0);
-    ASSERT_GE(target.calls.size(), 3u);
-    EXPECT_EQ(target.calls.front(), (C{2048, 10240}));
-    EXPECT_NE(std::find(target.calls.begin(), target.calls.end(), C{12288, 10240}), target.calls.end());
-    EXPECT_EQ(target.calls[target.calls.size() - 3], (C{20480, 10240}));  // the end of the data
-    EXPECT_EQ(target.calls[target.calls.size() - 2], (C{10240, 10240}));
-    EXPECT_EQ(target.calls.back(), (C{10240, 0}));
-    EXPECT_EQ(SamplesOfNewFile(ReadBytes(dir / "out.wav")).size(), 8192u);
-
     // A failed cut clears the bar too.
-    target.calls.clear();
     EXPECT_EQ(withTarget.Cut(dir / "missing.wav", dir / "out.wav"), 1);
-    EXPECT_EQ(target.calls, (std::vector<C>{{10240, 0}}));
+    EXPECT_EQ(target.calls, Calls({{1, {0, 0}}}));
 
     // The total is the window, or the data when that is shorter.
     target.calls.clear();
-    ASSERT_EQ(CutFile(withTarget, {0, 0, 0, 60000, 0, 0}, src, dir / "out.wav"), 0);
-    EXPECT_EQ(target.calls.front(), (C{2048, 20480}));
+    const std::string src = Src(MakeWav(1, 2048, 8, RampBytes(20480)));
+    ASSERT_EQ(CutFile(withTarget, {0, 60000, 0, 0, 0, 0}, src, dir / "out.wav"), 0);
+    EXPECT_EQ(target.calls.front(), (CRecordingTarget::SCall{2048, 20480}));
 }
 
 // A disk that fails: what the user sees, and that nothing is lost.
@@ -298,7 +335,7 @@ TEST_F(CutTest, AFailedCutLeavesNoFileAndTheOldOneIntact) {
         g_nCallsLeft = 1;
         CScopedFileCalls failing(c.calls);
         CWaveClipper fresh;
-        EXPECT_EQ(CutFile(fresh, {0, 0, 0, 60000, 0, 0}, src, dir / "out.wav"), 1) << c.pszWhat;
+        EXPECT_EQ(CutFile(fresh, {0, 60000, 0, 0, 0, 0}, src, dir / "out.wav"), 1) << c.pszWhat;
         EXPECT_EQ(fresh.GetErrorText(), c.pszMessage) << c.pszWhat;
         EXPECT_EQ(ReadBytes(dir / "out.wav"), old) << c.pszWhat;
         EXPECT_EQ(dir.List(), (std::vector<std::string>{"out.wav", "src.wav"})) << c.pszWhat;
@@ -329,7 +366,7 @@ TEST_F(CutTest, TheMiddleIsTheSameHoweverItIsCopied) {
         CScopedFileCalls scoped(calls);
         CRecordingTarget target;
         CWaveClipper withTarget(&target);
-        EXPECT_EQ(CutFile(withTarget, {100, 200, 100, 2500, 300, 100}, src, dir / "out.wav"), 0);
+        EXPECT_EQ(CutFile(withTarget, {100, 2500, 100, 200, 300, 100}, src, dir / "out.wav"), 0);
         progress = target.calls;
         return ReadBytes(dir / "out.wav");
     };
@@ -350,15 +387,76 @@ TEST_F(CutTest, TheMiddleIsTheSameHoweverItIsCopied) {
     EXPECT_EQ(dir.List(), (std::vector<std::string>{"out.wav", "src.wav"}));
 }
 
-TEST_F(CutTest, TheNewFileHasTheModeOfAPlainCreate) {
-    const std::string src = Src(MakeWav(1, 8000, 8, RampBytes(100)));
-    const mode_t oldMask = ::umask(027);
-    const int nResult = CutFile(clip, {0, 0, 0, 10, 0, 0}, src, dir / "out.wav");
-    ::umask(oldMask);
-    ASSERT_EQ(nResult, 0);
+mode_t ModeOf(const std::string& strPath) {
     struct stat st {};
-    ASSERT_EQ(::stat((dir / "out.wav").c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 0777, 0640u);
+    EXPECT_EQ(::stat(strPath.c_str(), &st), 0) << strPath;
+    return st.st_mode & 07777;
+}
+
+TEST_F(CutTest, ANewFileHasTheModeOfAPlainCreateAndAReplacedOneKeepsItsOwn) {
+    const std::string src = Src(MakeWav(1, 8000, 8, RampBytes(100)));
+    WriteBytes(dir / "private.wav", Bytes{'o', 'l', 'd'});
+    ASSERT_EQ(::chmod((dir / "private.wav").c_str(), 0600), 0);
+    WriteBytes(dir / "shared.wav", Bytes{'o', 'l', 'd'});
+    ASSERT_EQ(::chmod((dir / "shared.wav").c_str(), 0664), 0);
+    WriteBytes(dir / "write-only.wav", Bytes{'o', 'l', 'd'});
+    ASSERT_EQ(::chmod((dir / "write-only.wav").c_str(), 0200), 0);
+    const struct {
+        const char* pszName;
+        mode_t expected;
+    } kCases[] = {
+        {"new.wav", 0640},  // 0666 less the umask
+        {"private.wav", 0600},
+        {"shared.wav", 0664},
+        {"write-only.wav", 0200},
+    };
+    const mode_t oldMask = ::umask(027);
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.pszName);
+        EXPECT_EQ(CutFile(clip, {0, 10, 0, 0, 0, 0}, src, dir / c.pszName), 0) << clip.GetErrorText();
+        EXPECT_EQ(ModeOf(dir / c.pszName), c.expected);
+        ASSERT_EQ(::chmod((dir / c.pszName).c_str(), 0600), 0);
+        EXPECT_EQ(SamplesOfNewFile(ReadBytes(dir / c.pszName)).size(), 80u);
+    }
+    ::umask(oldMask);
+}
+
+TEST_F(CutTest, AReplacedFileKeepsItsOwnerWhereTheProcessMay) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root may give a file to another user";
+    const std::string src = Src(MakeWav(1, 8000, 8, RampBytes(100)));
+    WriteBytes(dir / "theirs.wav", Bytes{'o', 'l', 'd'});
+    ASSERT_EQ(::chown((dir / "theirs.wav").c_str(), 4321, 8765), 0);
+    ASSERT_EQ(CutFile(clip, {0, 10, 0, 0, 0, 0}, src, dir / "theirs.wav"), 0) << clip.GetErrorText();
+    struct stat st {};
+    ASSERT_EQ(::stat((dir / "theirs.wav").c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, 4321u);
+    EXPECT_EQ(st.st_gid, 8765u);
+    EXPECT_EQ(SamplesOfNewFile(ReadBytes(dir / "theirs.wav")).size(), 80u);
+}
+
+TEST_F(CutTest, ALinkAtTheDestinationIsFollowedAndAHardLinkKeepsTheOldFile) {
+    const std::string src = Src(MakeWav(1, 8000, 8, RampBytes(100)));
+    const Bytes kOld{'o', 'l', 'd'};
+    CTempDir elsewhere;
+    WriteBytes(elsewhere / "target.wav", kOld);
+    ASSERT_EQ(::chmod((elsewhere / "target.wav").c_str(), 0640), 0);
+    ASSERT_EQ(::symlink((elsewhere / "target.wav").c_str(), (dir / "link.wav").c_str()), 0);
+    ASSERT_EQ(::symlink("link.wav", (dir / "link-to-link.wav").c_str()), 0);
+    WriteBytes(dir / "one.wav", kOld);
+    ASSERT_EQ(::link((dir / "one.wav").c_str(), (dir / "other-name.wav").c_str()), 0);
+
+    ASSERT_EQ(CutFile(clip, {0, 10, 0, 0, 0, 0}, src, dir / "link-to-link.wav"), 0) << clip.GetErrorText();
+    char szLink[256] = {};
+    ASSERT_GT(::readlink((dir / "link-to-link.wav").c_str(), szLink, sizeof szLink - 1), 0);
+    EXPECT_STREQ(szLink, "link.wav");
+    EXPECT_EQ(SamplesOfNewFile(ReadBytes(elsewhere / "target.wav")).size(), 80u);
+    EXPECT_EQ(ModeOf(elsewhere / "target.wav"), 0640u);
+    EXPECT_EQ(elsewhere.List(), std::vector<std::string>{"target.wav"});  // no temporary file left
+
+    ASSERT_EQ(CutFile(clip, {0, 10, 0, 0, 0, 0}, src, dir / "one.wav"), 0) << clip.GetErrorText();
+    EXPECT_EQ(SamplesOfNewFile(ReadBytes(dir / "one.wav")).size(), 80u);
+    EXPECT_EQ(ReadBytes(dir / "other-name.wav"), kOld);
 }
 
 // Sources past 2 GiB, as sparse files: only the bytes written are real.
@@ -381,7 +479,7 @@ TEST_F(CutTest, DataBeyondTwoGigabytesIsReachedAndOversizeOutputRefused) {
         ASSERT_EQ(::ftruncate(fd, static_cast<off_t>(head.size() + nData)), 0);
         ::close(fd);
     }
-    ASSERT_EQ(CutFile(clip, {2200000, 0, 0, 4, 0, 0}, src, dir / "out.wav"), 0);
+    ASSERT_EQ(CutFile(clip, {2200000, 4, 0, 0, 0, 0}, src, dir / "out.wav"), 0);
     EXPECT_EQ(SamplesOfNewFile(ReadBytes(dir / "out.wav")), marker);
 
     // 3 GiB of data fits; 4 GiB and more does not.
@@ -390,7 +488,7 @@ TEST_F(CutTest, DataBeyondTwoGigabytesIsReachedAndOversizeOutputRefused) {
     WriteBytes(dir / "huge.wav", huge);
     ASSERT_EQ(::truncate((dir / "huge.wav").c_str(), static_cast<off_t>(huge.size() + 0xFFFFFFF0ull)), 0);
     CWaveClipper fresh;
-    EXPECT_EQ(CutFile(fresh, {0, 0, 0, 4294967295u, 0, 0}, dir / "huge.wav", dir / "huge-out.wav"), 1);
+    EXPECT_EQ(CutFile(fresh, {0, 4294967295u, 0, 0, 0, 0}, dir / "huge.wav", dir / "huge-out.wav"), 1);
     EXPECT_EQ(fresh.GetErrorText(), "The new wave file would exceed 4 GB.");
     EXPECT_FALSE(FileExists(dir / "huge-out.wav"));
 }

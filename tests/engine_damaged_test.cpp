@@ -86,7 +86,7 @@ TEST(DamagedSourceTest, EachFailsWithItsMessageOrIsCutAsFarAsItsBytesGo) {
         else
             ASSERT_EQ(::mkdir(src.c_str(), 0755), 0);
         CWaveClipper clip;
-        ASSERT_EQ(clip.SetTimes(0, 0, 0, 10000, 0, 0), 0);
+        ASSERT_EQ(clip.SetTimes({0, 10000, 0, 0, 0, 0}), 0);
         const int nResult = clip.Cut(src, dir / "out.wav");
         if (c.pszMessage) {
             EXPECT_EQ(nResult, 1);
@@ -108,7 +108,7 @@ TEST(DamagedSourceTest, AHalfSampleAtTheEndOfAFadeBecomesSilence) {
     const Bytes odd(201, 0x7F);
     WriteBytes(dir / "src.wav", CRiffBuilder().Chunk("fmt ", Pcm16()).Chunk("data", odd, std::nullopt, false).Build());
     CWaveClipper clip;
-    ASSERT_EQ(clip.SetTimes(0, 0, 0, 200, 200, 0), 0);  // 400 bytes, all fade-out
+    ASSERT_EQ(clip.SetTimes({0, 200, 0, 0, 200, 0}), 0);  // 400 bytes, all fade-out
     ASSERT_EQ(clip.Cut(dir / "src.wav", dir / "out.wav"), 0) << clip.GetErrorText();
     const Bytes samples = SamplesOfNewFile(ReadBytes(dir / "out.wav"));
     ASSERT_EQ(samples.size(), 201u);

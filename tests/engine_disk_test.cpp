@@ -37,7 +37,7 @@ TEST(FullDiskTest, ACutThatDoesNotFitFailsAndLosesNothing) {
         const uint64_t nFree = disk.FreeBytes();
 
         CWaveClipper clip;
-        ASSERT_EQ(clip.SetTimes(0, 0, 0, 1000, 0, 0), 0);
+        ASSERT_EQ(clip.SetTimes({0, 1000, 0, 0, 0, 0}), 0);
         EXPECT_EQ(clip.Cut(sources / "src.wav", disk / "out.wav"), 1);
         EXPECT_EQ(clip.GetErrorText(), "error of wavefile writing.");
         EXPECT_EQ(ReadBytes(disk / "out.wav"), earlier);

@@ -107,7 +107,7 @@ TEST(Fades, EverySampleGetsTheGainOfItsOwnPosition) {
 
         for (const auto& split : splits) {
             CWaveClipper clip;
-            ASSERT_EQ(clip.SetTimes(0, kFadeIn, 0, kSamples, kFadeOut, 0), 0);
+            ASSERT_EQ(clip.SetTimes({0, kSamples, 0, kFadeIn, kFadeOut, 0}), 0);
             std::vector<uint8_t> out = source;
             size_t nAt = 0;
             for (size_t i = 0; nAt < out.size(); ++i) {

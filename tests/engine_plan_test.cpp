@@ -41,16 +41,35 @@ TEST(MsToBytes, ConvertsAndRaisesToWholeBlocks) {
             << c.nAvg << " B/s, block " << c.nAlign << ", " << c.nMs << " ms";
 }
 
+TEST(CutTimes, LengthBelowZones) {
+    struct SCase {
+        const char* pszName;
+        SCutTimes times;  // from, length, head blank, fade-in, fade-out, tail blank
+        bool bBelow;
+    };
+    const SCase kCases[] = {
+        {"equal to the zones", {0, 1000, 250, 250, 250, 250}, false},
+        {"one ms short", {0, 999, 250, 250, 250, 250}, true},
+        {"zones only", {0, 1, 0, 0, 0, 1}, false},
+        {"zones whose 32-bit sum wraps to 0", {0, 1000, 0x80000000u, 0x80000000u, 0, 0}, true},
+        {"zones whose 32-bit sum wraps below the length", {0, 1000, 0, 0xFFFFFFFFu, 0, 2}, true},
+    };
+    for (const SCase& c : kCases) {
+        SCOPED_TRACE(c.pszName);
+        EXPECT_EQ(IsLengthBelowZones(c.times), c.bBelow);
+    }
+}
+
 TEST(SetTimes, AcceptsLengthDownToTheZonesAndStoresAll) {
     CWaveClipper clip;
-    EXPECT_EQ(clip.SetTimes(0, 250, 250, 1000, 250, 250), 0);
+    EXPECT_EQ(clip.SetTimes({0, 1000, 250, 250, 250, 250}), 0);
     EXPECT_EQ(clip.GetErrorText(), "");
-    EXPECT_EQ(clip.SetTimes(0, 250, 250, 999, 250, 250), 1);
+    EXPECT_EQ(clip.SetTimes({0, 999, 250, 250, 250, 250}), 1);
     EXPECT_EQ(clip.GetErrorText(), "WaveLength < (HeadBlank + Fade-in + Fade-out + TailBlank)");
     // Zones whose 32-bit sum would wrap round to a small value are still too long.
-    EXPECT_EQ(clip.SetTimes(0, 4294967295u, 1, 5000, 0, 0), 1);
+    EXPECT_EQ(clip.SetTimes({0, 5000, 1, 4294967295u, 0, 0}), 1);
     // A later success leaves the last message as it was.
-    EXPECT_EQ(clip.SetTimes(0, 0, 0, 1, 0, 0), 0);
+    EXPECT_EQ(clip.SetTimes({0, 1, 0, 0, 0, 0}), 0);
     EXPECT_EQ(clip.GetErrorText(), "WaveLength < (HeadBlank + Fade-in + Fade-out + TailBlank)");
 }
 
@@ -83,7 +102,7 @@ TEST(Envelope, EightBitFadesScaleTowards128) {
     };
     for (const auto& c : cases) {
         CWaveClipper clip;
-        ASSERT_EQ(clip.SetTimes(0, 4, 0, 100, 4, 0), 0);
+        ASSERT_EQ(clip.SetTimes({0, 100, 0, 4, 4, 0}), 0);
         SEnvelopeRun run = RunBlock(clip, fmt, std::vector<uint8_t>(100, c.s));
         EXPECT_EQ(run.nEnd, 100);
         for (int k = 0; k < 4; ++k) {
@@ -122,7 +141,7 @@ TEST(Envelope, SixteenBitFadesCutTowardsZero) {
     };
     for (const auto& c : cases) {
         CWaveClipper clip;
-        ASSERT_EQ(clip.SetTimes(0, 4, 0, 50, 4, 0), 0);
+        ASSERT_EQ(clip.SetTimes({0, 50, 0, 4, 4, 0}), 0);
         SEnvelopeRun run = RunBlock(clip, fmt, Samples16(50, c.s));
         EXPECT_EQ(run.nEnd, 100);
         for (size_t k = 0; k < 4; ++k) {
@@ -137,7 +156,7 @@ TEST(Envelope, ZonesFollowInOrderInsideTheWindow) {
     // 10..15 blank, 15..20 fade-in, 20..40 middle, 40..45 fade-out, 45..50 blank.
     const SWaveFormat fmt = Shaped(1000, 1, ESampleType::Pcm8);
     CWaveClipper clip;
-    ASSERT_EQ(clip.SetTimes(10, 5, 5, 40, 5, 5), 0);
+    ASSERT_EQ(clip.SetTimes({10, 40, 5, 5, 5, 5}), 0);
     SEnvelopeRun run = RunBlock(clip, fmt, std::vector<uint8_t>(64, 200));
     EXPECT_EQ(run.nFirst, 10);
     EXPECT_EQ(run.nEnd, 50);
@@ -158,11 +177,11 @@ TEST(Envelope, ZonesFollowInOrderInsideTheWindow) {
 TEST(Envelope, WithoutHeadBlankOrFadeInTheOtherZoneStartsTheWindow) {
     const SWaveFormat fmt = Shaped(1000, 1, ESampleType::Pcm8);
     CWaveClipper fadeOnly;
-    ASSERT_EQ(fadeOnly.SetTimes(0, 4, 0, 20, 0, 0), 0);
+    ASSERT_EQ(fadeOnly.SetTimes({0, 20, 0, 4, 0, 0}), 0);
     EXPECT_EQ(RunBlock(fadeOnly, fmt, std::vector<uint8_t>(20, 0)).block[0], 128);
 
     CWaveClipper blankOnly;
-    ASSERT_EQ(blankOnly.SetTimes(0, 0, 3, 20, 0, 0), 0);
+    ASSERT_EQ(blankOnly.SetTimes({0, 20, 3, 0, 0, 0}), 0);
     SEnvelopeRun run = RunBlock(blankOnly, fmt, std::vector<uint8_t>(20, 7));
     EXPECT_EQ(run.block[2], 128);
     EXPECT_EQ(run.block[3], 7);  // straight into the middle
@@ -172,7 +191,7 @@ TEST(Envelope, WithoutHeadBlankOrFadeInTheOtherZoneStartsTheWindow) {
 TEST(Envelope, BlocksReportTheirPartOfTheWindow) {
     const SWaveFormat fmt = Shaped(1000, 1, ESampleType::Pcm8);
     CWaveClipper clip;
-    ASSERT_EQ(clip.SetTimes(1124, 0, 0, 1224, 0, 0), 0);
+    ASSERT_EQ(clip.SetTimes({1124, 1224, 0, 0, 0, 0}), 0);
     struct {
         int nCount, nEnd, nFirst;
     } const blocks[] = {
@@ -193,13 +212,13 @@ TEST(Envelope, EmptyWindowsWalkNothing) {
     int nFirst = -1;
     std::vector<uint8_t> block(1024, 9);
     CWaveClipper zeroLength;
-    ASSERT_EQ(zeroLength.SetTimes(0, 0, 0, 0, 0, 0), 0);
+    ASSERT_EQ(zeroLength.SetTimes({0, 0, 0, 0, 0, 0}), 0);
     EXPECT_EQ(zeroLength.ApplyEnvelope(block.data(), 1024, Shaped(1000, 1, ESampleType::Pcm8), nFirst), 0);
     EXPECT_EQ(nFirst, 1024);
 
     // No bytes per second: every boundary is 0.
     CWaveClipper noRate;
-    ASSERT_EQ(noRate.SetTimes(0, 0, 0, 5000, 0, 0), 0);
+    ASSERT_EQ(noRate.SetTimes({0, 5000, 0, 0, 0, 0}), 0);
     EXPECT_EQ(noRate.ApplyEnvelope(block.data(), 1024, Shaped(0, 2, ESampleType::Pcm16), nFirst), 0);
     EXPECT_EQ(nFirst, 1024);
     EXPECT_EQ(block, std::vector<uint8_t>(1024, 9));
@@ -209,7 +228,7 @@ TEST(Envelope, EightBitStereoFramesGetNeighbouringGains) {
     // 2000 B/s, block 2: a 2 ms fade is 4 bytes, two frames.
     const SWaveFormat fmt = Shaped(2000, 2, ESampleType::Pcm8);
     CWaveClipper clip;
-    ASSERT_EQ(clip.SetTimes(0, 2, 0, 10, 2, 0), 0);
+    ASSERT_EQ(clip.SetTimes({0, 10, 0, 2, 2, 0}), 0);
     SEnvelopeRun run = RunBlock(clip, fmt, std::vector<uint8_t>(20, 0));
     const uint8_t fadeIn[4] = {128, 96, 64, 32};    // gains 0, 1/4, 2/4, 3/4
     const uint8_t fadeOut[4] = {0, 32, 64, 96};     // gains 4/4, 3/4, 2/4, 1/4
@@ -239,7 +258,7 @@ TEST(Envelope, WideAndFloatSamplesAreShapedAsWholeSamples) {
         for (int i = 0; i < 8; ++i)
             block.insert(block.end(), c.sample.begin(), c.sample.end());
         CWaveClipper clip;
-        ASSERT_EQ(clip.SetTimes(0, 2, 1, 8, 0, 1), 0);
+        ASSERT_EQ(clip.SetTimes({0, 8, 1, 2, 0, 1}), 0);
         SEnvelopeRun run = RunBlock(clip, fmt, block);
         auto at = [&](int i) {
             return std::vector<uint8_t>(run.block.begin() + i * nSize, run.block.begin() + (i + 1) * nSize);
@@ -257,7 +276,7 @@ TEST(Envelope, ALoneTrailingByteIsNeverReadPast) {
     // A damaged 16-bit source ends on an odd byte inside the fade-in.
     const SWaveFormat fmt = Shaped(2000, 2, ESampleType::Pcm16);
     CWaveClipper clip;
-    ASSERT_EQ(clip.SetTimes(0, 10, 0, 20, 0, 0), 0);
+    ASSERT_EQ(clip.SetTimes({0, 20, 0, 10, 0, 0}), 0);
     std::vector<uint8_t> block(5, 0x7F);
     int nFirst = -1;
     EXPECT_EQ(clip.ApplyEnvelope(block.data(), 5, fmt, nFirst), 5);
