@@ -135,6 +135,8 @@ CutParamBlock TimesOf(const CSnipDlg& dlg) {
 
 }  // namespace
 
+CutParamBlock CSnipDlg::CurrentCutParams() const { return TimesOf(*this); }
+
 CSnipDlg::CSnipDlg(const std::string& strProgramFolder, QWidget* pParent)
     : QDialog(pParent), m_settings(strProgramFolder) {
     Create();
@@ -242,6 +244,7 @@ bool CSnipDlg::OnInitDialog() {
     RestoreWindowPlacement(m_settings, IDD_SNIPWRIGHT_DIALOG, this);
     if (QWidget* pBar = GetDlgItem(1050))
         m_rcBar = pBar->geometry();
+    InitSourceList();
 
     const CutParamBlock params = m_settings.GetCutParams();
     m_bReplace = IsReplaceOn(params) ? 1 : 0;
@@ -340,6 +343,11 @@ void CSnipDlg::accept() { OnOK(); }
 void CSnipDlg::reject() { OnCancel(); }
 
 void CSnipDlg::closeEvent(QCloseEvent* event) {
+    // A run holds the thread and needs the window until it ends.
+    if (m_runGuard.IsActive()) {
+        event->ignore();
+        return;
+    }
     event->accept();
     OnCancel();
 }

@@ -11,8 +11,10 @@
 // about).
 
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QIcon>
 #include <QRect>
+#include <QStringList>
 
 #include <cstddef>
 #include <cstdint>
@@ -22,8 +24,11 @@
 #include "res/Dialogs.h"
 #include "settings/CutParams.h"
 #include "settings/SnipSettings.h"
+#include "ui/RunGuard.h"
 #include "ui/SpinButtonCtrl.h"
 
+class CFileChooser;
+class CMessageBoxRunner;
 class CReadmeDlg;
 class QContextMenuEvent;
 class QListWidget;
@@ -87,6 +92,12 @@ public:
     void OnRemove();
     void OnDblclkSourceList();
     void OnClear();
+    // Adds paths by the open dialog's rule (SnipDlgList.cpp): trimmed, each
+    // one's folder remembered, none listed twice.
+    void AddSourceFiles(const QStringList& files);
+    // Where the open dialog and the message boxes are shown; the real,
+    // on-screen ones unless set. Not owned.
+    void SetDialogSeams(CFileChooser* pFileChooser, CMessageBoxRunner* pMessageBoxes);
     // The time controls (SnipDlgTimes.cpp).
     std::string FormatTimeText(int32_t bNoMinutes, int32_t nMin, int32_t nSec, int32_t nMs) const;
     void LoadTimeControls(const CutParamBlock& params);
@@ -192,6 +203,18 @@ private:
     void DestroyOwnedWindows();
     bool IsFreeArea(const QPoint& ptClient) const;
 
+    void InitSourceList();
+    CutParamBlock CurrentCutParams() const;
+
     QMenu* m_pSysMenu = nullptr;
     bool m_bDestroyed = false;
+    CFileChooser* m_pFileChooser = nullptr;
+    CMessageBoxRunner* m_pMessageBoxes = nullptr;
+    // The run's hold on input and closing, from BeginRun to EndRun.
+    CRunGuard m_runGuard;
+    // The bar's columns as last painted (BarFill), and when a run last let
+    // the desktop's events through.
+    int m_nBarShown = kBarNeverShown;
+    QElapsedTimer m_tmEventsHandled;
+    static constexpr int kBarNeverShown = -2;
 };
