@@ -30,7 +30,7 @@ enum class EBatchMessage {
     ZeroLength,
     LengthBelowZones,
     ReplaceQuestion,  // the output exists and may be replaced
-    BadFileName,      // the output's folder is missing or the name is unusable
+    BadFileName,      // the output would leave its folder, has none, is unusable or is the source
     CutFailed,        // a cut failed; asks whether to go on
     Finished,
 };

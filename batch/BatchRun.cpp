@@ -5,6 +5,7 @@
 #include "batch/OutputCheck.h"
 #include "engine/WaveClipper.h"
 #include "paths/PathUtil.h"
+#include "platform/FileIo.h"
 #include "paths/Text.h"
 #include "res/Strings.h"
 
@@ -100,7 +101,7 @@ private:
         if (strSource.empty())
             return true;
         std::string strDest = m_paths.BuildOutputPath(strSource, m_inputs.strPrefix, m_inputs.strSuffix);
-        if (!MayWrite(strDest))
+        if (!MayWrite(strSource, strDest))
             return false;
         m_host.m_strCurName = m_paths.GetNamePart(strDest);
         ++m_host.m_nDone;
@@ -111,14 +112,18 @@ private:
         return AskToGoOn(strSource);
     }
 
-    bool MayWrite(const std::string& strDest) {
-        switch (TestOutputPath(strDest)) {
+    bool MayWrite(const std::string& strSource, const std::string& strDest) {
+        // A source path too long to open is the cut's to report, under its own name.
+        if (strSource.size() > kMaxPathBytes)
+            return true;
+        if (m_paths.HoldsSeparator(m_inputs.strPrefix) || m_paths.HoldsSeparator(m_inputs.strSuffix))
+            return StopAtBadName();
+        switch (TestOutputPath(strDest, strSource)) {
         case EOutputState::Absent:
             return true;
         case EOutputState::BadPath:
-            Show(FixedMessage(EBatchMessage::BadFileName));
-            m_host.FocusPrefix();
-            return false;
+        case EOutputState::IsSource:
+            return StopAtBadName();
         case EOutputState::Exists:
             break;
         }
@@ -128,6 +133,12 @@ private:
                                  EMsgStyle::Question);
         if (answer == EMsgButton::Yes)
             return true;
+        m_host.FocusPrefix();
+        return false;
+    }
+
+    bool StopAtBadName() {
+        Show(FixedMessage(EBatchMessage::BadFileName));
         m_host.FocusPrefix();
         return false;
     }

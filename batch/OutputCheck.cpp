@@ -3,9 +3,7 @@
 #include "platform/FileIo.h"
 
 #include <cerrno>
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 bool FolderExists(const std::string& strFolder) {
@@ -13,7 +11,7 @@ bool FolderExists(const std::string& strFolder) {
     return ::stat(strFolder.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-EOutputState StateOfOpenError(int nError, const std::string& strPath) {
+EOutputState StateOfLookupError(int nError, const std::string& strPath) {
     switch (nError) {
     case ENOTDIR:
     case ENAMETOOLONG:
@@ -29,12 +27,12 @@ EOutputState StateOfOpenError(int nError, const std::string& strPath) {
 }
 }  // namespace
 
-EOutputState TestOutputPath(const std::string& strPath) {
-    // Non-blocking, so that a pipe of that name answers at once instead of
-    // waiting for a writer.
-    int fd = ::open(strPath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return StateOfOpenError(errno, strPath);
-    ::close(fd);
+EOutputState TestOutputPath(const std::string& strPath, const std::string& strSource) {
+    struct stat st;
+    if (::lstat(strPath.c_str(), &st) != 0)
+        return StateOfLookupError(errno, strPath);
+    std::optional<SFileId> output = FileIdOf(strPath);
+    if (output && output == FileIdOf(strSource))
+        return EOutputState::IsSource;
     return EOutputState::Exists;
 }

@@ -5,10 +5,13 @@
 #include <string>
 
 enum class EOutputState {
-    Exists,   // a file of that name can be opened: ask before replacing it
-    Absent,   // nothing to replace, as far as the run can tell
-    BadPath,  // the folder is missing, a part of the path is no folder, or the name is too long
+    Exists,    // something has that name: ask before replacing it
+    Absent,    // nothing to replace, as far as the run can tell
+    BadPath,   // the folder is missing, a part of the path is no folder, or the name is too long
+    IsSource,  // the output would be the source itself (links followed)
 };
 
-// Opens the path for reading and closes it at once; nothing is created.
-EOutputState TestOutputPath(const std::string& strPath);
+// Looks at the name without opening anything; nothing is created. Any entry
+// at the name counts, whether it can be read or not, and a link whether it
+// leads anywhere or not: what cannot be replaced is the cut's to refuse.
+EOutputState TestOutputPath(const std::string& strPath, const std::string& strSource);

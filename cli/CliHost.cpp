@@ -2,13 +2,19 @@
 
 #include <algorithm>
 #include <cctype>
+#include <csignal>
 #include <istream>
 #include <ostream>
+#include <unistd.h>
 
 namespace {
 constexpr int kBarWidth = 20;
 const char kProgram[] = "snipwright-cli";
 const char kEraseLine[] = "\r\033[K";
+
+// The descriptor whose line is left open (the progress line, a question
+// waiting for its answer), -1 for none: an interruption ends that line.
+volatile sig_atomic_t g_nOpenLineFd = -1;
 
 std::string Lower(std::string s) {
     std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
@@ -47,7 +53,10 @@ EMsgButton CCliHost::Ask(const SBatchMessage& msg) {
     std::string strLine;
     for (;;) {
         m_io.err << strPrompt << std::flush;
-        if (!std::getline(m_io.in, strLine)) {
+        g_nOpenLineFd = STDERR_FILENO;
+        const bool bRead = static_cast<bool>(std::getline(m_io.in, strLine));
+        g_nOpenLineFd = -1;
+        if (!bRead) {
             m_io.err << '\n' << std::flush;
             return EMsgButton::No;  // no one left to answer
         }
@@ -74,6 +83,7 @@ void CCliHost::UpdateProgress() {
     m_io.out << kEraseLine << FormatProgressLine(m_nDone, m_nTotal, m_strCurName, m_nBytesDone, m_nBytesTotal)
              << std::flush;
     m_bLineShown = true;
+    g_nOpenLineFd = STDOUT_FILENO;
 }
 
 void CCliHost::ClearProgressLine() {
@@ -81,6 +91,13 @@ void CCliHost::ClearProgressLine() {
         return;
     m_io.out << kEraseLine << std::flush;
     m_bLineShown = false;
+    g_nOpenLineFd = -1;
+}
+
+void EndOpenLineOnInterrupt(int) {
+    const int fd = g_nOpenLineFd;
+    if (fd >= 0)
+        (void)!::write(fd, "\n", 1);
 }
 
 std::string FormatProgressLine(int32_t nDone, int32_t nTotal, const std::string& strName, int64_t nBytesDone,

@@ -58,6 +58,10 @@ std::string FormatProgressLine(int32_t nDone, int32_t nTotal, const std::string&
 // line takes Yes, the default button. Nothing for anything else.
 std::optional<EMsgButton> ParseAnswer(const std::string& strLine);
 
+// An interruption's last words on the terminal: the line left open (the
+// progress line, a question) is ended. Async-signal-safe.
+void EndOpenLineOnInterrupt(int nSignal);
+
 // "snipwright-cli: <caption>: <text>".
 std::string FormatMessageLine(const SBatchMessage& msg);
 

@@ -3,6 +3,7 @@
 #include "batch/BatchRun.h"
 #include "cli/CliHost.h"
 #include "cli/CliOptions.h"
+#include "platform/Interrupt.h"
 
 #include <iostream>
 #include <unistd.h>
@@ -13,6 +14,7 @@ constexpr int kExitRefused = 2;
 int Run(const SCliOptions& options) {
     SCliStreams streams{std::cin, std::cout, std::cerr, ::isatty(STDIN_FILENO) == 1, ::isatty(STDOUT_FILENO) == 1};
     CCliHost host(options, streams);
+    InstallInterruptCleanup(EndOpenLineOnInterrupt);
     return ExitStatusOf(RunBatch(host));
 }
 }  // namespace

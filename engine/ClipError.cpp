@@ -9,7 +9,7 @@ struct SErrorText {
 const SErrorText kErrorTexts[] = {
     {EClipError::LengthBelowZones, "WaveLength < (HeadBlank + Fade-in + Fade-out + TailBlank)"},
     {EClipError::PathTooLong,
-     "The filename should not be longer than 128 bytes, including the terminating NULL character."},
+     "The filename should not be longer than 4096 bytes, including the terminating NULL character."},
     {EClipError::Open, "Failed to open file."},
     {EClipError::NotWave, "Not a waveform-audio file."},
     {EClipError::NoFmt, "Unable to locate 'fmt' chunk."},

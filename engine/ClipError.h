@@ -4,7 +4,7 @@
 enum class EClipError {
     None,              // no failure yet
     LengthBelowZones,  // the times: the four zones are longer than the length
-    PathTooLong,       // a source or destination path of more than 127 bytes
+    PathTooLong,       // a source or destination path longer than the system takes
     Open,              // the source cannot be opened
     NotWave,           // no RIFF form "WAVE"
     NoFmt,             // no "fmt " chunk in it

@@ -10,8 +10,6 @@
 
 namespace {
 
-// A path and its terminating zero must fit in 128 bytes.
-constexpr size_t kMaxPathBytes = 127;
 constexpr uint32_t kProvisionalDataSize = 307200;
 constexpr uint64_t kMaxRiffSize = UINT32_MAX;
 constexpr int kTransferBlock = 1024;

@@ -51,3 +51,9 @@ std::string CPathUtil::BuildOutputPath(std::string strSource, std::string strPre
                                        std::string strSuffix) const {
     return GetFolderPart(0, strSource) + strPrefix + GetTitlePart(strSource) + strSuffix + ".wav";
 }
+
+bool CPathUtil::HoldsSeparator(const std::string& strText) const {
+    // Windows takes the slash as a separator too.
+    return FindFirstChar(m_style, strText, '/') != std::string::npos ||
+           FindFirstChar(m_style, strText, Separator()) != std::string::npos;
+}

@@ -24,6 +24,9 @@ public:
     std::string RemoveChar(std::string strText, char c) const;
     // folder + prefix + title + suffix + ".wav"
     std::string BuildOutputPath(std::string strSource, std::string strPrefix, std::string strSuffix) const;
+    // True when the text holds a character that separates folders ('/'; in
+    // the Windows style '\\' or '/'), so that it cannot be part of one name.
+    bool HoldsSeparator(const std::string& strText) const;
 
     EPathStyle Style() const { return m_style; }
     // '/' in the native style, '\\' in the Windows style.

@@ -1,6 +1,11 @@
 #include "platform/FileIo.h"
 
+#include "platform/Interrupt.h"
+
+#include <algorithm>
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <random>
@@ -28,6 +33,8 @@ bool WriteFully(const uint8_t* p, size_t n, FWriteSome writeSome) {
         ssize_t k = writeSome(p + nDone, n - nDone, nDone);
         if (k < 0 && errno == EINTR)
             continue;
+        if (k == 0)
+            errno = 0;  // wrote nothing and said nothing
         if (k <= 0)
             return false;
         nDone += static_cast<size_t>(k);
@@ -57,15 +64,88 @@ std::mt19937& TempNameRandom() {
     return rng;
 }
 
-// Tells whether an existing destination could be replaced by a plain create:
-// not a folder, and writable by us.
-bool DestinationWritable(const std::string& strDest) {
+// Where a new file goes and what it replaces: the destination itself, or,
+// when the destination is a symlink, the file it points to, so that the link
+// stays as a save in place would leave it.
+struct SDestination {
+    std::string strFolder;
+    std::string strName;
+    bool bReplaces = false;
+    struct stat stOld {};  // of the file replaced
+};
+
+// Only an absent name or a regular file we may write can be replaced; a
+// folder, a pipe, a device or a link that leads nowhere cannot. errno tells
+// why, 0 where no system call failed.
+bool ResolveDestination(const std::string& strDest, SDestination& dest) {
     struct stat st {};
-    if (::stat(strDest.c_str(), &st) != 0)
-        return errno == ENOENT;
-    if (S_ISDIR(st.st_mode))
+    std::string strTarget = strDest;
+    if (::lstat(strDest.c_str(), &st) != 0) {
+        if (errno != ENOENT)
+            return false;
+        dest.strFolder = NativeFolderOf(strDest);
+        dest.strName = NameOf(strDest);
+        return true;
+    }
+    if (S_ISLNK(st.st_mode)) {
+        std::unique_ptr<char, decltype(&std::free)> pszReal(::realpath(strDest.c_str(), nullptr), &std::free);
+        if (!pszReal || ::stat(pszReal.get(), &st) != 0)
+            return false;
+        strTarget = pszReal.get();
+    }
+    if (!S_ISREG(st.st_mode)) {
+        errno = S_ISDIR(st.st_mode) ? EISDIR : 0;
         return false;
-    return ::access(strDest.c_str(), W_OK) == 0;
+    }
+    if (::access(strTarget.c_str(), W_OK) != 0)
+        return false;
+    dest.strFolder = NativeFolderOf(strTarget);
+    dest.strName = NameOf(strTarget);
+    dest.bReplaces = true;
+    dest.stOld = st;
+    return true;
+}
+
+// The folder the new file is made in, by descriptor, so that neither the
+// temporary name nor the rename depends on the length of the folder's path.
+// Read access is needed only to flush the folder; without it, the file still goes in.
+int OpenFolder(const std::string& strFolder) {
+    int fd = ::open(strFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0 && errno == EACCES)
+        fd = ::open(strFolder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    return fd;
+}
+
+// ".<name>.XXXXXX.part", the name shortened (at a character boundary) where the
+// whole would not fit in one file name.
+std::string TempNameFor(const std::string& strName) {
+    static const char kDigits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
+    static const std::string kPart = ".part";
+    constexpr size_t kRandom = 6;
+    const size_t nRoom = NAME_MAX - 1 - 1 - kRandom - kPart.size();
+    size_t nKeep = std::min(strName.size(), nRoom);
+    while (nKeep > 0 && nKeep < strName.size() && (static_cast<uint8_t>(strName[nKeep]) & 0xC0) == 0x80)
+        --nKeep;
+    std::string strTemp = "." + strName.substr(0, nKeep) + ".";
+    unsigned v = TempNameRandom()();
+    for (size_t i = 0; i < kRandom; ++i, v /= 36)
+        strTemp += kDigits[v % 36];
+    return strTemp + kPart;
+}
+
+// The new file takes the place of the old one as the old one was: its
+// permission bits, and its owner and group where the process may give them.
+bool KeepOwnerAndMode(int fd, const struct stat& stOld) {
+    struct stat stNew {};
+    if (::fstat(fd, &stNew) != 0)
+        return false;
+    if ((stNew.st_uid != stOld.st_uid || stNew.st_gid != stOld.st_gid) &&
+        ::fchown(fd, stOld.st_uid, stOld.st_gid) != 0 && stNew.st_gid != stOld.st_gid) {
+        // Not allowed to give the file away; a group of our own may still be kept.
+        (void)::fchown(fd, static_cast<uid_t>(-1), stOld.st_gid);
+    }
+    // After the owner: a change of owner may clear mode bits.
+    return ::fchmod(fd, stOld.st_mode & 0777) == 0;
 }
 
 }  // namespace
@@ -82,17 +162,29 @@ std::string NativeFolderOf(const std::string& strPath) {
     return slash == 0 ? "/" : strPath.substr(0, slash);
 }
 
+std::optional<SFileId> FileIdOf(const std::string& strPath) {
+    struct stat st {};
+    if (::stat(strPath.c_str(), &st) != 0)
+        return std::nullopt;
+    return SFileId{st.st_dev, st.st_ino};
+}
+
 // ---------------------------------------------------------------- CFileReader
 
 CFileReader::~CFileReader() { Close(); }
 
 bool CFileReader::Open(const std::string& strPath) {
     Close();
+    m_nError = 0;
     int fd = ::open(strPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0)
+    if (fd < 0) {
+        m_nError = errno;
         return false;
+    }
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        // A folder says so; a pipe or a device has no error of its own.
+        m_nError = S_ISDIR(st.st_mode) ? EISDIR : 0;
         ::close(fd);
         return false;
     }
@@ -120,8 +212,10 @@ bool CFileReader::Seek(uint64_t nPos) {
         m_nBegin = static_cast<size_t>(nPos - m_nBufPos);
         return true;
     }
-    if (::lseek(m_fd, static_cast<off_t>(nPos), SEEK_SET) < 0)
+    if (::lseek(m_fd, static_cast<off_t>(nPos), SEEK_SET) < 0) {
+        m_nError = errno;
         return false;
+    }
     m_nBufPos = nPos;
     m_nBegin = m_nEnd = 0;
     return true;
@@ -144,6 +238,7 @@ bool CFileReader::Fill(size_t nWanted) {
             continue;
         if (k < 0) {
             m_bError = true;
+            m_nError = errno;
             return false;
         }
         if (k == 0)
@@ -188,42 +283,52 @@ COutputFile::~COutputFile() { Discard(); }
 
 bool COutputFile::Create(const std::string& strDest) {
     Discard();
-    if (!DestinationWritable(strDest))
-        return false;
-    std::string strFolder = NativeFolderOf(strDest);
-    std::string strStem = strFolder + "/." + NameOf(strDest) + ".";
-    static const char kDigits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
+    SDestination dest;
+    if (!ResolveDestination(strDest, dest))
+        return Failed(errno);
+    const int dirFd = OpenFolder(dest.strFolder);
+    if (dirFd < 0)
+        return Failed(errno);
     for (int nTry = 0; nTry < 100; ++nTry) {
-        std::string strTemp = strStem;
-        unsigned v = TempNameRandom()();
-        for (int i = 0; i < 6; ++i, v /= 36)
-            strTemp += kDigits[v % 36];
-        strTemp += ".part";
+        std::string strTemp = TempNameFor(dest.strName);
         // 0666 as for any new file: the umask decides, not a private mode.
-        int fd = ::open(strTemp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0) {
-            m_fd = fd;
-            m_nSize = 0;
-            m_strTemp = strTemp;
-            m_strDest = strDest;
-            return true;
+        int fd = ::openat(dirFd, strTemp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno == EEXIST)
+            continue;
+        if (fd < 0)
+            break;
+        m_fd = fd;
+        m_dirFd = dirFd;
+        m_nSize = 0;
+        m_strTemp = strTemp;
+        m_strDestName = dest.strName;
+        RegisterInterruptTemp(m_dirFd, m_strTemp.c_str());
+        if (dest.bReplaces && !KeepOwnerAndMode(m_fd, dest.stOld)) {
+            const int nError = errno;
+            Discard();
+            return Failed(nError);
         }
-        if (errno != EEXIST)
-            return false;
+        m_nError = 0;
+        return true;
     }
-    return false;
+    const int nError = errno;
+    ::close(dirFd);
+    return Failed(nError);
 }
 
 bool COutputFile::Write(const void* pData, size_t n) {
-    if (m_fd < 0 || !WriteAll(m_fd, static_cast<const uint8_t*>(pData), n))
+    if (m_fd < 0)
         return false;
+    if (!WriteAll(m_fd, static_cast<const uint8_t*>(pData), n))
+        return Failed(errno);
     m_nSize += n;
     return true;
 }
 
 bool COutputFile::WriteAt(uint64_t nOffset, const void* pData, size_t n) {
-    return m_fd >= 0 && nOffset + n <= m_nSize &&
-           PwriteAll(m_fd, static_cast<const uint8_t*>(pData), n, nOffset);
+    if (m_fd < 0 || nOffset + n > m_nSize)
+        return false;
+    return PwriteAll(m_fd, static_cast<const uint8_t*>(pData), n, nOffset) || Failed(errno);
 }
 
 uint64_t COutputFile::AppendFrom(int fdIn, uint64_t nOffset, uint64_t n) {
@@ -243,16 +348,19 @@ uint64_t COutputFile::AppendFrom(int fdIn, uint64_t nOffset, uint64_t n) {
     }
     // The copy leaves the file's own offset where it was; later writes append.
     if (nDone > 0 && ::lseek(m_fd, static_cast<off_t>(m_nSize), SEEK_SET) < 0) {
+        const int nError = errno;
         Discard();  // its length is no longer known: every later write fails
+        Failed(nError);
         return 0;
     }
     return nDone;
 }
 
 bool COutputFile::Truncate(uint64_t nSize) {
-    if (m_fd < 0 || nSize > m_nSize || ::ftruncate(m_fd, static_cast<off_t>(nSize)) != 0 ||
-        ::lseek(m_fd, static_cast<off_t>(nSize), SEEK_SET) < 0)
+    if (m_fd < 0 || nSize > m_nSize)
         return false;
+    if (::ftruncate(m_fd, static_cast<off_t>(nSize)) != 0 || ::lseek(m_fd, static_cast<off_t>(nSize), SEEK_SET) < 0)
+        return Failed(errno);
     m_nSize = nSize;
     return true;
 }
@@ -263,17 +371,16 @@ bool COutputFile::Commit() {
     bool bOk = FileCalls().fsync(m_fd) == 0;
     bOk = (::close(m_fd) == 0) && bOk;
     m_fd = -1;
-    if (!bOk || ::rename(m_strTemp.c_str(), m_strDest.c_str()) != 0) {
+    if (!bOk || ::renameat(m_dirFd, m_strTemp.c_str(), m_dirFd, m_strDestName.c_str()) != 0) {
+        const int nError = errno;
         Discard();
-        return false;
+        return Failed(nError);
     }
+    ForgetInterruptTemp(m_dirFd, m_strTemp.c_str());
     m_strTemp.clear();
     // The new name itself should survive a power cut too.
-    int dirFd = ::open(NativeFolderOf(m_strDest).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd >= 0) {
-        FileCalls().fsync(dirFd);
-        ::close(dirFd);
-    }
+    FileCalls().fsync(m_dirFd);
+    CloseFolder();
     return true;
 }
 
@@ -281,7 +388,21 @@ void COutputFile::Discard() {
     if (m_fd >= 0)
         ::close(m_fd);
     m_fd = -1;
-    if (!m_strTemp.empty())
-        ::unlink(m_strTemp.c_str());
+    if (!m_strTemp.empty()) {
+        ::unlinkat(m_dirFd, m_strTemp.c_str(), 0);
+        ForgetInterruptTemp(m_dirFd, m_strTemp.c_str());
+    }
     m_strTemp.clear();
+    CloseFolder();
+}
+
+void COutputFile::CloseFolder() {
+    if (m_dirFd >= 0)
+        ::close(m_dirFd);
+    m_dirFd = -1;
+}
+
+bool COutputFile::Failed(int nError) {
+    m_nError = nError;
+    return false;
 }

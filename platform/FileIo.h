@@ -5,9 +5,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <sys/types.h>
 #include <vector>
+
+// The longest path the system takes: its path limit less the terminating zero.
+constexpr size_t kMaxPathBytes = 4095;
 
 // The system calls the core makes, in one table so that a test can make a
 // disk fail on demand. Production code never changes them.
@@ -62,6 +66,9 @@ public:
     // the reader's own buffer. They stay valid and writable until the next call.
     int64_t ReadView(uint8_t*& pData, size_t n);
 
+    // The system's error code of the last failure, 0 when none was given.
+    int Error() const { return m_nError; }
+
 private:
     bool Fill(size_t nWanted);  // at least nWanted bytes buffered, or the end reached
 
@@ -72,11 +79,18 @@ private:
     size_t m_nBegin = 0;     // next unread byte in m_buf
     size_t m_nEnd = 0;       // end of the valid bytes in m_buf
     bool m_bError = false;
+    int m_nError = 0;
 };
 
 // A new file written beside its destination under a temporary name and
 // renamed over the destination by Commit. Until then an older file of that name
-// stays untouched; a file never committed is removed.
+// stays untouched; a file never committed is removed, by an interruption too
+// (platform/Interrupt.h).
+//
+// A replaced file keeps its permission bits and, where the process may, its
+// owner and group. A symlink at the destination is followed: the file it
+// points to is replaced and the link stays. Other names of the old file (hard
+// links) keep the old contents: the rename gives the name a new file.
 class COutputFile {
 public:
     COutputFile() = default;
@@ -84,8 +98,9 @@ public:
     COutputFile(const COutputFile&) = delete;
     COutputFile& operator=(const COutputFile&) = delete;
 
-    // Fails where the destination could not be created: a folder, a file we may
-    // not write, a missing or unwritable folder.
+    // Fails where the destination could not be created: a folder, a pipe or a
+    // device, a link that leads nowhere, a file we may not write, a missing or
+    // unwritable folder.
     bool Create(const std::string& strDest);
     bool Write(const void* pData, size_t n);
     bool WriteAt(uint64_t nOffset, const void* pData, size_t n);
@@ -101,12 +116,29 @@ public:
     // Removes the unfinished file.
     void Discard();
 
+    // The system's error code of the last failure, 0 when none was given.
+    int Error() const { return m_nError; }
+
 private:
+    void CloseFolder();
+    bool Failed(int nError);  // keeps the code, returns false
+
     int m_fd = -1;
+    int m_dirFd = -1;  // the destination's folder
     uint64_t m_nSize = 0;
-    std::string m_strTemp;
-    std::string m_strDest;
+    std::string m_strTemp;      // name in that folder while unfinished
+    std::string m_strDestName;  // name the file takes there
+    int m_nError = 0;
 };
 
 // Folder part of a native path, "." when it has none.
 std::string NativeFolderOf(const std::string& strPath);
+
+// The file a path names, links followed: its device and inode. Nothing when
+// the path names no file.
+struct SFileId {
+    dev_t dev = 0;
+    ino_t ino = 0;
+    bool operator==(const SFileId& o) const { return dev == o.dev && ino == o.ino; }
+};
+std::optional<SFileId> FileIdOf(const std::string& strPath);

@@ -346,12 +346,100 @@ TEST_F(BatchRunTest, MissingFolderInThePrefixIsABadFileName) {
     EXPECT_EQ(dir.List(), (std::vector<std::string>{"a.wav", "b.wav"}));
 }
 
-TEST_F(BatchRunTest, ExistingFolderInThePrefixTakesTheOutput) {
-    std::string strA = AddSource("a.wav");
+// A separator would carry the output out of its source's folder, onto the
+// source itself ("./") or into another folder that happens to exist.
+TEST_F(BatchRunTest, SeparatorsInPrefixOrSuffixAreBadNames) {
     ASSERT_EQ(::mkdir((dir / "sub").c_str(), 0755), 0);
-    host.strPrefixField = "sub/";
-    EXPECT_EQ(Run().eEnd, EBatchEnd::Finished);
-    EXPECT_EQ(ReadBytes(dir / "sub/a.wav"), EngineCut(strA));
+    const struct {
+        const char* pszPrefix;
+        const char* pszSuffix;
+    } kCases[] = {{"./", ""}, {"../", ""}, {"sub/", ""}, {"", "/x"}, {"c_", "/"}};
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(std::string(c.pszPrefix) + "|" + c.pszSuffix);
+        CScriptedHost h;
+        h.strPrefixField = c.pszPrefix;
+        h.strSuffixField = c.pszSuffix;
+        h.bReplaceBox = true;
+        h.SetTimes({200, 1000, 50, 100, 100, 50});
+        h.entries = {dir / "sub/a.wav"};
+        WriteBytes(h.entries[0], Source(3000));
+        const Bytes before = ReadBytes(h.entries[0]);
+        SBatchResult r = RunBatch(h);
+        EXPECT_EQ(r.eEnd, EBatchEnd::Stopped);
+        ASSERT_EQ(h.shown.size(), 1u);
+        EXPECT_EQ(h.shown[0].msg.eId, EBatchMessage::BadFileName);
+        EXPECT_EQ(h.nFocus, 1);
+        EXPECT_EQ(ReadBytes(h.entries[0]), before);
+        EXPECT_EQ(dir.List(), (std::vector<std::string>{"sub"}));
+        EXPECT_EQ(ListFolder(dir / "sub"), (std::vector<std::string>{"a.wav"}));
+    }
+}
+
+// Another spelling, a link or another name of the source: replacing the output
+// would replace the source with its own cut. Refused before any question.
+TEST_F(BatchRunTest, AnOutputThatIsItsSourceIsRefused) {
+    const struct {
+        const char* pszWhat;
+        bool bReplaceBox;
+        bool bHardLink;
+    } kCases[] = {
+        {"a link, box ticked", true, false},
+        {"a link, box clear", false, false},
+        {"another name", true, true},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.pszWhat);
+        CTempDir d;
+        CScriptedHost h;
+        h.strPrefixField = "c_";
+        h.bReplaceBox = c.bReplaceBox;
+        h.SetTimes({200, 1000, 50, 100, 100, 50});
+        WriteBytes(d / "c_a.wav", Source(3000));
+        if (c.bHardLink)
+            ASSERT_EQ(::link((d / "c_a.wav").c_str(), (d / "a.wav").c_str()), 0);
+        else
+            ASSERT_EQ(::symlink("c_a.wav", (d / "a.wav").c_str()), 0);
+        h.entries = {d / "a.wav"};
+        SBatchResult r = RunBatch(h);
+        EXPECT_EQ(r.eEnd, EBatchEnd::Stopped);
+        ASSERT_EQ(h.shown.size(), 1u);
+        EXPECT_EQ(h.shown[0].msg.eId, EBatchMessage::BadFileName);
+        EXPECT_EQ(h.shown[0].msg.strText, "Bad File Name. Change prefix or suffix");
+        EXPECT_EQ(h.nFocus, 1);
+        EXPECT_EQ(ReadBytes(d / "c_a.wav"), Source(3000));
+        EXPECT_EQ(d.List(), (std::vector<std::string>{"a.wav", "c_a.wav"}));
+    }
+}
+
+// Anything at the output's name counts as there: the question comes first,
+// and what cannot be replaced then fails the cut without writing anything.
+TEST_F(BatchRunTest, AnythingAtTheOutputsNameIsAskedAbout) {
+    AddSource("a.wav");
+    AddSource("b.wav");
+    AddSource("c.wav");
+    WriteBytes(dir / "cut_a.wav", Bytes{'o', 'l', 'd'});
+    ASSERT_EQ(::chmod((dir / "cut_a.wav").c_str(), 0200), 0);
+    ASSERT_EQ(::symlink("nowhere.wav", (dir / "cut_b.wav").c_str()), 0);
+    ASSERT_EQ(::mkdir((dir / "cut_c.wav").c_str(), 0755), 0);
+    host.answers = {EMsgButton::Yes, EMsgButton::Yes, EMsgButton::Yes, EMsgButton::Yes, EMsgButton::Yes};
+    SBatchResult r = Run();
+    EXPECT_EQ(r.eEnd, EBatchEnd::Finished);
+    EXPECT_EQ(r.nFailed, 2);
+    std::vector<std::string> texts;
+    for (const SShown& s : host.shown)
+        texts.push_back(s.msg.strText);
+    const std::string kCreate = "\nwavefile create error. bad filename?\n\n";
+    EXPECT_EQ(texts, (std::vector<std::string>{
+                         dir / "cut_a.wav" + kReplaceTail,
+                         dir / "cut_b.wav" + kReplaceTail,
+                         dir / "b.wav" + kCreate + kContinue,
+                         dir / "cut_c.wav" + kReplaceTail,
+                         dir / "c.wav" + kCreate + kContinue,
+                         kFinished,
+                     }));
+    ASSERT_EQ(::chmod((dir / "cut_a.wav").c_str(), 0600), 0);
+    EXPECT_EQ(SamplesOfNewFile(ReadBytes(dir / "cut_a.wav")).size(), 1000u);
+    EXPECT_EQ(dir.List(), (std::vector<std::string>{"a.wav", "b.wav", "c.wav", "cut_a.wav", "cut_b.wav", "cut_c.wav"}));
 }
 
 TEST_F(BatchRunTest, FailedCutAsksWhetherToGoOn) {

@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <fcntl.h>
+#include <pty.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -27,36 +29,52 @@ std::string ReadText(const std::string& strPath) {
     return std::string(b.begin(), b.end());
 }
 
-// Runs the tool in strFolder with stdin from /dev/null.
-SToolRun RunTool(const std::string& strFolder, const std::vector<std::string>& args) {
-    CTempDir capture;
-    const std::string strOut = capture / "out", strErr = capture / "err";
-    std::vector<char*> argv{const_cast<char*>(SNIP_CLI_PATH)};
-    for (const std::string& a : args)
-        argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-
-    pid_t pid = ::fork();
-    if (pid == 0) {
-        int in = ::open("/dev/null", O_RDONLY);
-        int out = ::open(strOut.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        int err = ::open(strErr.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (in < 0 || out < 0 || err < 0 || ::chdir(strFolder.c_str()) != 0 || ::dup2(in, 0) < 0 ||
-            ::dup2(out, 1) < 0 || ::dup2(err, 2) < 0)
+// The tool started in strFolder with stdin from /dev/null, its output captured.
+class CToolProcess {
+public:
+    CToolProcess(const std::string& strFolder, const std::vector<std::string>& args)
+        : m_strOut(m_capture / "out"), m_strErr(m_capture / "err") {
+        std::vector<char*> argv{const_cast<char*>(SNIP_CLI_PATH)};
+        for (const std::string& a : args)
+            argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        m_pid = ::fork();
+        if (m_pid == 0) {
+            int in = ::open("/dev/null", O_RDONLY);
+            int out = ::open(m_strOut.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            int err = ::open(m_strErr.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            if (in < 0 || out < 0 || err < 0 || ::chdir(strFolder.c_str()) != 0 || ::dup2(in, 0) < 0 ||
+                ::dup2(out, 1) < 0 || ::dup2(err, 2) < 0)
+                ::_exit(127);
+            ::execv(SNIP_CLI_PATH, argv.data());
             ::_exit(127);
-        ::execv(SNIP_CLI_PATH, argv.data());
-        ::_exit(127);
+        }
     }
-    SToolRun run;
-    int nStatus = 0;
-    if (pid < 0 || ::waitpid(pid, &nStatus, 0) != pid || !WIFEXITED(nStatus)) {
-        ADD_FAILURE() << "the tool did not run to its end";
+
+    pid_t Pid() const { return m_pid; }
+
+    // Waits for the end; the exit status is -1 when the tool did not exit by itself.
+    SToolRun Wait() {
+        SToolRun run;
+        int nStatus = 0;
+        if (m_pid < 0 || ::waitpid(m_pid, &nStatus, 0) != m_pid || !WIFEXITED(nStatus)) {
+            ADD_FAILURE() << "the tool did not run to its end";
+            return run;
+        }
+        run.nExit = WEXITSTATUS(nStatus);
+        run.strOut = ReadText(m_strOut);
+        run.strErr = ReadText(m_strErr);
         return run;
     }
-    run.nExit = WEXITSTATUS(nStatus);
-    run.strOut = ReadText(strOut);
-    run.strErr = ReadText(strErr);
-    return run;
+
+private:
+    CTempDir m_capture;
+    std::string m_strOut, m_strErr;
+    pid_t m_pid = -1;
+};
+
+SToolRun RunTool(const std::string& strFolder, const std::vector<std::string>& args) {
+    return CToolProcess(strFolder, args).Wait();
 }
 
 // 8-bit mono at 1000 samples a second: one data byte is one millisecond.
@@ -246,6 +264,89 @@ TEST_F(CliToolTest, QuietHelpAndVersion) {
     SToolRun version = Run({"--version"});
     EXPECT_EQ(version.nExit, 0);
     EXPECT_EQ(version.strOut.rfind("snipwright-cli ", 0), 0u);
+}
+
+// Bytes of the hidden temporary file of an output, -1 while there is none.
+off_t TempFileBytes(const std::string& strFolder, const std::string& strOutput) {
+    for (const std::string& strName : ListFolder(strFolder)) {
+        struct stat st {};
+        if (strName.rfind("." + strOutput + ".", 0) == 0 && ::stat((strFolder + "/" + strName).c_str(), &st) == 0)
+            return st.st_size;
+    }
+    return -1;
+}
+
+// A source of an hour of 8-bit mono at 1 MHz, sparse: a long cut through the
+// envelope, caught in the middle.
+void WriteHourLongSource(const std::string& strPath) {
+    const uint32_t nData = 3600u * 1000000u;
+    Bytes head = CRiffBuilder().Chunk("fmt ", FmtBody(1, 1, 1000000, 8)).Build();
+    head.insert(head.end(), {'d', 'a', 't', 'a'});
+    PutLe32(head, nData);
+    PutLe32(head, static_cast<uint32_t>(head.size() - 8 + nData), 4);
+    WriteBytes(strPath, head);
+    ASSERT_EQ(::truncate(strPath.c_str(), static_cast<off_t>(head.size() + nData)), 0);
+}
+
+TEST_F(CliToolTest, AnInterruptedCutLeavesNoTemporaryFile) {
+    WriteBytes(dir / "a.wav", MsWav(6000));
+    WriteHourLongSource(dir / "long.wav");
+    const Bytes kOld{'o', 'l', 'd'};
+    for (int nSignal : {SIGINT, SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(nSignal);
+        WriteBytes(dir / "c_long.wav", kOld);
+        ::unlink((dir / "c_a.wav").c_str());
+        CToolProcess tool(dir.Path(), {"--prefix", "c_", "--replace", "--length", "3500", "--fade-in", "3000",
+                                       "a.wav", "long.wav"});
+        // Caught once the long cut has written its first bytes.
+        while (TempFileBytes(dir.Path(), "c_long.wav") <= 0 && ::waitpid(tool.Pid(), nullptr, WNOHANG) == 0)
+            ::usleep(1000);
+        ASSERT_EQ(::kill(tool.Pid(), nSignal), 0);
+        SToolRun r = tool.Wait();
+        EXPECT_EQ(r.nExit, 128 + nSignal);
+        EXPECT_EQ(r.strOut, "");
+        EXPECT_EQ(dir.List(), (std::vector<std::string>{"a.wav", "c_a.wav", "c_long.wav", "long.wav"}));
+        EXPECT_EQ(ReadBytes(dir / "c_long.wav"), kOld);
+        EXPECT_EQ(SamplesOfNewFile(ReadBytes(dir / "c_a.wav")).size(), 6000u);
+    }
+}
+
+// On a terminal the progress line is left with a line break, so that the
+// shell's prompt starts on a line of its own.
+TEST_F(CliToolTest, AnInterruptEndsTheProgressLine) {
+    WriteHourLongSource(dir / "long.wav");
+    int master = -1, slave = -1;
+    ASSERT_EQ(::openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+    const std::vector<std::string> args{"--prefix", "c_", "--length", "3500", "--fade-in", "3000", "long.wav"};
+    std::vector<char*> argv{const_cast<char*>(SNIP_CLI_PATH)};
+    for (const std::string& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        int in = ::open("/dev/null", O_RDONLY);
+        if (in < 0 || ::chdir(dir.Path().c_str()) != 0 || ::dup2(in, 0) < 0 || ::dup2(slave, 1) < 0)
+            ::_exit(127);
+        ::execv(SNIP_CLI_PATH, argv.data());
+        ::_exit(127);
+    }
+    ::close(slave);
+    ASSERT_GT(pid, 0);
+    while (TempFileBytes(dir.Path(), "c_long.wav") <= 0 && ::waitpid(pid, nullptr, WNOHANG) == 0)
+        ::usleep(1000);
+    ASSERT_EQ(::kill(pid, SIGINT), 0);
+    int nStatus = 0;
+    ASSERT_EQ(::waitpid(pid, &nStatus, 0), pid);
+    EXPECT_TRUE(WIFEXITED(nStatus) && WEXITSTATUS(nStatus) == 128 + SIGINT) << nStatus;
+    std::string strShown;
+    char buf[4096];
+    for (ssize_t n; (n = ::read(master, buf, sizeof buf)) > 0;)
+        strShown.append(buf, static_cast<size_t>(n));
+    ::close(master);
+    EXPECT_NE(strShown.find("1/1 c_long.wav ["), std::string::npos) << strShown;
+    ASSERT_FALSE(strShown.empty());
+    EXPECT_EQ(strShown.back(), '\n') << strShown;
+    EXPECT_EQ(dir.List(), (std::vector<std::string>{"long.wav"}));
 }
 
 }  // namespace

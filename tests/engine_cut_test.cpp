@@ -144,35 +144,56 @@ TEST_F(CutTest, FailuresNameTheirCause) {
 TEST_F(CutTest, DestinationsThatCannotBeCreated) {
     const std::string src = Src(MakeWav(1, 8000, 8, RampBytes(100)));
     ASSERT_EQ(::mkdir((dir / "folder.wav").c_str(), 0755), 0);
-    for (const std::string& dst : {dir / "no/such/folder.wav", dir / "folder.wav"}) {
+    ASSERT_EQ(::mkfifo((dir / "pipe.wav").c_str(), 0644), 0);
+    ASSERT_EQ(::symlink("nowhere.wav", (dir / "dangling.wav").c_str()), 0);
+    ASSERT_EQ(::symlink("folder.wav", (dir / "to-folder.wav").c_str()), 0);
+    const std::vector<std::string> before = dir.List();
+    for (const char* pszDest : {"no/such/folder.wav", "folder.wav", "pipe.wav", "dangling.wav", "to-folder.wav"}) {
+        SCOPED_TRACE(pszDest);
         CWaveClipper fresh;
-        EXPECT_EQ(CutFile(fresh, {0, 10, 0, 0, 0, 0}, src, dst), 1) << dst;
-        EXPECT_EQ(fresh.GetError(), EClipError::Create) << dst;
+        EXPECT_EQ(CutFile(fresh, {0, 10, 0, 0, 0, 0}, src, dir / pszDest), 1);
+        EXPECT_EQ(fresh.GetError(), EClipError::Create);
     }
-    EXPECT_EQ(dir.List(), (std::vector<std::string>{"folder.wav", "src.wav"}));
+    EXPECT_EQ(dir.List(), before);
 }
 
-TEST_F(CutTest, PathsHoldAtMost127Bytes) {
-    const std::string kMsg =
-        "The filename should not be longer than 128 bytes, including the terminating NULL character.";
-    const std::string src = Src(MakeWav(1, 8000, 8, RampBytes(100)));
-    auto PathOf = [&](size_t nBytes) {
-        std::string p = dir.Path() + "/";
-        return p + std::string(nBytes - p.size() - 4, 'n') + ".wav";
-    };
-    ASSERT_LT(dir.Path().size() + 10, 127u);
-    EXPECT_EQ(CutFile(clip, {0, 10, 0, 0, 0, 0}, src, PathOf(127)), 0);
-    EXPECT_TRUE(FileExists(PathOf(127)));
+// A path of exactly nBytes under dir, through folders made for it.
+std::string DeepPath(const CTempDir& dir, size_t nBytes) {
+    std::string strPath = dir.Path();
+    while (strPath.size() + 1 + 200 + 1 + 20 < nBytes) {
+        strPath += "/" + std::string(200, 'd');
+        ::mkdir(strPath.c_str(), 0755);
+    }
+    strPath += "/";
+    return strPath + std::string(nBytes - strPath.size() - 4, 'n') + ".wav";
+}
 
-    EXPECT_EQ(CutFile(clip, {0, 10, 0, 0, 0, 0}, src, PathOf(128)), 1);
+TEST_F(CutTest, PathsHoldUpToTheSystemsLimit) {
+    const std::string kMsg =
+        "The filename should not be longer than 4096 bytes, including the terminating NULL character.";
+    const std::string src = Src(MakeWav(1, 8000, 8, RampBytes(100)));
+    const std::string strLongest = DeepPath(dir, 4095);
+    ASSERT_EQ(strLongest.size(), 4095u);
+    EXPECT_EQ(CutFile(clip, {0, 10, 0, 0, 0, 0}, src, strLongest), 0) << clip.GetErrorText();
+    EXPECT_EQ(SamplesOfNewFile(ReadBytes(strLongest)).size(), 80u);
+    EXPECT_EQ(CutFile(clip, {0, 10, 0, 0, 0, 0}, strLongest, dir / "from-longest.wav"), 0) << clip.GetErrorText();
+
+    // A name as long as a file name may be: the temporary name is shortened to fit.
+    const std::string strLongName = dir / (std::string(251, 'x') + ".wav");
+    EXPECT_EQ(CutFile(clip, {0, 10, 0, 0, 0, 0}, src, strLongName), 0) << clip.GetErrorText();
+    EXPECT_TRUE(FileExists(strLongName));
+
+    const std::string strTooLong = strLongest + "x";
+    EXPECT_EQ(CutFile(clip, {0, 10, 0, 0, 0, 0}, src, strTooLong), 1);
     EXPECT_EQ(clip.GetErrorText(), kMsg);
     // The source is read first: its own fault comes before the destination's.
     CWaveClipper fresh;
-    EXPECT_EQ(CutFile(fresh, {0, 10, 0, 0, 0, 0}, dir / "missing.wav", PathOf(128)), 1);
+    EXPECT_EQ(CutFile(fresh, {0, 10, 0, 0, 0, 0}, dir / "missing.wav", strTooLong), 1);
     EXPECT_EQ(fresh.GetError(), EClipError::Open);
     CWaveClipper longSource;
-    EXPECT_EQ(CutFile(longSource, {0, 10, 0, 0, 0, 0}, PathOf(128), dir / "out.wav"), 1);
+    EXPECT_EQ(CutFile(longSource, {0, 10, 0, 0, 0, 0}, strTooLong, dir / "out.wav"), 1);
     EXPECT_EQ(longSource.GetErrorText(), kMsg);
+    EXPECT_FALSE(FileExists(dir / "out.wav"));
 }
 
 TEST_F(CutTest, BlankPathsFailWithoutAMessage) {
@@ -366,15 +387,76 @@ TEST_F(CutTest, TheMiddleIsTheSameHoweverItIsCopied) {
     EXPECT_EQ(dir.List(), (std::vector<std::string>{"out.wav", "src.wav"}));
 }
 
-TEST_F(CutTest, TheNewFileHasTheModeOfAPlainCreate) {
-    const std::string src = Src(MakeWav(1, 8000, 8, RampBytes(100)));
-    const mode_t oldMask = ::umask(027);
-    const int nResult = CutFile(clip, {0, 10, 0, 0, 0, 0}, src, dir / "out.wav");
-    ::umask(oldMask);
-    ASSERT_EQ(nResult, 0);
+mode_t ModeOf(const std::string& strPath) {
     struct stat st {};
-    ASSERT_EQ(::stat((dir / "out.wav").c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 0777, 0640u);
+    EXPECT_EQ(::stat(strPath.c_str(), &st), 0) << strPath;
+    return st.st_mode & 07777;
+}
+
+TEST_F(CutTest, ANewFileHasTheModeOfAPlainCreateAndAReplacedOneKeepsItsOwn) {
+    const std::string src = Src(MakeWav(1, 8000, 8, RampBytes(100)));
+    WriteBytes(dir / "private.wav", Bytes{'o', 'l', 'd'});
+    ASSERT_EQ(::chmod((dir / "private.wav").c_str(), 0600), 0);
+    WriteBytes(dir / "shared.wav", Bytes{'o', 'l', 'd'});
+    ASSERT_EQ(::chmod((dir / "shared.wav").c_str(), 0664), 0);
+    WriteBytes(dir / "write-only.wav", Bytes{'o', 'l', 'd'});
+    ASSERT_EQ(::chmod((dir / "write-only.wav").c_str(), 0200), 0);
+    const struct {
+        const char* pszName;
+        mode_t expected;
+    } kCases[] = {
+        {"new.wav", 0640},  // 0666 less the umask
+        {"private.wav", 0600},
+        {"shared.wav", 0664},
+        {"write-only.wav", 0200},
+    };
+    const mode_t oldMask = ::umask(027);
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.pszName);
+        EXPECT_EQ(CutFile(clip, {0, 10, 0, 0, 0, 0}, src, dir / c.pszName), 0) << clip.GetErrorText();
+        EXPECT_EQ(ModeOf(dir / c.pszName), c.expected);
+        ASSERT_EQ(::chmod((dir / c.pszName).c_str(), 0600), 0);
+        EXPECT_EQ(SamplesOfNewFile(ReadBytes(dir / c.pszName)).size(), 80u);
+    }
+    ::umask(oldMask);
+}
+
+TEST_F(CutTest, AReplacedFileKeepsItsOwnerWhereTheProcessMay) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root may give a file to another user";
+    const std::string src = Src(MakeWav(1, 8000, 8, RampBytes(100)));
+    WriteBytes(dir / "theirs.wav", Bytes{'o', 'l', 'd'});
+    ASSERT_EQ(::chown((dir / "theirs.wav").c_str(), 4321, 8765), 0);
+    ASSERT_EQ(CutFile(clip, {0, 10, 0, 0, 0, 0}, src, dir / "theirs.wav"), 0) << clip.GetErrorText();
+    struct stat st {};
+    ASSERT_EQ(::stat((dir / "theirs.wav").c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, 4321u);
+    EXPECT_EQ(st.st_gid, 8765u);
+    EXPECT_EQ(SamplesOfNewFile(ReadBytes(dir / "theirs.wav")).size(), 80u);
+}
+
+TEST_F(CutTest, ALinkAtTheDestinationIsFollowedAndAHardLinkKeepsTheOldFile) {
+    const std::string src = Src(MakeWav(1, 8000, 8, RampBytes(100)));
+    const Bytes kOld{'o', 'l', 'd'};
+    CTempDir elsewhere;
+    WriteBytes(elsewhere / "target.wav", kOld);
+    ASSERT_EQ(::chmod((elsewhere / "target.wav").c_str(), 0640), 0);
+    ASSERT_EQ(::symlink((elsewhere / "target.wav").c_str(), (dir / "link.wav").c_str()), 0);
+    ASSERT_EQ(::symlink("link.wav", (dir / "link-to-link.wav").c_str()), 0);
+    WriteBytes(dir / "one.wav", kOld);
+    ASSERT_EQ(::link((dir / "one.wav").c_str(), (dir / "other-name.wav").c_str()), 0);
+
+    ASSERT_EQ(CutFile(clip, {0, 10, 0, 0, 0, 0}, src, dir / "link-to-link.wav"), 0) << clip.GetErrorText();
+    char szLink[256] = {};
+    ASSERT_GT(::readlink((dir / "link-to-link.wav").c_str(), szLink, sizeof szLink - 1), 0);
+    EXPECT_STREQ(szLink, "link.wav");
+    EXPECT_EQ(SamplesOfNewFile(ReadBytes(elsewhere / "target.wav")).size(), 80u);
+    EXPECT_EQ(ModeOf(elsewhere / "target.wav"), 0640u);
+    EXPECT_EQ(elsewhere.List(), std::vector<std::string>{"target.wav"});  // no temporary file left
+
+    ASSERT_EQ(CutFile(clip, {0, 10, 0, 0, 0, 0}, src, dir / "one.wav"), 0) << clip.GetErrorText();
+    EXPECT_EQ(SamplesOfNewFile(ReadBytes(dir / "one.wav")).size(), 80u);
+    EXPECT_EQ(ReadBytes(dir / "other-name.wav"), kOld);
 }
 
 // Sources past 2 GiB, as sparse files: only the bytes written are real.

@@ -123,4 +123,23 @@ TEST(BuildOutputPath, NamesTheOutputBesideItsSource) {
     }
 }
 
+// A prefix or suffix that holds a separator would not stay in one name.
+TEST(HoldsSeparator, EachStylesSeparators) {
+    const struct {
+        EPathStyle style;
+        std::string strText;
+        bool bHolds;
+    } kCases[] = {
+        {EPathStyle::Native, "cut_", false},  {EPathStyle::Native, "./", true},
+        {EPathStyle::Native, "a/b", true},    {EPathStyle::Native, "a\\b", false},
+        {EPathStyle::Native, "", false},      {EPathStyle::Windows, "a\\b", true},
+        {EPathStyle::Windows, "a/b", true},   {EPathStyle::Windows, kSjisSo, false},  // trail byte 0x5C
+        {EPathStyle::Windows, kSjisSo + "\\", true},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.strText);
+        EXPECT_EQ(CPathUtil(c.style).HoldsSeparator(c.strText), c.bHolds);
+    }
+}
+
 }  // namespace

@@ -139,9 +139,11 @@ CTempDir::CTempDir() {
 
 CTempDir::~CTempDir() { RemoveTree(m_strPath); }
 
-std::vector<std::string> CTempDir::List() const {
+std::vector<std::string> CTempDir::List() const { return ListFolder(m_strPath); }
+
+std::vector<std::string> ListFolder(const std::string& strFolder) {
     std::vector<std::string> names;
-    if (DIR* d = ::opendir(m_strPath.c_str())) {
+    if (DIR* d = ::opendir(strFolder.c_str())) {
         while (dirent* e = ::readdir(d)) {
             if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, ".."))
                 names.push_back(e->d_name);

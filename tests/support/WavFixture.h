@@ -41,6 +41,8 @@ Bytes RampBytes(size_t n);
 void WriteBytes(const std::string& strPath, const Bytes& bytes);
 Bytes ReadBytes(const std::string& strPath);
 bool FileExists(const std::string& strPath);
+// Names of a folder's entries, sorted, without "." and "..".
+std::vector<std::string> ListFolder(const std::string& strFolder);
 
 // A fresh folder under the system's temporary folder, removed with its contents.
 class CTempDir {

@@ -1,0 +1,30 @@
+#include "app/Platform.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+bool IsSet(const char* psz) { return psz && *psz; }
+
+bool HasPlatformOption(int argc, char* argv[]) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "-platform") == 0 || std::strcmp(argv[i], "--platform") == 0 ||
+            std::strncmp(argv[i], "-platform=", 10) == 0 || std::strncmp(argv[i], "--platform=", 11) == 0)
+            return true;
+    }
+    return false;
+}
+}  // namespace
+
+const char* ChosenWindowPlatform(const char* pszQtPlatform, const char* pszDisplay, bool bPlatformOption) {
+    if (bPlatformOption || IsSet(pszQtPlatform) || !IsSet(pszDisplay))
+        return nullptr;
+    return "xcb";
+}
+
+void ChooseWindowPlatform(int argc, char* argv[]) {
+    const char* pszPlatform =
+        ChosenWindowPlatform(std::getenv("QT_QPA_PLATFORM"), std::getenv("DISPLAY"), HasPlatformOption(argc, argv));
+    if (pszPlatform)
+        setenv("QT_QPA_PLATFORM", pszPlatform, 1);
+}

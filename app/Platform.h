@@ -1,0 +1,13 @@
+#pragma once
+// Which window platform the program asks Qt for. On a Wayland session a
+// program cannot place its own windows, and this program reopens its windows
+// where they were; so, unless the user chose a platform, it runs on X11
+// (through XWayland) whenever an X display is there.
+
+// "xcb" when the X11 platform is to be asked for, nullptr to leave Qt's own
+// choice: pszQtPlatform is QT_QPA_PLATFORM, pszDisplay is DISPLAY (either may
+// be nullptr), bPlatformOption tells whether -platform was given.
+const char* ChosenWindowPlatform(const char* pszQtPlatform, const char* pszDisplay, bool bPlatformOption);
+
+// Applies the choice for this process before the application object exists.
+void ChooseWindowPlatform(int argc, char* argv[]);

@@ -1,0 +1,34 @@
+#pragma once
+// The application: lets one copy run per user session, creates the main
+// window and ends when it is gone.
+
+#include <QPointer>
+
+#include <string>
+
+#include "ui/SnipDlg.h"
+
+class CMessageBoxRunner;
+
+class CSnipApp {
+public:
+    // strProgramFolder empty: the folder of the running executable. pBoxes
+    // shows the start's message box; nullptr: on screen.
+    explicit CSnipApp(std::string strProgramFolder = std::string(), CMessageBoxRunner* pBoxes = nullptr);
+    ~CSnipApp();
+
+    CSnipApp(const CSnipApp&) = delete;
+    CSnipApp& operator=(const CSnipApp&) = delete;
+
+    // True: the main window is up and the event loop is to run. False: end
+    // at once (another copy runs).
+    bool InitInstance();
+    // The process's exit code.
+    int ExitInstance();
+
+    QPointer<CSnipDlg> m_pMainWnd;
+
+private:
+    std::string m_strProgramFolder;
+    CMessageBoxRunner* m_pBoxes;
+};

@@ -1,0 +1,147 @@
+#include "res/Dialogs.h"
+
+#include <iterator>
+
+namespace {
+
+constexpr uint32_t kButton = CTL_TABSTOP;
+constexpr uint32_t kEdit = CTL_TABSTOP | CTL_BORDER | ED_AUTOHSCROLL;
+constexpr uint32_t kUnit = TXT_RIGHT;
+constexpr uint32_t kValue = TXT_CENTER | TXT_SUNKEN;
+constexpr uint32_t kSpin = UD_ARROWKEYS;
+
+// The main window. The time groups follow the list: each group box, then per
+// unit its label and its up-down control, then the group's value text.
+const SDlgControl kMainControls[] = {
+    {1003, ECtlKind::PushButton, "wave &files", 4, 4, 64, 14, kButton},
+    {1008, ECtlKind::PushButton, "re&move", 72, 4, 36, 14, kButton},
+    {1014, ECtlKind::PushButton, "&clear", 112, 4, 36, 14, kButton},
+    {1012, ECtlKind::PushButton, "&guide", 167, 4, 36, 14, kButton},
+    {1013, ECtlKind::PushButton, "&readme", 207, 4, 36, 14, kButton},
+    {1002, ECtlKind::ListBox, "", 4, 21, 239, 85,
+     CTL_TABSTOP | CTL_BORDER | CTL_VSCROLL | LB_NOTIFY | LB_NOINTEGRALHEIGHT},
+
+    {IDC_NONE, ECtlKind::GroupBox, "from", 4, 108, 118, 44, 0},
+    {IDC_NONE, ECtlKind::Text, "min", 23, 119, 14, 12, kUnit},
+    {1185, ECtlKind::UpDown, "", 38, 119, 9, 12, kSpin},
+    {IDC_NONE, ECtlKind::Text, "sec", 52, 119, 14, 12, kUnit},
+    {1187, ECtlKind::UpDown, "", 68, 119, 9, 12, kSpin},
+    {IDC_NONE, ECtlKind::Text, "ms", 81, 119, 14, 12, kUnit},
+    {1194, ECtlKind::UpDown, "", 97, 119, 9, 12, kSpin},
+    {1192, ECtlKind::Text, "", 13, 135, 100, 12, kValue},
+
+    {IDC_NONE, ECtlKind::GroupBox, "new wave length", 124, 108, 118, 44, 0},
+    {IDC_NONE, ECtlKind::Text, "min", 143, 119, 14, 12, kUnit},
+    {1177, ECtlKind::UpDown, "", 158, 119, 9, 12, kSpin},
+    {IDC_NONE, ECtlKind::Text, "sec", 172, 119, 14, 12, kUnit},
+    {1179, ECtlKind::UpDown, "", 188, 119, 9, 12, kSpin},
+    {IDC_NONE, ECtlKind::Text, "ms", 202, 119, 14, 12, kUnit},
+    {1196, ECtlKind::UpDown, "", 218, 119, 9, 12, kSpin},
+    {1197, ECtlKind::Text, "", 133, 135, 100, 12, kValue},
+
+    {IDC_NONE, ECtlKind::GroupBox, "head blank", 4, 157, 58, 44, 0},
+    {IDC_NONE, ECtlKind::Text, "sec", 9, 167, 14, 12, kUnit},
+    {1191, ECtlKind::UpDown, "", 25, 167, 9, 12, kSpin},
+    {IDC_NONE, ECtlKind::Text, "ms", 36, 167, 11, 12, kUnit},
+    {1208, ECtlKind::UpDown, "", 48, 167, 9, 12, kSpin},
+    {1190, ECtlKind::Text, "", 8, 183, 52, 12, kValue},
+
+    {IDC_NONE, ECtlKind::GroupBox, "fade-in", 64, 157, 58, 44, 0},
+    {IDC_NONE, ECtlKind::Text, "sec", 69, 167, 14, 12, kUnit},
+    {1189, ECtlKind::UpDown, "", 85, 167, 9, 12, kSpin},
+    {IDC_NONE, ECtlKind::Text, "ms", 96, 167, 11, 12, kUnit},
+    {1209, ECtlKind::UpDown, "", 108, 167, 9, 12, kSpin},
+    {1188, ECtlKind::Text, "", 68, 183, 52, 12, kValue},
+
+    {IDC_NONE, ECtlKind::GroupBox, "fade-out", 124, 157, 58, 44, 0},
+    {IDC_NONE, ECtlKind::Text, "sec", 129, 167, 14, 12, kUnit},
+    {1181, ECtlKind::UpDown, "", 145, 167, 9, 12, kSpin},
+    {IDC_NONE, ECtlKind::Text, "ms", 156, 167, 11, 12, kUnit},
+    {1210, ECtlKind::UpDown, "", 168, 167, 9, 12, kSpin},
+    {1180, ECtlKind::Text, "", 128, 183, 52, 12, kValue},
+
+    {IDC_NONE, ECtlKind::GroupBox, "tail blank", 184, 157, 58, 44, 0},
+    {IDC_NONE, ECtlKind::Text, "sec", 189, 167, 14, 12, kUnit},
+    {1183, ECtlKind::UpDown, "", 205, 167, 9, 12, kSpin},
+    {IDC_NONE, ECtlKind::Text, "ms", 216, 167, 11, 12, kUnit},
+    {1211, ECtlKind::UpDown, "", 228, 167, 9, 12, kSpin},
+    {1182, ECtlKind::Text, "", 188, 183, 52, 12, kValue},
+
+    {1005, ECtlKind::Edit, "", 13, 214, 23, 12, kEdit},
+    {1004, ECtlKind::Edit, "", 94, 214, 25, 12, kEdit},
+    {1009, ECtlKind::CheckBox, "replace existing file", 13, 231, 78, 8, CTL_TABSTOP},
+    {1006, ECtlKind::PushButton, "&Start", 160, 207, 41, 36, kButton},
+    {1011, ECtlKind::PushButton, "&initialize", 207, 208, 36, 13, kButton},
+    {1010, ECtlKind::PushButton, "E&xit", 207, 226, 36, 17, kButton},
+    {IDC_NONE, ECtlKind::GroupBox, "new file name", 4, 203, 152, 40, 0},
+    {IDC_NONE, ECtlKind::Text, "+ old file name +", 36, 214, 58, 12, TXT_CENTER},
+    {IDC_NONE, ECtlKind::Text, "+ .wav", 123, 214, 22, 12, TXT_LEFT},
+    {1048, ECtlKind::Text, "sample text", 6, 248, 119, 9, TXT_LEFT},
+    {1050, ECtlKind::Frame, "", 128, 250, 109, 6, FRM_WHITE | CTL_HIDDEN},
+    {1049, ECtlKind::Frame, "", 4, 247, 239, 12, FRM_ETCHED},
+};
+
+const SDlgControl kGuideControls[] = {
+    {IDC_OK, ECtlKind::DefPushButton, "OK", 93, 154, 50, 14, kButton},
+    {IDC_NONE, ECtlKind::Bitmap, "135", 7, 7, 223, 161, IMG_OWNSIZE},
+};
+
+const SDlgControl kReadmeControls[] = {
+    {IDC_OK, ECtlKind::DefPushButton, "OK", 189, 224, 65, 14, kButton},
+    {1020, ECtlKind::Edit, "", 3, 3, 284, 213,
+     CTL_TABSTOP | CTL_BORDER | CTL_VSCROLL | ED_MULTILINE | ED_AUTOVSCROLL | ED_AUTOHSCROLL},
+};
+
+const SDlgControl kAboutControls[] = {
+    {IDC_OK, ECtlKind::DefPushButton, "OK", 168, 60, 50, 14, kButton},
+    {IDC_NONE, ECtlKind::Icon, "128", 7, 13, 21, 20, 0},
+    {IDC_NONE, ECtlKind::Text, "My Snipwright  Ver 1.12", 42, 7, 128, 8, TXT_LEFT | TXT_NOPREFIX},
+    {IDC_NONE, ECtlKind::Text, "ﾌﾘｰｳｴｱ", 184, 7, 34, 8, TXT_CENTER},
+    {IDC_NONE, ECtlKind::Text, "Copyright (C) 2026 the Snipwright authors", 40, 25, 178, 8, TXT_LEFT},
+    {IDC_NONE, ECtlKind::Text, "e-mail: snipwright@users.invalid", 48, 37, 150, 8, TXT_RIGHT},
+    {IDC_NONE, ECtlKind::Text, "https://snipwright.invalid/", 7, 47, 191, 8, TXT_RIGHT},
+};
+
+constexpr uint32_t kSmallDialog = DLG_CAPTION | DLG_SYSMENU | DLG_MODALFRAME;
+
+const SDlgTemplate kTemplates[] = {
+    {IDD_MAIN, 247, 263, "MS Sans Serif", 10, "My Snipwright",
+     DLG_VISIBLE | DLG_CAPTION | DLG_SYSMENU | DLG_MINIMIZEBOX | DLG_MODALFRAME | DLG_APPWINDOW, kMainControls,
+     std::size(kMainControls)},
+    {IDD_GUIDE, 237, 173, "MS Sans Serif", 9, "Guide", kSmallDialog, kGuideControls, std::size(kGuideControls)},
+    {IDD_README, 290, 241, "ＭＳ Ｐゴシック", 9, "Help", kSmallDialog | DLG_MINIMIZEBOX, kReadmeControls,
+     std::size(kReadmeControls)},
+    {IDD_ABOUT, 226, 81, "ＭＳ Ｐゴシック", 9, "ﾊﾞｰｼﾞｮﾝ情報", kSmallDialog, kAboutControls,
+     std::size(kAboutControls)},
+};
+
+const SAccelEntry kMainAccelerators[] = {
+    {EAccelKey::F1, ID_HELP_KEY_COMMAND},
+};
+
+}  // namespace
+
+const SDlgTemplate* FindDialogTemplate(int nId) {
+    for (const SDlgTemplate& t : kTemplates) {
+        if (t.nId == nId)
+            return &t;
+    }
+    return nullptr;
+}
+
+const SDlgControl* FindTemplateControl(const SDlgTemplate& dlg, int nCtlId) {
+    for (size_t i = 0; i < dlg.nControls; ++i) {
+        if (dlg.pControls[i].nId == nCtlId)
+            return &dlg.pControls[i];
+    }
+    return nullptr;
+}
+
+const SAccelEntry* FindAcceleratorTable(int nId, size_t& nEntries) {
+    if (nId == IDR_ACCELERATOR) {
+        nEntries = std::size(kMainAccelerators);
+        return kMainAccelerators;
+    }
+    nEntries = 0;
+    return nullptr;
+}

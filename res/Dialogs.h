@@ -1,0 +1,111 @@
+#pragma once
+// The program's dialog templates as data: for every dialog its number, its
+// size in dialog units, its font, caption and style, and its controls in
+// template order (which is also their tab order). The window code turns a
+// template into widgets; nothing here knows of any toolkit.
+
+#include <cstddef>
+#include <cstdint>
+
+enum EDialogTemplateId : int {
+    IDD_MAIN = 102,
+    IDD_GUIDE = 131,
+    IDD_README = 138,
+    IDD_ABOUT = 140,
+};
+
+// Resources other than dialogs and strings, by number.
+enum EResourceId : int {
+    IDR_MAINICON = 128,
+    IDR_ACCELERATOR = 130,
+    IDB_GUIDE = 135,
+};
+
+// A control without a number of its own.
+inline constexpr int IDC_NONE = -1;
+// The OK button of the small dialogs.
+inline constexpr int IDC_OK = 1;
+
+enum class ECtlKind {
+    PushButton,
+    DefPushButton,  // the button Enter presses wherever the focus is
+    CheckBox,       // automatic: a click toggles it
+    GroupBox,
+    ListBox,
+    Edit,
+    Text,     // static text
+    Frame,    // static frame or rectangle without text
+    Bitmap,   // picture static; its text names the bitmap resource
+    Icon,     // icon static; its text names the icon resource
+    UpDown,   // up-down control without a buddy
+};
+
+// Style flags of a dialog.
+enum EDlgStyle : uint32_t {
+    DLG_VISIBLE = 1u << 0,
+    DLG_CAPTION = 1u << 1,
+    DLG_SYSMENU = 1u << 2,
+    DLG_MINIMIZEBOX = 1u << 3,
+    DLG_MODALFRAME = 1u << 4,  // fixed size: no sizing border, no maximize
+    DLG_APPWINDOW = 1u << 5,   // a taskbar entry of its own
+};
+
+// Style flags of a control.
+enum ECtlStyle : uint32_t {
+    CTL_TABSTOP = 1u << 0,
+    CTL_HIDDEN = 1u << 1,  // created without the visible style
+    CTL_BORDER = 1u << 2,
+    CTL_VSCROLL = 1u << 3,
+    CTL_HSCROLL = 1u << 4,
+    TXT_LEFT = 1u << 5,
+    TXT_CENTER = 1u << 6,
+    TXT_RIGHT = 1u << 7,
+    TXT_SUNKEN = 1u << 8,
+    TXT_NOPREFIX = 1u << 9,     // '&' is shown, not taken as a mnemonic
+    FRM_WHITE = 1u << 10,
+    FRM_ETCHED = 1u << 11,
+    LB_NOTIFY = 1u << 12,
+    LB_NOINTEGRALHEIGHT = 1u << 13,
+    ED_AUTOHSCROLL = 1u << 14,
+    ED_AUTOVSCROLL = 1u << 15,
+    ED_MULTILINE = 1u << 16,
+    UD_ARROWKEYS = 1u << 17,
+    IMG_OWNSIZE = 1u << 18,  // the picture keeps its own size
+};
+
+struct SDlgControl {
+    int nId;  // IDC_NONE for statics nobody addresses
+    ECtlKind eKind;
+    const char* pszText;  // UTF-8
+    int x, y, cx, cy;     // dialog units
+    uint32_t nStyle;      // ECtlStyle flags
+};
+
+struct SDlgTemplate {
+    int nId;
+    int cx, cy;  // dialog units
+    const char* pszFontFace;
+    int nPointSize;
+    const char* pszCaption;
+    uint32_t nStyle;  // EDlgStyle flags
+    const SDlgControl* pControls;
+    size_t nControls;
+};
+
+// The template of dialog nId, or nullptr for a number the program lacks.
+const SDlgTemplate* FindDialogTemplate(int nId);
+
+// The control nCtlId of a template, or nullptr.
+const SDlgControl* FindTemplateControl(const SDlgTemplate& dlg, int nCtlId);
+
+// One entry of an accelerator table: a key without modifiers and the command
+// it gives.
+enum class EAccelKey { F1 };
+struct SAccelEntry {
+    EAccelKey eKey;
+    int nCommand;
+};
+
+// Accelerator table 130: F1 gives a command nothing answers.
+inline constexpr int ID_HELP_KEY_COMMAND = 32771;
+const SAccelEntry* FindAcceleratorTable(int nId, size_t& nEntries);

@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# snipwright-cli's man page beside its --help.
+#   check_man_page.sh options CLI MAN_PAGE   every option of the help is in the page, and no other
+#   check_man_page.sh render MAN_PAGE        man shows the page without a warning
+set -euo pipefail
+
+# The options a text names: words that begin with one or two dashes and a
+# letter, and "--" standing alone.
+options_in() {
+  grep -oE -- '(^|[[:space:],(\[])-{1,2}[a-z][a-z-]*|(^|[[:space:]\[])--($|[[:space:]])' |
+    tr -d ' \t,([' | sort -u
+}
+
+case $1 in
+  options)
+    cli=$2
+    page=$3
+    help=$("$cli" --help)
+    # The page's own text: \- is a dash, font changes are no text.
+    text=$(sed -e 's/\\-/-/g' -e 's/\\f[BIRP]//g' -e 's/\\c//g' "$page")
+    if ! diff <(options_in <<<"$help") <(options_in <<<"$text"); then
+      echo "FAIL: the options of --help (<) and of the man page (>) differ" >&2
+      exit 1
+    fi
+    ;;
+  render)
+    page=$2
+    command -v man >/dev/null || { echo "skipped: man is not installed (./snip installs man-db)"; exit 77; }
+    warnings=$(MANWIDTH=80 man --warnings -l "$page" 2>&1 >/dev/null)
+    if [ -n "$warnings" ]; then
+      echo "$warnings" >&2
+      exit 1
+    fi
+    ;;
+  *)
+    echo "usage: $0 options CLI MAN_PAGE | render MAN_PAGE" >&2
+    exit 2
+    ;;
+esac

@@ -1,0 +1,63 @@
+// Writes pictures of the program's windows, as a user would see them, into a
+// folder: snip_screenshot DOCS_FOLDER. Runs offscreen or on any X display.
+#include <QApplication>
+#include <QDir>
+#include <QListWidget>
+#include <QPixmap>
+#include <QTemporaryDir>
+
+#include <cstdio>
+
+#include "ui/ModalSeam.h"
+#include "ui/SnipDlg.h"
+
+namespace {
+
+bool Save(QWidget& window, const QString& strPath) {
+    const QPixmap picture = window.grab();
+    if (!picture.save(strPath)) {
+        std::fprintf(stderr, "snip_screenshot: cannot write %s\n", qPrintable(strPath));
+        return false;
+    }
+    std::printf("%s\n", qPrintable(strPath));
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: snip_screenshot DOCS_FOLDER\n");
+        return 2;
+    }
+    const QDir docs(QString::fromLocal8Bit(argv[1]));
+    QTemporaryDir programFolder;
+    if (!programFolder.isValid() || !docs.exists()) {
+        std::fprintf(stderr, "snip_screenshot: no folder to work in\n");
+        return 1;
+    }
+    // A first start would show the guide: it is answered at once.
+    SetModalDialogRunner([](QDialog&) { return 0; });
+
+    auto* pDlg = new CSnipDlg(QDir(programFolder.path()).absolutePath().toStdString() + "/");
+    pDlg->show();
+    QApplication::processEvents();
+    bool bOk = Save(*pDlg, docs.filePath(QStringLiteral("main-window.png")));
+
+    // The same window during a run: three sources listed, the second being cut.
+    for (const char* pszPath : {"/home/user/takes/take1.wav", "/home/user/takes/take2.wav",
+                                "/home/user/takes/ライブ録音.wav"})
+        pDlg->m_lbSource->addItem(QString::fromUtf8(pszPath));
+    pDlg->m_nDone = 2;
+    pDlg->m_nTotal = 3;
+    pDlg->m_strCurName = "cut_take2.wav";
+    pDlg->m_nBytesTotal = 1000;
+    pDlg->m_nBytesDone = 400;
+    pDlg->UpdateProgress();
+    QApplication::processEvents();
+    bOk = Save(*pDlg, docs.filePath(QStringLiteral("main-window-run.png"))) && bOk;
+
+    delete pDlg;
+    return bOk ? 0 : 1;
+}

@@ -1,0 +1,48 @@
+// Dialog units from the font, the faces the template fonts stand for, and
+// controls found by number.
+#include "ui/DialogBuilder.h"
+
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QPushButton>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include "UiApp.h"
+
+TEST(DialogBuilder, DialogUnitsAreQuarterCharWidthsAndEighthCharHeights) {
+    const SDialogBaseUnits units{7, 15};
+    EXPECT_EQ(DialogUnitsToPixels(units, 4, 8, 64, 14), QRect(7, 15, 112, 26));
+    // Halves round away from zero, as the platform's conversion does.
+    EXPECT_EQ(DialogUnitsToPixels(units, 2, 4, 1, 1), QRect(4, 8, 2, 2));
+}
+
+TEST(DialogBuilder, TheJapaneseFaceHasJapaneseGlyphs) {
+    UiApp();
+    const QFont font = DialogFont("ＭＳ Ｐゴシック", 9);
+    const QFontMetrics fm(font);
+    for (const char* pszText : {"ﾊﾞｰｼﾞｮﾝ情報", "が プログラムと同じフォルダにありません。"})
+        EXPECT_TRUE(fm.inFont(QString::fromUtf8(pszText).at(2))) << pszText << " in " << QFontInfo(font).family().toStdString();
+    const SDialogBaseUnits units = DialogBaseUnits(font);
+    EXPECT_GT(units.cxChar, 0);
+    EXPECT_GT(units.cyChar, units.cxChar);
+}
+
+TEST(DialogBuilder, TheAboutBoxFromItsTemplate) {
+    UiApp();
+    QWidget dlg;
+    BuildDialog(&dlg, *FindDialogTemplate(IDD_ABOUT));
+    EXPECT_EQ(dlg.windowTitle(), QString::fromUtf8("ﾊﾞｰｼﾞｮﾝ情報"));
+    auto* pOk = GetDlgItemAs<QPushButton>(&dlg, IDC_OK);
+    ASSERT_NE(pOk, nullptr);
+    EXPECT_TRUE(pOk->isDefault());
+    // Texts are shown as they stand: no '&' is taken for a mnemonic.
+    const QList<QLabel*> labels = dlg.findChildren<QLabel*>();
+    bool bVersion = false;
+    for (const QLabel* pLabel : labels)
+        bVersion |= pLabel->text() == "My Snipwright  Ver 1.12" && pLabel->textFormat() == Qt::PlainText;
+    EXPECT_TRUE(bVersion);
+    EXPECT_EQ(GetDlgItem(&dlg, 4242), nullptr);
+}

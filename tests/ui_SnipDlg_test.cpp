@@ -1,0 +1,300 @@
+// The main window offscreen: its controls where template 102 puts them, tab
+// order, keys, the window menu, start-up and the orderly end.
+#include "ui/SnipDlg.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QContextMenuEvent>
+#include <QDialog>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPointer>
+#include <QPushButton>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "UiApp.h"
+#include "res/Strings.h"
+#include "settings/WindowPlace.h"
+#include "ui/DialogBuilder.h"
+#include "ui/ModalSeam.h"
+
+namespace {
+
+struct SModalSeen {
+    QString strCaption;
+    bool bMainVisible = false;
+};
+
+class SnipDlgTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        UiApp();
+        ASSERT_TRUE(m_dir.isValid());
+        SetModalDialogRunner([this](QDialog& dlg) {
+            m_modals.push_back({dlg.windowTitle(), dlg.parentWidget() && dlg.parentWidget()->isVisible()});
+            return 0;
+        });
+        SetPopupMenuRunner([this](QMenu& menu, const QPoint&) {
+            m_menus.push_back(&menu);
+            return nullptr;
+        });
+    }
+    void TearDown() override {
+        delete m_pDlg.data();
+        SetModalDialogRunner({});
+        SetPopupMenuRunner({});
+    }
+
+    std::string Folder() const { return m_dir.path().toStdString() + "/"; }
+
+    // A settings file as an earlier run would have left it.
+    void StoreSettings(const CutParamBlock& params, const SRect& rcMain = SRect()) {
+        CSnipSettings settings(Folder());
+        settings.SetCutParams(params);
+        settings.SaveWindowPlacement(IDD_SNIPWRIGHT_DIALOG, rcMain);
+    }
+    CutParamBlock StoredParams() const { return CSnipSettings(Folder()).GetCutParams(); }
+    SRect StoredMainPlace() const {
+        // Restoring onto a huge desktop gives back the stored corner.
+        const SRect rcWindow{0, 0, 1, 1};
+        const std::optional<SRect> rc =
+            CSnipSettings(Folder()).RestoreWindowPlacement(IDD_SNIPWRIGHT_DIALOG, rcWindow, SRect{-100000, -100000, 100000, 100000});
+        return rc ? *rc : SRect();
+    }
+
+    CSnipDlg& Open() {
+        m_pDlg = new CSnipDlg(Folder());
+        m_pDlg->show();
+        return *m_pDlg;
+    }
+    bool IsGone() {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return m_pDlg.isNull();
+    }
+    template <class T>
+    T* Item(int nId) const {
+        return GetDlgItemAs<T>(m_pDlg.data(), nId);
+    }
+
+    QTemporaryDir m_dir;
+    QPointer<CSnipDlg> m_pDlg;
+    std::vector<SModalSeen> m_modals;
+    std::vector<QMenu*> m_menus;
+};
+
+TEST_F(SnipDlgTest, EveryControlOfTheTemplateInItsPlaceWithItsText) {
+    StoreSettings(CutParamBlock());
+    CSnipDlg& dlg = Open();
+    const SDlgTemplate& t = *FindDialogTemplate(IDD_MAIN);
+    const SDialogBaseUnits units = BuiltDialogBaseUnits(&dlg);
+    ASSERT_GT(units.cxChar, 0);
+    ASSERT_GT(units.cyChar, 0);
+    EXPECT_EQ(dlg.size(), DialogUnitsToPixels(units, 0, 0, 247, 263).size());
+    EXPECT_EQ(dlg.minimumSize(), dlg.maximumSize()) << "fixed size";
+    EXPECT_EQ(dlg.windowTitle(), QString::fromUtf8("My Snipwright"));
+
+    int nUnnumbered = 0;
+    for (size_t i = 0; i < t.nControls; ++i) {
+        const SDlgControl& c = t.pControls[i];
+        if (c.nId == IDC_NONE) {
+            ++nUnnumbered;
+            continue;
+        }
+        SCOPED_TRACE(c.nId);
+        QWidget* pWidget = dlg.GetDlgItem(c.nId);
+        ASSERT_NE(pWidget, nullptr);
+        EXPECT_EQ(pWidget->geometry(), DialogUnitsToPixels(units, c.x, c.y, c.cx, c.cy));
+        if (auto* pButton = qobject_cast<QAbstractButton*>(pWidget)) {
+            EXPECT_EQ(pButton->text(), QString::fromUtf8(c.pszText));
+        }
+    }
+    int nUnnumberedBuilt = 0;
+    for (QWidget* pChild : dlg.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        nUnnumberedBuilt += GetDlgCtrlID(pChild) == IDC_NONE;
+    EXPECT_EQ(nUnnumberedBuilt, nUnnumbered);
+    EXPECT_FALSE(dlg.GetDlgItem(1050)->isVisible()) << "the bar's rectangle only";
+    EXPECT_EQ(dlg.m_rcBar, dlg.GetDlgItem(1050)->geometry());
+    EXPECT_EQ(dlg.m_lbSource, dlg.GetDlgItem(1002));
+    EXPECT_EQ(static_cast<QWidget*>(dlg.m_spinFromMin), dlg.GetDlgItem(1185));
+    EXPECT_EQ(static_cast<QWidget*>(dlg.m_spinTailBlankMs), dlg.GetDlgItem(1211));
+}
+
+TEST_F(SnipDlgTest, TabVisitsButtonsListEditsAndCheckBoxInOrder) {
+    StoreSettings(CutParamBlock());
+    CSnipDlg& dlg = Open();
+    const std::vector<int> expected = {1003, 1008, 1014, 1012, 1013, 1002, 1005, 1004, 1009, 1006, 1011, 1010};
+    std::vector<int> visited;
+    QWidget* pFirst = dlg.GetDlgItem(expected.front());
+    QWidget* pWidget = pFirst;
+    do {
+        if ((pWidget->focusPolicy() & Qt::TabFocus) && pWidget->isVisibleTo(&dlg) && pWidget->parentWidget() == &dlg)
+            visited.push_back(GetDlgCtrlID(pWidget));
+        pWidget = pWidget->nextInFocusChain();
+    } while (pWidget != pFirst && visited.size() < 50);
+    EXPECT_EQ(visited, expected);
+}
+
+TEST_F(SnipDlgTest, EnterInTheListOrAnEditDoesNothingOnAFocusedButtonPressesIt) {
+    StoreSettings(CutParamBlock());
+    CSnipDlg& dlg = Open();
+    int nClicks = 0;
+    for (QPushButton* pButton : dlg.findChildren<QPushButton*>())
+        QObject::connect(pButton, &QPushButton::clicked, [&nClicks] { ++nClicks; });
+    dlg.m_lbSource->addItem(QStringLiteral("/music/a.wav"));
+    dlg.m_lbSource->setCurrentRow(0);
+    for (int nId : {1002, 1005, 1004}) {
+        for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter})
+            QTest::keyClick(dlg.GetDlgItem(nId), key);
+    }
+    EXPECT_EQ(nClicks, 0);
+    EXPECT_FALSE(IsGone());
+    EXPECT_TRUE(dlg.isVisible());
+
+    QTest::keyClick(dlg.GetDlgItem(1012), Qt::Key_Return);  // guide
+    QTest::keyClick(dlg.GetDlgItem(1012), Qt::Key_Space);
+    EXPECT_EQ(nClicks, 2);
+    ASSERT_EQ(m_modals.size(), 2u);
+    EXPECT_EQ(m_modals[0].strCaption, "Guide");
+}
+
+TEST_F(SnipDlgTest, F1DoesNothingHelpRequestsShowTheGuide) {
+    StoreSettings(CutParamBlock());
+    CSnipDlg& dlg = Open();
+    QTest::keyClick(&dlg, Qt::Key_F1);
+    QTest::keyClick(dlg.GetDlgItem(1005), Qt::Key_F1);
+    EXPECT_TRUE(m_modals.empty());
+    dlg.WinHelp();
+    ASSERT_EQ(m_modals.size(), 1u);
+    EXPECT_EQ(m_modals[0].strCaption, "Guide");
+}
+
+TEST_F(SnipDlgTest, EscapeExitAndTheCloseBoxEndAfterStoringTimesAndReplace) {
+    const std::vector<std::function<void(CSnipDlg&)>> ways = {
+        [](CSnipDlg& dlg) { QTest::keyClick(dlg.GetDlgItem(1002), Qt::Key_Escape); },
+        [](CSnipDlg& dlg) { QTest::mouseClick(dlg.GetDlgItem(1010), Qt::LeftButton); },
+        [](CSnipDlg& dlg) { dlg.close(); },
+        [](CSnipDlg& dlg) { dlg.OnSysCommand(CSnipDlg::SC_CLOSE, 0); },
+    };
+    for (size_t i = 0; i < ways.size(); ++i) {
+        SCOPED_TRACE(i);
+        StoreSettings(CutParamBlock());
+        CSnipDlg& dlg = Open();
+        // Times as the up-down controls leave them; the prefix is not kept.
+        dlg.m_nFromSec = 7;
+        dlg.m_nTailBlankMs = 250;
+        Item<QCheckBox>(1009)->setChecked(true);
+        Item<QLineEdit>(1005)->setText(QStringLiteral("cut_"));
+        ways[i](dlg);
+        ASSERT_TRUE(IsGone());
+        CutParamBlock expected;
+        expected.nFromSec = 7;
+        expected.nTailBlankMs = 250;
+        expected.nReplace = kReplaceOn;
+        EXPECT_EQ(StoredParams(), expected);
+    }
+}
+
+TEST_F(SnipDlgTest, AStoredReplaceOfOneShowsCheckedAndIsStoredAsMinusOne) {
+    CutParamBlock params;
+    params.nReplace = 1;
+    params.nFadeOutSec = 9;
+    StoreSettings(params);
+    CSnipDlg& dlg = Open();
+    EXPECT_TRUE(Item<QCheckBox>(1009)->isChecked());
+    EXPECT_EQ(dlg.m_bReplace, 1);
+    EXPECT_EQ(dlg.m_nFadeOutSec, 9);
+    dlg.DestroyWindow();
+    ASSERT_TRUE(IsGone());
+    EXPECT_EQ(StoredParams().nReplace, kReplaceOn);
+    EXPECT_EQ(StoredParams().nFadeOutSec, 9);
+}
+
+TEST_F(SnipDlgTest, TheGuideComesBeforeTheWindowOnAFirstStartOnly) {
+    Open();
+    ASSERT_EQ(m_modals.size(), 1u);
+    EXPECT_EQ(m_modals[0].strCaption, "Guide");
+    EXPECT_FALSE(m_modals[0].bMainVisible);
+    m_pDlg->DestroyWindow();
+    ASSERT_TRUE(IsGone());
+
+    Open();  // the first run wrote the file
+    EXPECT_EQ(m_modals.size(), 1u);
+}
+
+TEST_F(SnipDlgTest, TheWindowMenuHasNoMaximizeOrSizeAndEndsWithTheAboutEntry) {
+    StoreSettings(CutParamBlock());
+    CSnipDlg& dlg = Open();
+    QMenu* pMenu = dlg.GetSystemMenu();
+    ASSERT_NE(pMenu, nullptr);
+    const QList<QAction*> actions = pMenu->actions();
+    ASSERT_EQ(actions.size(), 4);
+    EXPECT_EQ(actions[0]->text(), "Mi&nimize");
+    EXPECT_TRUE(actions[1]->text().startsWith("&Close"));
+    EXPECT_TRUE(actions[2]->isSeparator());
+    EXPECT_EQ(actions[3]->text().toStdString(), LoadResString(IDS_ABOUTBOX));
+    actions[3]->trigger();
+    ASSERT_EQ(m_modals.size(), 1u);
+    EXPECT_EQ(m_modals[0].strCaption, QString::fromUtf8("ﾊﾞｰｼﾞｮﾝ情報"));
+    actions[0]->trigger();
+    EXPECT_TRUE(dlg.isMinimized());
+}
+
+TEST_F(SnipDlgTest, TheWindowMenuOpensOnTheFreeAreaAndByTheMenuKey) {
+    StoreSettings(CutParamBlock());
+    CSnipDlg& dlg = Open();
+    struct SClick {
+        QPoint pt;
+        bool bMenu;
+    };
+    const QRect rcStart = dlg.GetDlgItem(1006)->geometry();
+    const QRect rcGroupLabel = ControlRectPixels(&dlg, *FindTemplateControl(*FindDialogTemplate(IDD_MAIN), 1192));
+    const SClick clicks[] = {
+        {QPoint(dlg.width() - 2, dlg.height() - 2), true},  // between the controls
+        {rcGroupLabel.center(), true},                      // a static text
+        {rcStart.center(), false},                          // the Start button
+    };
+    for (const SClick& c : clicks) {
+        m_menus.clear();
+        QContextMenuEvent event(QContextMenuEvent::Mouse, c.pt, dlg.mapToGlobal(c.pt));
+        QCoreApplication::sendEvent(&dlg, &event);
+        EXPECT_EQ(m_menus.size(), c.bMenu ? 1u : 0u) << c.pt.x() << "," << c.pt.y();
+    }
+    m_menus.clear();
+    QContextMenuEvent byKey(QContextMenuEvent::Keyboard, QPoint(0, 0), dlg.mapToGlobal(QPoint(0, 0)));
+    QCoreApplication::sendEvent(&dlg, &byKey);
+    ASSERT_EQ(m_menus.size(), 1u);
+    EXPECT_EQ(m_menus[0], dlg.GetSystemMenu());
+}
+
+TEST_F(SnipDlgTest, ThePlaceIsRestoredCentredWhenNoneAndSavedWhileMinimized) {
+    const QRect rcScreen = QGuiApplication::primaryScreen()->geometry();
+    StoreSettings(CutParamBlock(), SRect{30, 40, 0, 0});
+    CSnipDlg& dlg = Open();
+    EXPECT_EQ(dlg.frameGeometry().topLeft(), QPoint(30, 40));
+    const QSize size = dlg.frameGeometry().size();
+    dlg.move(60, 20);
+    dlg.showMinimized();
+    dlg.DestroyWindow();
+    ASSERT_TRUE(IsGone());
+    const SRect rcStored = StoredMainPlace();
+    EXPECT_EQ(rcStored.left, 60);
+    EXPECT_EQ(rcStored.top, 20);
+
+    StoreSettings(CutParamBlock(), SRect{});
+    Open();
+    const QRect rcCentred = m_pDlg->frameGeometry();
+    EXPECT_EQ(rcCentred.size(), size);
+    EXPECT_LE(std::abs(rcCentred.center().x() - rcScreen.center().x()), 1);
+    EXPECT_LE(std::abs(rcCentred.center().y() - rcScreen.center().y()), 1);
+}
+
+}  // namespace

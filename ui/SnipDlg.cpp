@@ -1,0 +1,380 @@
+#include "ui/SnipDlg.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QContextMenuEvent>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QShortcut>
+
+#include <iterator>
+
+#include "res/Strings.h"
+#include "settings/WindowPlace.h"
+#include "ui/ByteLimitValidator.h"
+#include "ui/DialogBuilder.h"
+#include "ui/ModalSeam.h"
+#include "ui/Resources.h"
+#include "ui/SpinButtonCtrl.h"
+#include "ui/WindowPlacement.h"
+
+namespace {
+
+// The name edits hold at most this many bytes of text.
+constexpr int kMaxNameBytes = 5;
+
+struct SClickEntry {
+    int nId;
+    void (CSnipDlg::*pfnHandler)();
+};
+
+// Button clicks and the handlers they go to.
+const SClickEntry kClickMap[] = {
+    {1003, &CSnipDlg::OnAddFiles}, {1010, &CSnipDlg::DestroyWindow}, {1008, &CSnipDlg::OnRemove},
+    {1006, &CSnipDlg::OnStart},    {1012, &CSnipDlg::OnGuide},       {1013, &CSnipDlg::OnReadme},
+    {1011, &CSnipDlg::OnInitialize}, {1014, &CSnipDlg::OnClear},
+};
+
+struct SDeltaPosEntry {
+    int nId;
+    int (CSnipDlg::*pfnHandler)(const SUpDownNotify&);
+};
+
+// The up-down controls and the handlers that accept or refuse each step.
+const SDeltaPosEntry kDeltaPosMap[] = {
+    {1185, &CSnipDlg::OnDeltaposFromMin},      {1187, &CSnipDlg::OnDeltaposFromSec},
+    {1194, &CSnipDlg::OnDeltaposFromMs},       {1177, &CSnipDlg::OnDeltaposLengthMin},
+    {1179, &CSnipDlg::OnDeltaposLengthSec},    {1196, &CSnipDlg::OnDeltaposLengthMs},
+    {1191, &CSnipDlg::OnDeltaposHeadBlankSec}, {1208, &CSnipDlg::OnDeltaposHeadBlankMs},
+    {1189, &CSnipDlg::OnDeltaposFadeInSec},    {1209, &CSnipDlg::OnDeltaposFadeInMs},
+    {1181, &CSnipDlg::OnDeltaposFadeOutSec},   {1210, &CSnipDlg::OnDeltaposFadeOutMs},
+    {1183, &CSnipDlg::OnDeltaposTailBlankSec}, {1211, &CSnipDlg::OnDeltaposTailBlankMs},
+};
+
+struct SMenuEntry {
+    const char* pszText;
+    int nCommand;
+};
+
+// What the window menu carries before the about entry.
+const SMenuEntry kWindowMenu[] = {
+    {"Mi&nimize", CSnipDlg::SC_MINIMIZE},
+    {"&Close\tAlt+F4", CSnipDlg::SC_CLOSE},
+};
+
+QString ToQString(const std::string& str) { return QString::fromStdString(str); }
+
+// Binds a member to its control once, at the first exchange.
+template <class T>
+void DDX_Control(const CSnipDlg& dlg, int nId, T*& pMember) {
+    if (!pMember)
+        pMember = qobject_cast<T*>(dlg.GetDlgItem(nId));
+}
+
+void DDX_Text(CDataExchange* pDX, QWidget* pControl, std::string& strValue) {
+    if (auto* pEdit = qobject_cast<QLineEdit*>(pControl)) {
+        if (pDX->m_bSaveAndValidate)
+            strValue = pEdit->text().toStdString();
+        else
+            pEdit->setText(ToQString(strValue));
+    } else if (auto* pLabel = qobject_cast<QLabel*>(pControl)) {
+        if (pDX->m_bSaveAndValidate)
+            strValue = pLabel->text().toStdString();
+        else
+            pLabel->setText(ToQString(strValue));
+    }
+}
+
+// Loading sets the edit's limit; saving refuses a longer text.
+void DDV_MaxChars(CDataExchange* pDX, QWidget* pControl, const std::string& strValue, int nMaxBytes) {
+    auto* pEdit = qobject_cast<QLineEdit*>(pControl);
+    if (!pEdit)
+        return;
+    if (pDX->m_bSaveAndValidate) {
+        if (static_cast<int>(strValue.size()) > nMaxBytes)
+            pDX->m_bFailed = true;
+    } else if (!pEdit->validator()) {
+        pEdit->setValidator(new CByteLimitValidator(nMaxBytes, pEdit));
+    }
+}
+
+void DDX_Check(CDataExchange* pDX, QWidget* pControl, int32_t& nValue) {
+    auto* pCheck = qobject_cast<QCheckBox*>(pControl);
+    if (!pCheck)
+        return;
+    if (pDX->m_bSaveAndValidate)
+        nValue = pCheck->isChecked() ? 1 : 0;
+    else
+        pCheck->setChecked(nValue != 0);
+}
+
+CutParamBlock TimesOf(const CSnipDlg& dlg) {
+    CutParamBlock params;
+    params.nFromMin = dlg.m_nFromMin;
+    params.nFromSec = dlg.m_nFromSec;
+    params.nFromMs = dlg.m_nFromMs;
+    params.nLengthMin = dlg.m_nLengthMin;
+    params.nLengthSec = dlg.m_nLengthSec;
+    params.nLengthMs = dlg.m_nLengthMs;
+    params.nHeadBlankSec = dlg.m_nHeadBlankSec;
+    params.nHeadBlankMs = dlg.m_nHeadBlankMs;
+    params.nFadeInSec = dlg.m_nFadeInSec;
+    params.nFadeInMs = dlg.m_nFadeInMs;
+    params.nFadeOutSec = dlg.m_nFadeOutSec;
+    params.nFadeOutMs = dlg.m_nFadeOutMs;
+    params.nTailBlankSec = dlg.m_nTailBlankSec;
+    params.nTailBlankMs = dlg.m_nTailBlankMs;
+    params.nReplace = dlg.m_bReplace ? kReplaceOn : 0;
+    return params;
+}
+
+}  // namespace
+
+CSnipDlg::CSnipDlg(const std::string& strProgramFolder, QWidget* pParent)
+    : QDialog(pParent), m_settings(strProgramFolder) {
+    Create();
+}
+
+CSnipDlg::CSnipDlg() : QDialog(nullptr) { Create(); }
+
+CSnipDlg::~CSnipDlg() {
+    // Deleted without DestroyWindow: the end runs here, while the controls and
+    // the settings record are still alive. The record writes the file after
+    // this body.
+    if (!m_bDestroyed) {
+        m_bDestroyed = true;
+        DestroyOwnedWindows();
+        OnDestroy();
+    }
+}
+
+void CSnipDlg::Create() {
+    m_hIcon = LoadIconResource(IDR_MAINICON);
+    m_hAccel = FindAcceleratorTable(IDR_ACCELERATOR, m_nAccelEntries);
+    m_pReadmeDlg = nullptr;
+
+    BuildDialog(this, *FindDialogTemplate(IDD_MAIN));
+    ConnectMessageMap();
+    InstallAccelerators();
+    OnInitDialog();
+}
+
+QWidget* CSnipDlg::GetDlgItem(int nId) const { return ::GetDlgItem(this, nId); }
+
+void CSnipDlg::ConnectMessageMap() {
+    for (const SClickEntry& entry : kClickMap) {
+        if (auto* pButton = qobject_cast<QPushButton*>(GetDlgItem(entry.nId))) {
+            const auto pfn = entry.pfnHandler;
+            connect(pButton, &QPushButton::clicked, this, [this, pfn] { (this->*pfn)(); });
+        }
+    }
+    for (const SDeltaPosEntry& entry : kDeltaPosMap) {
+        if (auto* pSpin = qobject_cast<CSpinButtonCtrl*>(GetDlgItem(entry.nId))) {
+            const auto pfn = entry.pfnHandler;
+            pSpin->SetDeltaPosHandler([this, pfn](const SUpDownNotify& nm) { return (this->*pfn)(nm); });
+        }
+    }
+    if (auto* pList = qobject_cast<QListWidget*>(GetDlgItem(1002)))
+        connect(pList, &QListWidget::itemDoubleClicked, this, [this] { OnDblclkSourceList(); });
+}
+
+void CSnipDlg::InstallAccelerators() {
+    for (size_t i = 0; m_hAccel && i < m_nAccelEntries; ++i) {
+        const SAccelEntry& entry = m_hAccel[i];
+        const QKeySequence key = entry.eKey == EAccelKey::F1 ? QKeySequence(Qt::Key_F1) : QKeySequence();
+        auto* pShortcut = new QShortcut(key, this);
+        pShortcut->setContext(Qt::WindowShortcut);
+        const int nCommand = entry.nCommand;
+        connect(pShortcut, &QShortcut::activated, this, [this, nCommand] { OnCommand(nCommand); });
+    }
+}
+
+// No command of the accelerator table has a handler: the key is taken and
+// nothing happens.
+void CSnipDlg::OnCommand(int) {}
+
+bool CSnipDlg::UpdateData(bool bSaveAndValidate) {
+    CDataExchange dx;
+    dx.m_bSaveAndValidate = bSaveAndValidate;
+    DoDataExchange(&dx);
+    return !dx.m_bFailed;
+}
+
+void CSnipDlg::DoDataExchange(CDataExchange* pDX) {
+    DDX_Control(*this, 1183, m_spinTailBlankSec);
+    DDX_Control(*this, 1211, m_spinTailBlankMs);
+    DDX_Control(*this, 1196, m_spinLengthMs);
+    DDX_Control(*this, 1191, m_spinHeadBlankSec);
+    DDX_Control(*this, 1208, m_spinHeadBlankMs);
+    DDX_Control(*this, 1194, m_spinFromMs);
+    DDX_Control(*this, 1181, m_spinFadeOutSec);
+    DDX_Control(*this, 1210, m_spinFadeOutMs);
+    DDX_Control(*this, 1189, m_spinFadeInSec);
+    DDX_Control(*this, 1209, m_spinFadeInMs);
+    DDX_Control(*this, 1179, m_spinLengthSec);
+    DDX_Control(*this, 1177, m_spinLengthMin);
+    DDX_Control(*this, 1187, m_spinFromSec);
+    DDX_Control(*this, 1185, m_spinFromMin);
+    DDX_Control(*this, 1002, m_lbSource);
+    DDX_Text(pDX, GetDlgItem(1005), m_strPrefix);
+    DDV_MaxChars(pDX, GetDlgItem(1005), m_strPrefix, kMaxNameBytes);
+    DDX_Text(pDX, GetDlgItem(1004), m_strSuffix);
+    DDV_MaxChars(pDX, GetDlgItem(1004), m_strSuffix, kMaxNameBytes);
+    DDX_Text(pDX, GetDlgItem(1180), m_strFadeOutText);
+    DDX_Check(pDX, GetDlgItem(1009), m_bReplace);
+    DDX_Text(pDX, GetDlgItem(1188), m_strFadeInText);
+    DDX_Text(pDX, GetDlgItem(1190), m_strHeadBlankText);
+    DDX_Text(pDX, GetDlgItem(1182), m_strTailBlankText);
+    DDX_Text(pDX, GetDlgItem(1192), m_strFromText);
+    DDX_Text(pDX, GetDlgItem(1197), m_strLengthText);
+}
+
+bool CSnipDlg::OnInitDialog() {
+    UpdateData(false);
+    MakeSystemMenu();
+    setWindowIcon(m_hIcon);
+    setWindowTitle(QString::fromStdString(LoadResString(IDS_APP_NAME)));
+    RestoreWindowPlacement(m_settings, IDD_SNIPWRIGHT_DIALOG, this);
+    if (QWidget* pBar = GetDlgItem(1050))
+        m_rcBar = pBar->geometry();
+
+    const CutParamBlock params = m_settings.GetCutParams();
+    m_bReplace = IsReplaceOn(params) ? 1 : 0;
+    LoadTimeControls(params);
+    if (m_settings.IsSettingsFileMissing())
+        ShowGuide();
+
+    m_nDone = 0;
+    m_nTotal = 0;
+    m_strCurName.clear();
+    m_nBytesDone = 0;
+    m_nBytesTotal = 0;
+    UpdateProgress();
+    return true;
+}
+
+// The window manager's own menu cannot be extended from here; this menu
+// carries what it would: no Maximize and no Size, the about entry last.
+void CSnipDlg::MakeSystemMenu() {
+    m_pSysMenu = new QMenu(this);
+    for (const SMenuEntry& entry : kWindowMenu) {
+        const int nCommand = entry.nCommand;
+        connect(m_pSysMenu->addAction(QString::fromUtf8(entry.pszText)), &QAction::triggered, this,
+                [this, nCommand] { OnSysCommand(nCommand, 0); });
+    }
+    const std::string strAbout = LoadResString(IDS_ABOUTBOX);
+    if (!strAbout.empty()) {
+        m_pSysMenu->addSeparator();
+        connect(m_pSysMenu->addAction(QString::fromStdString(strAbout)), &QAction::triggered, this,
+                [this] { OnSysCommand(IDM_ABOUTBOX, 0); });
+    }
+}
+
+void CSnipDlg::OnSysCommand(int nID, intptr_t) {
+    const int nCommand = nID & 0xFFF0;
+    if (nCommand == IDM_ABOUTBOX)
+        ShowAbout();
+    else if (nCommand == SC_MINIMIZE)
+        showMinimized();
+    else if (nCommand == SC_CLOSE)
+        close();
+}
+
+// Statics, group boxes and frames are part of the window's free area.
+bool CSnipDlg::IsFreeArea(const QPoint& ptClient) const {
+    const QWidget* pChild = childAt(ptClient);
+    if (!pChild)
+        return true;
+    return qobject_cast<const QLabel*>(pChild) || qobject_cast<const QGroupBox*>(pChild) ||
+           pChild->metaObject() == &QFrame::staticMetaObject;
+}
+
+void CSnipDlg::contextMenuEvent(QContextMenuEvent* event) {
+    const bool bByKey = event->reason() == QContextMenuEvent::Keyboard;
+    if (!bByKey && !IsFreeArea(event->pos())) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    RunPopupMenu(*m_pSysMenu, bByKey ? mapToGlobal(QPoint(0, 0)) : event->globalPos());
+}
+
+void CSnipDlg::WinHelp() { ShowGuide(); }
+
+void CSnipDlg::keyPressEvent(QKeyEvent* event) {
+    // A focused push button takes Enter and Space itself; Enter that reaches
+    // the window comes from the list or an edit.
+    switch (event->key()) {
+    case Qt::Key_Enter:
+    case Qt::Key_Return:
+        if (event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier) {
+            event->accept();
+            OnOK();
+            return;
+        }
+        break;
+    case Qt::Key_Escape:
+        if (event->modifiers() == Qt::NoModifier) {
+            event->accept();
+            OnCancel();
+            return;
+        }
+        break;
+    default:
+        break;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void CSnipDlg::OnOK() {}
+
+void CSnipDlg::OnCancel() { DestroyWindow(); }
+
+void CSnipDlg::accept() { OnOK(); }
+
+void CSnipDlg::reject() { OnCancel(); }
+
+void CSnipDlg::closeEvent(QCloseEvent* event) {
+    event->accept();
+    OnCancel();
+}
+
+void CSnipDlg::paintEvent(QPaintEvent* event) {
+    if (!isMinimized())
+        DrawProgressBar();
+    QDialog::paintEvent(event);
+}
+
+void CSnipDlg::DestroyWindow() {
+    if (m_bDestroyed)
+        return;
+    m_bDestroyed = true;
+    DestroyOwnedWindows();
+    OnDestroy();
+    hide();
+    PostNcDestroy();
+}
+
+// The windows this one owns (the readme viewer) go first, and store their
+// places on the way.
+void CSnipDlg::DestroyOwnedWindows() {
+    for (QWidget* pChild : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (pChild->isWindow() && pChild != m_pSysMenu)
+            delete pChild;
+    }
+}
+
+void CSnipDlg::OnDestroy() {
+    SaveWindowPlacement(m_settings, IDD_SNIPWRIGHT_DIALOG, this);
+    UpdateData(true);
+    m_settings.SetCutParams(TimesOf(*this));
+}
+
+// The object goes once control is back in the event loop; its settings
+// record then writes the file.
+void CSnipDlg::PostNcDestroy() { deleteLater(); }

@@ -1,0 +1,197 @@
+#pragma once
+// The main window: dialog 102 with the source list, the six time groups, the
+// new name's prefix and suffix, Start and the progress line. It owns the
+// settings record: constructing the window loads the settings file, and the
+// window's end stores its place, the times and the replace flag, after which
+// the record writes the file.
+//
+// Handlers live by concern: SnipDlgList.cpp (the source list), SnipDlgRun.cpp
+// (Start and the run's host), SnipDlgTimes.cpp (the time controls),
+// SnipDlgProgress.cpp (the progress line), SnipDlgHelp.cpp (guide, readme and
+// about).
+
+#include <QDialog>
+#include <QIcon>
+#include <QRect>
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "batch/BatchHost.h"
+#include "res/Dialogs.h"
+#include "settings/CutParams.h"
+#include "settings/SnipSettings.h"
+#include "ui/SpinButtonCtrl.h"
+
+class CReadmeDlg;
+class QContextMenuEvent;
+class QListWidget;
+class QMenu;
+
+// What one exchange between the controls and the members does.
+struct CDataExchange {
+    bool m_bSaveAndValidate = false;  // controls to members; else members to controls
+    bool m_bFailed = false;
+};
+
+class CSnipDlg : public QDialog, public CBatchHost {
+    Q_OBJECT
+public:
+    // The command of the about entry in the window menu.
+    static constexpr int IDM_ABOUTBOX = 16;
+    // Window-menu commands the window answers itself.
+    static constexpr int SC_MINIMIZE = 0xF020;
+    static constexpr int SC_CLOSE = 0xF060;
+
+    // Loads the settings of strProgramFolder (ending in '/'), builds the
+    // window and runs OnInitDialog; the caller only shows it. On a first
+    // start the guide has been shown by then.
+    explicit CSnipDlg(const std::string& strProgramFolder, QWidget* pParent = nullptr);
+    // The folder of the running executable.
+    CSnipDlg();
+    ~CSnipDlg() override;
+
+    CSnipDlg(const CSnipDlg&) = delete;
+    CSnipDlg& operator=(const CSnipDlg&) = delete;
+
+    QWidget* GetDlgItem(int nId) const;
+    // Controls to members (bSaveAndValidate) or members to controls; false
+    // when a control holds what its member cannot take.
+    bool UpdateData(bool bSaveAndValidate = true);
+    // Ends the window: owned windows first, then OnDestroy, then the object
+    // deletes itself once control is back in the event loop.
+    void DestroyWindow();
+    // Every help request to the main window shows the guide.
+    void WinHelp();
+    // The window menu (standing in for the system menu).
+    QMenu* GetSystemMenu() const { return m_pSysMenu; }
+    void OnSysCommand(int nID, intptr_t lParam);
+
+    // CBatchHost (SnipDlgRun.cpp).
+    SRunInputs ReadControls() override;
+    void ShowTrimmedNames(const std::string& strPrefix, const std::string& strSuffix) override;
+    int GetEntryCount() const override;
+    std::string GetEntryText(int nIndex) const override;
+    EMsgButton ShowMessage(const SBatchMessage& msg) override;
+    void FocusPrefix() override;
+    void BeginRun() override;
+    void EndRun() override;
+    // CProgressTarget (SnipDlgProgress.cpp).
+    void UpdateProgress() override;
+
+    // Start (SnipDlgRun.cpp).
+    void OnStart();
+    // The source list (SnipDlgList.cpp).
+    void OnAddFiles();
+    void OnRemove();
+    void OnDblclkSourceList();
+    void OnClear();
+    // The time controls (SnipDlgTimes.cpp).
+    std::string FormatTimeText(int32_t bNoMinutes, int32_t nMin, int32_t nSec, int32_t nMs) const;
+    void LoadTimeControls(const CutParamBlock& params);
+    void OnInitialize();
+    int OnDeltaposFromMin(const SUpDownNotify& nm);
+    int OnDeltaposFromSec(const SUpDownNotify& nm);
+    int OnDeltaposFromMs(const SUpDownNotify& nm);
+    int OnDeltaposLengthMin(const SUpDownNotify& nm);
+    int OnDeltaposLengthSec(const SUpDownNotify& nm);
+    int OnDeltaposLengthMs(const SUpDownNotify& nm);
+    int OnDeltaposHeadBlankSec(const SUpDownNotify& nm);
+    int OnDeltaposHeadBlankMs(const SUpDownNotify& nm);
+    int OnDeltaposFadeInSec(const SUpDownNotify& nm);
+    int OnDeltaposFadeInMs(const SUpDownNotify& nm);
+    int OnDeltaposFadeOutSec(const SUpDownNotify& nm);
+    int OnDeltaposFadeOutMs(const SUpDownNotify& nm);
+    int OnDeltaposTailBlankSec(const SUpDownNotify& nm);
+    int OnDeltaposTailBlankMs(const SUpDownNotify& nm);
+    // The progress line (SnipDlgProgress.cpp).
+    void DrawProgressBar();
+    // Guide, readme and about (SnipDlgHelp.cpp).
+    void OnGuide();
+    void OnReadme();
+    void ShowGuide();
+    void ShowAbout();
+    void OpenReadme(std::string strFileName, std::string strCaption);
+    void ShowErrorBox(std::string strText);
+
+    // The controls are bound at the first exchange. The byte counts of the
+    // bar (m_nBytesDone, m_nBytesTotal) and the run's counters (m_nDone,
+    // m_nTotal, m_strCurName) are the members CBatchHost declares.
+    CSpinButtonCtrl* m_spinTailBlankSec = nullptr;
+    CSpinButtonCtrl* m_spinTailBlankMs = nullptr;
+    CSpinButtonCtrl* m_spinLengthMs = nullptr;
+    CSpinButtonCtrl* m_spinHeadBlankSec = nullptr;
+    CSpinButtonCtrl* m_spinHeadBlankMs = nullptr;
+    CSpinButtonCtrl* m_spinFromMs = nullptr;
+    CSpinButtonCtrl* m_spinFadeOutSec = nullptr;
+    CSpinButtonCtrl* m_spinFadeOutMs = nullptr;
+    CSpinButtonCtrl* m_spinFadeInSec = nullptr;
+    CSpinButtonCtrl* m_spinFadeInMs = nullptr;
+    CSpinButtonCtrl* m_spinLengthSec = nullptr;
+    CSpinButtonCtrl* m_spinLengthMin = nullptr;
+    CSpinButtonCtrl* m_spinFromSec = nullptr;
+    CSpinButtonCtrl* m_spinFromMin = nullptr;
+    QListWidget* m_lbSource = nullptr;
+    std::string m_strPrefix;  // edit 1005, at most 5 bytes
+    std::string m_strSuffix;  // edit 1004, at most 5 bytes
+    std::string m_strFadeOutText;
+    int32_t m_bReplace = 0;  // check box 1009: 0 or 1
+    std::string m_strFadeInText;
+    std::string m_strHeadBlankText;
+    std::string m_strTailBlankText;
+    std::string m_strFromText;
+    std::string m_strLengthText;
+    QIcon m_hIcon;
+    const SAccelEntry* m_hAccel = nullptr;
+    size_t m_nAccelEntries = 0;
+    CReadmeDlg* m_pReadmeDlg = nullptr;  // not owned: the viewer clears it when it goes
+    CSnipSettings m_settings;
+    // The fourteen times in whole units, in the order of CutParamBlock. Units
+    // do not carry: 75 seconds are simply 75 seconds.
+    int32_t m_nFromMin = 0;
+    int32_t m_nFromSec = 0;
+    int32_t m_nFromMs = 0;
+    int32_t m_nLengthMin = 0;
+    int32_t m_nLengthSec = 0;
+    int32_t m_nLengthMs = 0;
+    int32_t m_nHeadBlankSec = 0;
+    int32_t m_nHeadBlankMs = 0;
+    int32_t m_nFadeInSec = 0;
+    int32_t m_nFadeInMs = 0;
+    int32_t m_nFadeOutSec = 0;
+    int32_t m_nFadeOutMs = 0;
+    int32_t m_nTailBlankSec = 0;
+    int32_t m_nTailBlankMs = 0;
+    QRect m_rcBar;  // client coordinates, from static 1050
+
+protected:
+    void DoDataExchange(CDataExchange* pDX);
+    virtual bool OnInitDialog();
+    // Enter where no button has the focus: nothing.
+    virtual void OnOK();
+    // Escape, the Exit button and the close box end the program.
+    virtual void OnCancel();
+    void OnDestroy();
+    void PostNcDestroy();
+
+    void accept() override;
+    void reject() override;
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    void Create();
+    void ConnectMessageMap();
+    void ConnectTimeControls();
+    void MakeSystemMenu();
+    void InstallAccelerators();
+    void OnCommand(int nCommand);
+    void DestroyOwnedWindows();
+    bool IsFreeArea(const QPoint& ptClient) const;
+
+    QMenu* m_pSysMenu = nullptr;
+    bool m_bDestroyed = false;
+};
