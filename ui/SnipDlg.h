@@ -27,8 +27,6 @@
 #include "ui/RunGuard.h"
 #include "ui/SpinButtonCtrl.h"
 
-class CFileChooser;
-class CMessageBoxRunner;
 class CReadmeDlg;
 class QContextMenuEvent;
 class QListWidget;
@@ -95,9 +93,6 @@ public:
     // Adds paths by the open dialog's rule (SnipDlgList.cpp): trimmed, each
     // one's folder remembered, none listed twice.
     void AddSourceFiles(const QStringList& files);
-    // Where the open dialog and the message boxes are shown; the real,
-    // on-screen ones unless set. Not owned.
-    void SetDialogSeams(CFileChooser* pFileChooser, CMessageBoxRunner* pMessageBoxes);
     // The time controls (SnipDlgTimes.cpp).
     std::string FormatTimeText(int32_t bNoMinutes, int32_t nMin, int32_t nSec, int32_t nMs) const;
     void LoadTimeControls(const CutParamBlock& params);
@@ -208,13 +203,10 @@ private:
 
     QMenu* m_pSysMenu = nullptr;
     bool m_bDestroyed = false;
-    CFileChooser* m_pFileChooser = nullptr;
-    CMessageBoxRunner* m_pMessageBoxes = nullptr;
     // The run's hold on input and closing, from BeginRun to EndRun.
     CRunGuard m_runGuard;
-    // The bar's columns as last painted (BarFill), and when a run last let
-    // the desktop's events through.
-    int m_nBarShown = kBarNeverShown;
+    // The bar's columns as last painted (BarFill; below -1 before the first
+    // paint), and when a run last let the desktop's events through.
+    int m_nBarShown = -2;
     QElapsedTimer m_tmEventsHandled;
-    static constexpr int kBarNeverShown = -2;
 };

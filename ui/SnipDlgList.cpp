@@ -7,7 +7,7 @@
 
 #include "paths/PathUtil.h"
 #include "paths/Text.h"
-#include "ui/DialogSeams.h"
+#include "ui/ModalSeam.h"
 #include "ui/SourceDrop.h"
 #include "ui/WavFiles.h"
 
@@ -32,9 +32,7 @@ void CSnipDlg::OnAddFiles() {
     if (strFolder.empty())
         strFolder = m_settings.GetProgramFolder();
     auto dlg = MakeOpenWavDialog(this, QString::fromStdString(strFolder));
-    CQtFileChooser onScreen;
-    CFileChooser& chooser = m_pFileChooser ? *m_pFileChooser : onScreen;
-    AddSourceFiles(chooser.Choose(*dlg));
+    AddSourceFiles(ModalSeam().RunFileDialog(*dlg));
 }
 
 void CSnipDlg::AddSourceFiles(const QStringList& files) {

@@ -4,8 +4,8 @@
 #include <QListWidget>
 
 #include "batch/BatchRun.h"
-#include "ui/DialogSeams.h"
 #include "ui/MessageBoxes.h"
+#include "ui/ModalSeam.h"
 
 namespace {
 QString ToQString(const std::string& str) { return QString::fromStdString(str); }
@@ -45,11 +45,9 @@ std::string CSnipDlg::GetEntryText(int nIndex) const {
 
 EMsgButton CSnipDlg::ShowMessage(const SBatchMessage& msg) {
     auto box = MakeMessageBox(this, ToQString(msg.strText), ToQString(msg.strCaption), msg.eStyle);
-    CQtMessageBoxRunner onScreen;
-    CMessageBoxRunner& runner = m_pMessageBoxes ? *m_pMessageBoxes : onScreen;
     // The user answers the box: input passes and the arrow shows while it is open.
     CRunGuard::CPause pause(m_runGuard);
-    return RunAnswer(msg.eStyle, runner.Ask(*box));
+    return RunAnswer(msg.eStyle, ModalSeam().RunMessageBox(*box));
 }
 
 void CSnipDlg::FocusPrefix() {
@@ -63,8 +61,3 @@ void CSnipDlg::BeginRun() {
 }
 
 void CSnipDlg::EndRun() { m_runGuard.End(); }
-
-void CSnipDlg::SetDialogSeams(CFileChooser* pFileChooser, CMessageBoxRunner* pMessageBoxes) {
-    m_pFileChooser = pFileChooser;
-    m_pMessageBoxes = pMessageBoxes;
-}
