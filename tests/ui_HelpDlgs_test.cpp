@@ -22,21 +22,13 @@
 #include "support/WavFixture.h"
 #include "ui/DialogBuilder.h"
 #include "ui/GuideDlg.h"
-#include "ui/ModalSeam.h"
+#include "ui/ScriptedModalSeam.h"
 #include "ui/ReadmeDlg.h"
 #include "ui/SnipDlg.h"
 
 namespace {
 
 const char kMissingSentence[] = "readmesnw.txtが プログラムと同じフォルダにありません。";
-
-struct SBoxSeen {
-    const QWidget* pOwner = nullptr;
-    Qt::WindowModality eModality = Qt::NonModal;
-    QString strCaption;
-    QString strText;
-    QMessageBox::StandardButtons buttons;
-};
 
 class HelpDlgsTest : public ::testing::Test {
 protected:
@@ -45,22 +37,8 @@ protected:
         ASSERT_EQ(::mkdir(ProgramFolder().c_str(), 0755), 0);
         // A settings file from an earlier run: no guide at start.
         { CSnipSettings settings(ProgramFolder()); }
-        SetModalDialogRunner([this](QDialog& dlg) {
-            if (auto* pBox = qobject_cast<QMessageBox*>(&dlg)) {
-                m_boxes.push_back({pBox->parentWidget(), pBox->windowModality(), pBox->windowTitle(), pBox->text(),
-                                   pBox->standardButtons()});
-                return static_cast<int>(QMessageBox::Ok);
-            }
-            m_dialogs.push_back(&dlg);
-            if (m_onModal)
-                m_onModal(dlg);
-            return dlg.result();
-        });
     }
-    void TearDown() override {
-        delete m_pDlg.data();
-        SetModalDialogRunner({});
-    }
+    void TearDown() override { delete m_pDlg.data(); }
 
     std::string ProgramFolder() const { return m_root / "bin/"; }
     std::string ReadmePath() const { return ProgramFolder() + "readmesnw.txt"; }
@@ -88,9 +66,10 @@ protected:
 
     CTempDir m_root;
     QPointer<CSnipDlg> m_pDlg;
-    std::vector<QDialog*> m_dialogs;  // valid only inside m_onModal
-    std::vector<SBoxSeen> m_boxes;
-    std::function<void(QDialog&)> m_onModal;
+    CScriptedModalSeam m_seam;
+    CModalSeamScope m_seamInUse{m_seam};
+    std::vector<SMessageBoxSeen>& m_boxes = m_seam.m_boxes;
+    std::function<void(QDialog&)>& m_onModal = m_seam.m_onDialog;
 };
 
 // Every numbered control and every text where the template puts it.

@@ -15,7 +15,7 @@ CSmallDlg::CSmallDlg(int nTemplateId, QWidget* pParent) : QDialog(pParent) {
         connect(pOk, &QPushButton::clicked, this, &QDialog::accept);
 }
 
-int CSmallDlg::DoModal() { return RunModalDialog(*this); }
+int CSmallDlg::DoModal() { return ModalSeam().RunDialog(*this); }
 
 CGuideDlg::CGuideDlg(QWidget* pParent) : CSmallDlg(IDD_GUIDE, pParent) { FitPicture(); }
 

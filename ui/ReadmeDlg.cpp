@@ -69,7 +69,7 @@ void CReadmeDlg::LoadText() {
         // Every window waits for the box: the main window cannot end the
         // viewer while its box is open.
         box->setWindowModality(Qt::ApplicationModal);
-        RunModalDialog(*box);
+        ModalSeam().RunMessageBox(*box);
     }
 }
 

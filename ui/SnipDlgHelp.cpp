@@ -56,5 +56,5 @@ void CSnipDlg::OpenReadme(std::string strFileName, std::string strCaption) {
 
 void CSnipDlg::ShowErrorBox(std::string strText) {
     const auto box = MakeMessageBox(this, QString::fromStdString(strText), QStringLiteral("Error"), EMsgStyle::Plain);
-    RunModalDialog(*box);
+    ModalSeam().RunMessageBox(*box);
 }
