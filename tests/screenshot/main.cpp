@@ -45,6 +45,27 @@ int main(int argc, char* argv[]) {
     QApplication::processEvents();
     bool bOk = Save(*pDlg, docs.filePath(QStringLiteral("main-window.png")));
 
+    // Times as wide as the arrows make them, then the defaults again.
+    CutParamBlock wide;
+    wide.nFromMin = 60;
+    wide.nFromSec = 59;
+    wide.nFromMs = 999;
+    wide.nLengthMin = 12;
+    wide.nLengthSec = 5;
+    wide.nLengthMs = 250;
+    wide.nHeadBlankSec = 60;
+    wide.nHeadBlankMs = 999;
+    wide.nFadeInSec = 2;
+    wide.nFadeInMs = 500;
+    wide.nFadeOutSec = 60;
+    wide.nFadeOutMs = 0;
+    wide.nTailBlankSec = 0;
+    wide.nTailBlankMs = 999;
+    pDlg->LoadTimeControls(wide);
+    QApplication::processEvents();
+    bOk = Save(*pDlg, docs.filePath(QStringLiteral("main-window-times.png"))) && bOk;
+    pDlg->OnInitialize();
+
     // The same window during a run: three sources listed, the second being cut.
     for (const char* pszPath : {"/home/user/takes/take1.wav", "/home/user/takes/take2.wav",
                                 "/home/user/takes/ライブ録音.wav"})
