@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <iterator>
 
 #include "ui/ModalSeam.h"
 #include "ui/SnipDlg.h"
@@ -46,21 +47,10 @@ int main(int argc, char* argv[]) {
     bool bOk = Save(*pDlg, docs.filePath(QStringLiteral("main-window.png")));
 
     // Times as wide as the arrows make them, then the defaults again.
+    const int32_t kTimes[] = {60, 59, 999, 12, 5, 250, 60, 999, 2, 500, 60, 0, 0, 999};
     CutParamBlock wide;
-    wide.nFromMin = 60;
-    wide.nFromSec = 59;
-    wide.nFromMs = 999;
-    wide.nLengthMin = 12;
-    wide.nLengthSec = 5;
-    wide.nLengthMs = 250;
-    wide.nHeadBlankSec = 60;
-    wide.nHeadBlankMs = 999;
-    wide.nFadeInSec = 2;
-    wide.nFadeInMs = 500;
-    wide.nFadeOutSec = 60;
-    wide.nFadeOutMs = 0;
-    wide.nTailBlankSec = 0;
-    wide.nTailBlankMs = 999;
+    for (size_t i = 0; i < std::size(kTimes); ++i)
+        wide.*kCutParamFields[i] = kTimes[i];
     pDlg->LoadTimeControls(wide);
     QApplication::processEvents();
     bOk = Save(*pDlg, docs.filePath(QStringLiteral("main-window-times.png"))) && bOk;
