@@ -2,8 +2,7 @@
 
 #include <QApplication>
 
-CSnipApp::CSnipApp(std::string strProgramFolder, CMessageBoxRunner* pBoxes)
-    : m_strProgramFolder(std::move(strProgramFolder)), m_pBoxes(pBoxes) {}
+CSnipApp::CSnipApp(std::string strProgramFolder) : m_strProgramFolder(std::move(strProgramFolder)) {}
 
 CSnipApp::~CSnipApp() { delete m_pMainWnd.data(); }
 

@@ -8,13 +8,10 @@
 
 #include "ui/SnipDlg.h"
 
-class CMessageBoxRunner;
-
 class CSnipApp {
 public:
-    // strProgramFolder empty: the folder of the running executable. pBoxes
-    // shows the start's message box; nullptr: on screen.
-    explicit CSnipApp(std::string strProgramFolder = std::string(), CMessageBoxRunner* pBoxes = nullptr);
+    // strProgramFolder empty: the folder of the running executable.
+    explicit CSnipApp(std::string strProgramFolder = std::string());
     ~CSnipApp();
 
     CSnipApp(const CSnipApp&) = delete;
@@ -30,5 +27,4 @@ public:
 
 private:
     std::string m_strProgramFolder;
-    CMessageBoxRunner* m_pBoxes;
 };

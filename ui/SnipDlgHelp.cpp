@@ -20,7 +20,7 @@ void ShowPlainBox(QWidget* pOwner, const QString& strCaption, const QString& str
     auto* pButtons = new QDialogButtonBox(QDialogButtonBox::Ok, &dlg);
     QObject::connect(pButtons, &QDialogButtonBox::accepted, &dlg, &QDialog::accept);
     pLayout->addWidget(pButtons);
-    RunModalDialog(dlg);
+    ModalSeam().RunDialog(dlg);
 }
 }  // namespace
 
@@ -38,5 +38,5 @@ void CSnipDlg::OpenReadme(std::string, std::string) {}
 
 void CSnipDlg::ShowErrorBox(std::string strText) {
     QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Error"), QString::fromStdString(strText), QMessageBox::Ok, this);
-    RunModalDialog(box);
+    ModalSeam().RunMessageBox(box);
 }

@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <iterator>
 
-#include "ui/ModalSeam.h"
+#include "ui/ScriptedModalSeam.h"
 #include "ui/SnipDlg.h"
 
 namespace {
@@ -39,7 +39,8 @@ int main(int argc, char* argv[]) {
         return 1;
     }
     // A first start would show the guide: it is answered at once.
-    SetModalDialogRunner([](QDialog&) { return 0; });
+    CScriptedModalSeam seam;
+    CModalSeamScope seamInUse(seam);
 
     auto* pDlg = new CSnipDlg(QDir(programFolder.path()).absolutePath().toStdString() + "/");
     pDlg->show();
