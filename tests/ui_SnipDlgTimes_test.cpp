@@ -18,7 +18,7 @@
 #include "UiApp.h"
 #include "support/ManualRepeatClock.h"
 #include "ui/DialogBuilder.h"
-#include "ui/ModalSeam.h"
+#include "ui/ScriptedModalSeam.h"
 
 namespace {
 
@@ -54,12 +54,8 @@ protected:
     void SetUp() override {
         UiApp();
         ASSERT_TRUE(m_dir.isValid());
-        SetModalDialogRunner([](QDialog&) { return 0; });  // the first start's guide
     }
-    void TearDown() override {
-        delete m_pDlg.data();
-        SetModalDialogRunner({});
-    }
+    void TearDown() override { delete m_pDlg.data(); }
 
     std::string Folder() const { return m_dir.path().toStdString() + "/"; }
     // A window still open would write its own times over these when it goes.
@@ -104,6 +100,8 @@ protected:
     }
 
     QTemporaryDir m_dir;
+    CScriptedModalSeam m_seam;  // closes the first start's guide
+    CModalSeamScope m_seamInUse{m_seam};
     QPointer<CSnipDlg> m_pDlg;
 };
 
