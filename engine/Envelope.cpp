@@ -1,5 +1,7 @@
 #include "engine/Envelope.h"
 
+#include "platform/LittleEndian.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -8,18 +10,13 @@ namespace {
 
 template <int nBytes>
 int32_t LoadInt(const uint8_t* p) {
-    uint32_t u = 0;
-    for (int i = 0; i < nBytes; ++i)
-        u |= static_cast<uint32_t>(p[i]) << (8 * i);
     constexpr int nShift = 32 - 8 * nBytes;  // sign-extend from the sample's width
-    return static_cast<int32_t>(u << nShift) >> nShift;
+    return static_cast<int32_t>(LoadLe<nBytes>(p) << nShift) >> nShift;
 }
 
 template <int nBytes>
 void StoreInt(uint8_t* p, int32_t v) {
-    const auto u = static_cast<uint32_t>(v);
-    for (int i = 0; i < nBytes; ++i)
-        p[i] = static_cast<uint8_t>(u >> (8 * i));
+    StoreLe<nBytes>(p, static_cast<uint32_t>(v));
 }
 
 // 8-bit samples: the distance from 128, scaled in integers and cut towards 128.

@@ -5,6 +5,7 @@
 #include "batch/CutTimes.h"
 #include "cli/CliHost.h"
 #include "cli/CliOptions.h"
+#include "cli/SourceList.h"
 #include "settings/CutParams.h"
 #include "support/WavFixture.h"
 
@@ -21,6 +22,26 @@ TEST(CliTime, TakesEveryMillisecondUpTo32Bits) {
     EXPECT_EQ(ParseTime("71582:47.296"), std::nullopt);
     EXPECT_EQ(ParseTime("4294967.296"), std::nullopt);
     EXPECT_EQ(ParseTime("99999999999ms"), std::nullopt);
+    EXPECT_EQ(ParseTime("1193:02:47.295"), 4294967295u);
+    EXPECT_EQ(ParseTime("1193:02:47.296"), std::nullopt);
+    EXPECT_EQ(ParseTime("4294967.295s"), 4294967295u);
+    EXPECT_EQ(ParseTime("4294967.296s"), std::nullopt);
+}
+
+TEST(CliTime, HoursAndASecondsSuffix) {
+    const std::pair<const char*, std::optional<uint32_t>> kCases[] = {
+        {"1:02:03.5", 3723500}, {"0:00:00", 0},       {"10:59:59.999", 39599999}, {"100:00:00", 360000000},
+        {"10s", 10000},         {"1.5s", 1500},       {"0.001s", 1},              {"1:02:03", 3723000},
+        // Minutes and seconds after an hour are two digits below 60.
+        {"1:2:03", std::nullopt}, {"1:02:3", std::nullopt}, {"1:60:00", std::nullopt}, {"1:00:60", std::nullopt},
+        {"1:02:03:04", std::nullopt}, {":02:03", std::nullopt}, {"1:02:03.", std::nullopt},
+        {"1:02:03.5s", std::nullopt}, {"1:30s", std::nullopt}, {"s", std::nullopt}, {"1.5 s", std::nullopt},
+        {"1s5", std::nullopt}, {"1ss", std::nullopt}, {"1.5ms", std::nullopt},
+    };
+    for (const auto& [pszTime, dwMs] : kCases) {
+        SCOPED_TRACE(pszTime);
+        EXPECT_EQ(ParseTime(pszTime), dwMs);
+    }
 }
 
 TEST(CliTime, UnitsGiveBackTheSameMilliseconds) {
