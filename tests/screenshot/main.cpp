@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <iterator>
 
 #include "ui/ScriptedModalSeam.h"
 #include "ui/SnipDlg.h"
@@ -45,6 +46,16 @@ int main(int argc, char* argv[]) {
     pDlg->show();
     QApplication::processEvents();
     bool bOk = Save(*pDlg, docs.filePath(QStringLiteral("main-window.png")));
+
+    // Times as wide as the arrows make them, then the defaults again.
+    const int32_t kTimes[] = {60, 59, 999, 12, 5, 250, 60, 999, 2, 500, 60, 0, 0, 999};
+    CutParamBlock wide;
+    for (size_t i = 0; i < std::size(kTimes); ++i)
+        wide.*kCutParamFields[i] = kTimes[i];
+    pDlg->LoadTimeControls(wide);
+    QApplication::processEvents();
+    bOk = Save(*pDlg, docs.filePath(QStringLiteral("main-window-times.png"))) && bOk;
+    pDlg->OnInitialize();
 
     // The same window during a run: three sources listed, the second being cut.
     for (const char* pszPath : {"/home/user/takes/take1.wav", "/home/user/takes/take2.wav",
