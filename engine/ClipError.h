@@ -17,12 +17,5 @@ enum class EClipError {
     Read,              // reading the sample data failed
 };
 
-// Every failure, for code that walks them.
-inline constexpr EClipError kClipFailures[] = {
-    EClipError::LengthBelowZones, EClipError::PathTooLong, EClipError::Open,        EClipError::NotWave,
-    EClipError::NoFmt,            EClipError::ReadFmt,     EClipError::NoData,      EClipError::Unsupported,
-    EClipError::TooLarge,         EClipError::Create,      EClipError::Write,       EClipError::Read,
-};
-
 // The message for a failure; empty for None.
 const char* ClipErrorText(EClipError eError);

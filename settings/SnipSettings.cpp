@@ -124,7 +124,7 @@ void CSnipSettings::SaveWindowPlacement(int nDialogId, const SRect& rcNormal) {
 }
 
 void CSnipSettings::SetDefaults() {
-    m_nVersion = m_nCurrentVersion;
+    m_nVersion = kCurrentVersion;
     m_rcMainDlg = SRect();
     m_rcReadmeDlg = SRect();
     m_byReserved = kReservedByteDefault;
@@ -173,12 +173,12 @@ void CSnipSettings::Load() {
     if (file.Read(abImage, kImageSize) != static_cast<int64_t>(kImageSize))
         return;
     DecodeImage(abImage);
-    if (m_nVersion != m_nCurrentVersion)
+    if (m_nVersion != kCurrentVersion)
         SetDefaults();
 }
 
 void CSnipSettings::Save() {
-    m_nVersion = m_nCurrentVersion;
+    m_nVersion = kCurrentVersion;
     uint8_t abImage[kImageSize];
     EncodeImage(abImage);
     // Written beside the old file and renamed over it: a save that fails at

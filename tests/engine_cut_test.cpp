@@ -105,6 +105,31 @@ TEST_F(CutTest, TheFormatRecordTravelsWithTheFile) {
     }
 }
 
+// The words the user reads for each failure.
+TEST(ClipErrorText, EachFailureHasItsOwnWords) {
+    const struct {
+        EClipError eError;
+        const char* pszText;
+    } kTexts[] = {
+        {EClipError::None, ""},
+        {EClipError::LengthBelowZones, "WaveLength < (HeadBlank + Fade-in + Fade-out + TailBlank)"},
+        {EClipError::PathTooLong,
+         "The filename should not be longer than 4096 bytes, including the terminating NULL character."},
+        {EClipError::Open, "Failed to open file."},
+        {EClipError::NotWave, "Not a waveform-audio file."},
+        {EClipError::NoFmt, "Unable to locate 'fmt' chunk."},
+        {EClipError::ReadFmt, "Error reading 'fmt' chunk."},
+        {EClipError::NoData, "Unable to locate 'data' chunk."},
+        {EClipError::Unsupported, "Unsupported wave format."},
+        {EClipError::TooLarge, "The new wave file would exceed 4 GB."},
+        {EClipError::Create, "wavefile create error. bad filename?"},
+        {EClipError::Write, "error of wavefile writing."},
+        {EClipError::Read, "Error of reading wavefile."},
+    };
+    for (const auto& t : kTexts)
+        EXPECT_STREQ(ClipErrorText(t.eError), t.pszText) << static_cast<int>(t.eError);
+}
+
 TEST_F(CutTest, FailuresNameTheirCause) {
     const Bytes pcm = FmtBody(1, 1, 8000, 16);
     Bytes fmtShortOfFile = CRiffBuilder().Raw({'f', 'm', 't', ' '}).Build();
