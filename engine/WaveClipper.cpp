@@ -109,8 +109,9 @@ CWaveClipper::CWaveClipper(CProgressTarget* pProgress) : m_pProgress(pProgress) 
 
 CWaveClipper::~CWaveClipper() = default;
 
-int CWaveClipper::Fail(EClipError eError) {
+int CWaveClipper::Fail(EClipError eError, int nSystemError) {
     m_eError = eError;
+    m_nSystemError = nSystemError;
     return 1;
 }
 
@@ -138,6 +139,9 @@ struct CWaveClipper::SSource {
     SWaveFormat fmt;
     uint64_t nDataSize = 0;     // D, as the "data" chunk says
     uint64_t nDataInFile = 0;   // bytes from the start of the data to the end of the file
+    // The whole frames of sample data: the data chunk as far as the file
+    // holds it, up to the last whole frame.
+    uint64_t nAudioBytes = 0;
 };
 
 int CWaveClipper::ClipFile() {
@@ -154,6 +158,7 @@ int CWaveClipper::ClipFile() {
     if (int nResult = OpenSource(src))
         return nResult;
     m_plan = MakeClipPlan(m_times, src.fmt.rec);
+    m_extent = {src.nAudioBytes, m_plan.dwStart, m_plan.dwEnd, src.fmt.rec.nAvgBytesPerSec};
     if (OutputRiffSize(src) > kMaxRiffSize)
         return Fail(EClipError::TooLarge);
     if (m_strDest.size() > kMaxPathBytes)
@@ -161,43 +166,46 @@ int CWaveClipper::ClipFile() {
 
     CRiffWriter dst;
     if (!dst.Create(m_strDest))
-        return Fail(EClipError::Create);
+        return Fail(EClipError::Create, dst.Error());
     SChunk riff, data;
     if (!WriteHeader(dst, OutputFmtBody(src.fmtBody, src.fmt.rec), riff, data))
-        return Fail(EClipError::Write);
+        return Fail(EClipError::Write, dst.Error());
     if (int nResult = Stream(src, dst))
         return nResult;
     src.reader.Close();
     if (!dst.Ascend(data) || !dst.Ascend(riff) || !dst.Commit())
-        return Fail(EClipError::Write);
+        return Fail(EClipError::Write, dst.Error());
     return 0;
 }
 
 int CWaveClipper::OpenSource(SSource& src) {
     CRiffReader& in = src.reader;
     if (!in.Open(m_strSource))
-        return Fail(EClipError::Open);
+        return Fail(EClipError::Open, in.Error());
     SChunk riff, fmt, data;
     if (!in.SeekStart() || !in.DescendRiff(MakeFourCC("WAVE"), riff))
-        return Fail(EClipError::NotWave);
+        return Fail(EClipError::NotWave, in.Error());
     if (!in.DescendChunk(MakeFourCC("fmt "), riff, fmt))
-        return Fail(EClipError::NoFmt);
+        return Fail(EClipError::NoFmt, in.Error());
     // A damaged size must not make us allocate what the file does not hold,
     // nor more than any format record can be: 18 bytes and cbSize more.
     if (fmt.cksize > in.Remaining() || fmt.cksize > kMaxFmtBytes)
-        return Fail(EClipError::ReadFmt);
+        return Fail(EClipError::ReadFmt, in.Error());
     src.fmtBody.assign(fmt.cksize, 0);
     if (in.Read(src.fmtBody.data(), src.fmtBody.size()) != static_cast<int64_t>(fmt.cksize))
-        return Fail(EClipError::ReadFmt);
+        return Fail(EClipError::ReadFmt, in.Error());
     src.fmt.rec = ParseWaveFormat(src.fmtBody.data(), src.fmtBody.size());
     src.fmt.type = SampleTypeOf(src.fmtBody.data(), src.fmtBody.size());
     in.Ascend(fmt);  // the search for "data" decides whether this went wrong
     if (!in.DescendChunk(MakeFourCC("data"), riff, data))
-        return Fail(EClipError::NoData);
+        return Fail(EClipError::NoData, in.Error());
     if (src.fmt.type == ESampleType::Unsupported)
         return Fail(EClipError::Unsupported);
     src.nDataSize = data.cksize;
     src.nDataInFile = in.Remaining();
+    src.nAudioBytes = std::min(src.nDataSize, src.nDataInFile);
+    if (src.fmt.rec.nBlockAlign != 0)
+        src.nAudioBytes -= src.nAudioBytes % src.fmt.rec.nBlockAlign;
     return 0;
 }
 
@@ -250,9 +258,9 @@ int CWaveClipper::CopyMiddle(SSource& src, CRiffWriter& dst, uint64_t dwPos, uin
     if (nMiddle * nBlock < kMinKernelCopy)
         return 0;
     if (!dst.CopyBlocks(src.reader.Fd(), src.reader.Tell(), nMiddle, nBlock, nCopied))
-        return Fail(EClipError::Write);
+        return Fail(EClipError::Write, dst.Error());
     if (nCopied > 0 && !src.reader.Skip(nCopied * nBlock))
-        return Fail(EClipError::Read);
+        return Fail(EClipError::Read, src.reader.Error());
     // A copy that comes up short is not tried again: the rest goes block by block.
     bKernelCopy = nCopied == nMiddle;
     return 0;
@@ -277,7 +285,7 @@ int CWaveClipper::Stream(SSource& src, CRiffWriter& dst) {
     // bytes is written.
     const uint64_t nSkipped = std::min(m_plan.dwStart / nBlock, src.reader.Remaining() / nBlock);
     if (nSkipped > 0 && !src.reader.Skip(nSkipped * nBlock))
-        return Fail(EClipError::Read);
+        return Fail(EClipError::Read, src.reader.Error());
     PassBlocks(nSkipped);
 
     bool bKernelCopy = true;
@@ -294,14 +302,14 @@ int CWaveClipper::Stream(SSource& src, CRiffWriter& dst) {
         if (n == 0)
             break;
         if (n < 0)
-            return Fail(EClipError::Read);
+            return Fail(EClipError::Read, src.reader.Error());
         int nFirst = 0;
         const int nEnd = envelope.Apply(pBlock, static_cast<int>(n), nFirst);
         nPassed += static_cast<uint64_t>(nFirst);
         if (nEnd > nFirst && nPassed < nData) {
             const uint64_t nOut = std::min<uint64_t>(static_cast<uint64_t>(nEnd - nFirst), nData - nPassed);
             if (!dst.Write(pBlock + nFirst, static_cast<size_t>(nOut)))
-                return Fail(EClipError::Write);
+                return Fail(EClipError::Write, dst.Error());
             nPassed += nOut;
         }
         progress.AfterBlock(nPassed);
