@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "platform/SessionLock.h"
 #include "ui/SnipDlg.h"
 
 class CSnipApp {
@@ -18,7 +19,7 @@ public:
     CSnipApp& operator=(const CSnipApp&) = delete;
 
     // True: the main window is up and the event loop is to run. False: end
-    // at once (another copy runs).
+    // at once (another copy runs); no settings were read.
     bool InitInstance();
     // The process's exit code.
     int ExitInstance();
@@ -26,5 +27,14 @@ public:
     QPointer<CSnipDlg> m_pMainWnd;
 
 private:
+    bool IsAnotherCopyRunning();
+
     std::string m_strProgramFolder;
+    // Held while this copy runs; a lock that cannot be made leaves the copy
+    // running without the guard.
+    CSessionLock m_hMutex;
 };
+
+// The application's name as message boxes without an owner show it: the
+// executable's file name without folder and extension.
+std::string ApplicationNameOf(const std::string& strExecutablePath);

@@ -99,6 +99,113 @@ private:
     uint64_t m_nBytes;
 };
 
+// One cut's pass over the source's sample data, from its first byte to the
+// segment's end: whole blocks before the window are passed over unread, long
+// runs of the middle are copied inside the kernel, and every other block is
+// read, shaped by the envelope and written as far as it lies in the segment.
+class CSegmentStream {
+public:
+    CSegmentStream(CRiffReader& in, CRiffWriter& out, const SClipPlan& plan, const SWaveFormat& fmt,
+                   uint64_t nDataSize, CCutProgress& progress)
+        : m_in(in), m_out(out), m_plan(plan), m_envelope(plan, fmt),
+          m_nBlock(static_cast<uint64_t>(TransferBlockSize(fmt.type))), m_nDataSize(nDataSize),
+          m_progress(progress) {}
+
+    EClipError Run() {
+        if (EClipError eError = SkipToWindow(); eError != EClipError::None)
+            return eError;
+        for (bool bMore = true; bMore;) {
+            if (m_bKernelCopy) {
+                if (EClipError eError = CopyMiddle(); eError != EClipError::None)
+                    return eError;
+            }
+            if (EClipError eError = ShapeBlock(bMore); eError != EClipError::None)
+                return eError;
+        }
+        m_progress.Finish();
+        return EClipError::None;
+    }
+
+private:
+    // None of the bytes of the whole blocks before the window is written.
+    EClipError SkipToWindow() {
+        const uint64_t nBlocks = std::min(m_plan.dwStart / m_nBlock, m_in.Remaining() / m_nBlock);
+        if (nBlocks > 0 && !m_in.Skip(nBlocks * m_nBlock))
+            return EClipError::Read;
+        PassBlocks(nBlocks);
+        return EClipError::None;
+    }
+
+    // Whole blocks from the envelope's position on that lie in the middle, in
+    // the segment, in the data chunk and in the file: the envelope would
+    // leave them as they are.
+    uint64_t MiddleBlocksAhead() const {
+        const uint64_t dwPos = m_envelope.Pos();
+        if (dwPos < m_plan.dwFadeInEnd)
+            return 0;
+        const uint64_t dwEnd = std::min({m_plan.dwSustainEnd, m_plan.dwEnd, m_nDataSize, dwPos + m_in.Remaining()});
+        return dwEnd > dwPos ? (dwEnd - dwPos) / m_nBlock : 0;
+    }
+
+    // The middle ahead, when it is long enough, goes from file to file inside
+    // the kernel. A copy that comes up short is not tried again: the rest goes
+    // block by block, with the same bytes and the same progress.
+    EClipError CopyMiddle() {
+        const uint64_t nBlocks = MiddleBlocksAhead();
+        if (nBlocks * m_nBlock < kMinKernelCopy)
+            return EClipError::None;
+        uint64_t nCopied = 0;
+        if (!m_out.CopyBlocks(m_in.Fd(), m_in.Tell(), nBlocks, m_nBlock, nCopied))
+            return EClipError::Write;
+        if (nCopied > 0 && !m_in.Skip(nCopied * m_nBlock))
+            return EClipError::Read;
+        m_bKernelCopy = nCopied == nBlocks;
+        PassBlocks(nCopied);
+        return EClipError::None;
+    }
+
+    // Blocks that went by without the envelope's walk: all or none of their
+    // bytes written.
+    void PassBlocks(uint64_t nBlocks) {
+        m_envelope.Pass(nBlocks * m_nBlock);
+        m_progress.AfterBlocks(m_nPassed, nBlocks, m_nBlock);
+        m_nPassed += nBlocks * m_nBlock;
+    }
+
+    // The next block; bMore is false once the data or the segment has ended.
+    EClipError ShapeBlock(bool& bMore) {
+        bMore = false;
+        uint8_t* pBlock = nullptr;
+        const int64_t n = m_in.ReadView(pBlock, static_cast<size_t>(m_nBlock));
+        if (n < 0)
+            return EClipError::Read;
+        if (n == 0)
+            return EClipError::None;
+        int nFirst = 0;
+        const int nEnd = m_envelope.Apply(pBlock, static_cast<int>(n), nFirst);
+        m_nPassed += static_cast<uint64_t>(nFirst);
+        if (nEnd > nFirst && m_nPassed < m_nDataSize) {
+            const uint64_t nOut = std::min<uint64_t>(static_cast<uint64_t>(nEnd - nFirst), m_nDataSize - m_nPassed);
+            if (!m_out.Write(pBlock + nFirst, static_cast<size_t>(nOut)))
+                return EClipError::Write;
+            m_nPassed += nOut;
+        }
+        m_progress.AfterBlock(m_nPassed);
+        bMore = static_cast<uint64_t>(nEnd) == m_nBlock;
+        return EClipError::None;
+    }
+
+    CRiffReader& m_in;
+    CRiffWriter& m_out;
+    const SClipPlan& m_plan;
+    CEnvelope m_envelope;
+    const uint64_t m_nBlock;
+    const uint64_t m_nDataSize;  // as the "data" chunk says
+    CCutProgress& m_progress;
+    uint64_t m_nPassed = 0;  // offset in the sample data of the next byte to write
+    bool m_bKernelCopy = true;
+};
+
 uint64_t Padded(uint64_t n) { return n + (n & 1); }
 
 uint64_t RoundUp(uint64_t n, uint64_t nStep) { return (n + nStep - 1) / nStep * nStep; }
@@ -241,81 +348,11 @@ uint64_t CWaveClipper::SegmentBytes(const SSource& src) const {
     return std::min(m_plan.dwWindow, nLeft);
 }
 
-uint64_t CWaveClipper::MiddleBlocksAhead(const SSource& src, uint64_t dwPos, uint64_t nBlock) const {
-    // Whole blocks from dwPos on that lie in the middle, in the segment, in
-    // the data chunk and in the file: the envelope would leave them as they are.
-    if (dwPos < m_plan.dwFadeInEnd)
-        return 0;
-    const uint64_t dwEnd =
-        std::min({m_plan.dwSustainEnd, m_plan.dwEnd, src.nDataSize, dwPos + src.reader.Remaining()});
-    return dwEnd > dwPos ? (dwEnd - dwPos) / nBlock : 0;
-}
-
-int CWaveClipper::CopyMiddle(SSource& src, CRiffWriter& dst, uint64_t dwPos, uint64_t nBlock, uint64_t& nCopied,
-                             bool& bKernelCopy) {
-    nCopied = 0;
-    const uint64_t nMiddle = MiddleBlocksAhead(src, dwPos, nBlock);
-    if (nMiddle * nBlock < kMinKernelCopy)
-        return 0;
-    if (!dst.CopyBlocks(src.reader.Fd(), src.reader.Tell(), nMiddle, nBlock, nCopied))
-        return Fail(EClipError::Write, dst.Error());
-    if (nCopied > 0 && !src.reader.Skip(nCopied * nBlock))
-        return Fail(EClipError::Read, src.reader.Error());
-    // A copy that comes up short is not tried again: the rest goes block by block.
-    bKernelCopy = nCopied == nMiddle;
-    return 0;
-}
-
 int CWaveClipper::Stream(SSource& src, CRiffWriter& dst) {
-    const auto nBlock = static_cast<uint64_t>(TransferBlockSize(src.fmt.type));
-    const uint64_t nData = src.nDataSize;
-    CEnvelope envelope(m_plan, src.fmt);
     CCutProgress progress(m_pProgress, src.fmt.rec.nAvgBytesPerSec, m_plan.dwStart, SegmentBytes(src));
-    uint64_t nPassed = 0;  // offset in the sample data of the next byte to write
-
-    // Blocks that go by without the envelope's walk, which would have left
-    // them as they are: all or none of their bytes written.
-    auto PassBlocks = [&](uint64_t nBlocks) {
-        envelope.Pass(nBlocks * nBlock);
-        progress.AfterBlocks(nPassed, nBlocks, nBlock);
-        nPassed += nBlocks * nBlock;
-    };
-
-    // Whole blocks before the window are passed over unread: none of their
-    // bytes is written.
-    const uint64_t nSkipped = std::min(m_plan.dwStart / nBlock, src.reader.Remaining() / nBlock);
-    if (nSkipped > 0 && !src.reader.Skip(nSkipped * nBlock))
-        return Fail(EClipError::Read, src.reader.Error());
-    PassBlocks(nSkipped);
-
-    bool bKernelCopy = true;
-    for (;;) {
-        if (bKernelCopy) {
-            uint64_t nCopied = 0;
-            if (int nResult = CopyMiddle(src, dst, envelope.Pos(), nBlock, nCopied, bKernelCopy))
-                return nResult;
-            PassBlocks(nCopied);
-        }
-
-        uint8_t* pBlock = nullptr;
-        const int64_t n = src.reader.ReadView(pBlock, static_cast<size_t>(nBlock));
-        if (n == 0)
-            break;
-        if (n < 0)
-            return Fail(EClipError::Read, src.reader.Error());
-        int nFirst = 0;
-        const int nEnd = envelope.Apply(pBlock, static_cast<int>(n), nFirst);
-        nPassed += static_cast<uint64_t>(nFirst);
-        if (nEnd > nFirst && nPassed < nData) {
-            const uint64_t nOut = std::min<uint64_t>(static_cast<uint64_t>(nEnd - nFirst), nData - nPassed);
-            if (!dst.Write(pBlock + nFirst, static_cast<size_t>(nOut)))
-                return Fail(EClipError::Write, dst.Error());
-            nPassed += nOut;
-        }
-        progress.AfterBlock(nPassed);
-        if (static_cast<uint64_t>(nEnd) != nBlock)
-            break;
-    }
-    progress.Finish();
-    return 0;
+    CSegmentStream stream(src.reader, dst, m_plan, src.fmt, src.nDataSize, progress);
+    const EClipError eError = stream.Run();
+    if (eError == EClipError::None)
+        return 0;
+    return Fail(eError, eError == EClipError::Read ? src.reader.Error() : dst.Error());
 }

@@ -60,9 +60,6 @@ private:
     uint64_t OutputRiffSize(const SSource& src) const;
     static bool WriteHeader(CRiffWriter& dst, const std::vector<uint8_t>& fmtBody, SChunk& riff, SChunk& data);
     int Stream(SSource& src, CRiffWriter& dst);
-    int CopyMiddle(SSource& src, CRiffWriter& dst, uint64_t dwPos, uint64_t nBlock, uint64_t& nCopied,
-                   bool& bKernelCopy);
-    uint64_t MiddleBlocksAhead(const SSource& src, uint64_t dwPos, uint64_t nBlock) const;
     uint64_t SegmentBytes(const SSource& src) const;
     int Fail(EClipError eError, int nSystemError = 0);
 

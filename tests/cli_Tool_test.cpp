@@ -124,12 +124,8 @@ TEST_F(CliToolTest, EachTimeOptionSetsItsOwnTime) {
 
 TEST_F(CliToolTest, TimeFormsInMilliseconds) {
     WriteBytes(dir / "s.wav", MsWav(100000));
-    const std::pair<const char*, uint32_t> kCases[] = {
-        {"7", 7000},        {"1.5", 1500},          {"10.05", 10050}, {"0.005", 5},
-        {"1:30", 90000},    {"1:02.25", 62250},     {"0:59.999", 59999}, {"90ms", 90},
-        {"0001:00", 60000}, {"1ms", 1},       {"0:01:02.5", 62500}, {"10s", 10000},
-        {"1.5s", 1500},
-    };
+    // Every form is read in the parser's own test; two reach a cut here.
+    const std::pair<const char*, uint32_t> kCases[] = {{"1:02.25", 62250}, {"90ms", 90}};
     for (const auto& [pszTime, dwMs] : kCases) {
         SCOPED_TRACE(pszTime);
         SToolRun r = Run({"--suffix", "_c", "--replace", "--fade-out", "0", "--tail-blank", "0", "--length",
@@ -154,20 +150,7 @@ struct SRefusedCase {
 TEST_F(CliToolTest, RefusedInputExitsWithTwoAndWritesNothing) {
     WriteBytes(dir / "s.wav", MsWav(10000));
     const SRefusedCase kCases[] = {
-        {{"--prefix", "p", "--from", "", "s.wav"}, "invalid TIME '' for --from"},
         {{"--prefix", "p", "--from", "abc", "s.wav"}, "invalid TIME 'abc' for --from"},
-        {{"--prefix", "p", "--from", "1.", "s.wav"}, "invalid TIME"},
-        {{"--prefix", "p", "--from", ".5", "s.wav"}, "invalid TIME"},
-        {{"--prefix", "p", "--from", "1.2345", "s.wav"}, "invalid TIME"},
-        {{"--prefix", "p", "--from", "1:60", "s.wav"}, "invalid TIME"},
-        {{"--prefix", "p", "--from", "1:", "s.wav"}, "invalid TIME"},
-        {{"--prefix", "p", "--from", ":5", "s.wav"}, "invalid TIME"},
-        {{"--prefix", "p", "--from", "1:2:3", "s.wav"}, "invalid TIME"},
-        {{"--prefix", "p", "--from", "5 ms", "s.wav"}, "invalid TIME"},
-        {{"--prefix", "p", "--from", "5.5ms", "s.wav"}, "invalid TIME"},
-        {{"--prefix", "p", "--from", "-1", "s.wav"}, "invalid TIME"},
-        {{"--prefix", "p", "--from", "1e3", "s.wav"}, "invalid TIME"},
-        {{"--prefix", "p", "--from", "4294967296ms", "s.wav"}, "invalid TIME"},
         {{"--prefix", "p", "--length", "71583:00", "s.wav"}, "invalid TIME '71583:00' for --length"},
         {{"--prefix", "p", "--frm", "1", "s.wav"}, "unknown option '--frm'"},
         {{"--prefix", "p", "s.wav", "--from"}, "option '--from' needs a value"},
