@@ -1,13 +1,56 @@
 #include "app/SnipApp.h"
 
 #include <QApplication>
+#include <QMessageBox>
 
-CSnipApp::CSnipApp(std::string strProgramFolder, CMessageBoxRunner* pBoxes)
-    : m_strProgramFolder(std::move(strProgramFolder)), m_pBoxes(pBoxes) {}
+#include "platform/ProgramPath.h"
+#include "res/Strings.h"
+#include "ui/ModalSeam.h"
+
+namespace {
+// Taken by every copy that runs.
+const char kRunningCopyLock[] = "MySNIPWRIGHT_hPrevInstance";
+// Only looked at: whoever holds it keeps the program from starting.
+const char kForeignLock[] = "MySNIPWRIGHTbasicSnipwright";
+
+QString ApplicationName() {
+    const std::string strPath = ExecutablePath();
+    return QString::fromStdString(ApplicationNameOf(strPath.empty() ? ProcessName() : strPath));
+}
+
+// A box of the application itself: no owner window, the exclamation icon.
+void ShowAppMessageBox(const std::string& strText) {
+    if (strText.empty())
+        return;
+    QMessageBox box(QMessageBox::Warning, ApplicationName(), QString::fromStdString(strText), QMessageBox::Ok);
+    ModalSeam().RunMessageBox(box);
+}
+}  // namespace
+
+std::string ApplicationNameOf(const std::string& strExecutablePath) {
+    std::string strName = strExecutablePath.substr(strExecutablePath.find_last_of('/') + 1);
+    const size_t nDot = strName.find_last_of('.');
+    if (nDot != std::string::npos && nDot != 0)
+        strName.erase(nDot);
+    return strName;
+}
+
+CSnipApp::CSnipApp(std::string strProgramFolder) : m_strProgramFolder(std::move(strProgramFolder)) {}
 
 CSnipApp::~CSnipApp() { delete m_pMainWnd.data(); }
 
+bool CSnipApp::IsAnotherCopyRunning() {
+    const CLockFolder folder;
+    if (IsSessionLockHeld(folder, kForeignLock))
+        return true;
+    return m_hMutex.Create(folder, kRunningCopyLock) == ELockResult::HeldElsewhere;
+}
+
 bool CSnipApp::InitInstance() {
+    if (IsAnotherCopyRunning()) {
+        ShowAppMessageBox(LoadResString(IDS_ALREADY_RUNNING));
+        return false;
+    }
     m_pMainWnd = m_strProgramFolder.empty() ? new CSnipDlg() : new CSnipDlg(m_strProgramFolder);
     // The event loop ends when the main window is gone, not when the last
     // window closes: a closed guide or viewer does not end the program.
@@ -21,5 +64,6 @@ int CSnipApp::ExitInstance() {
     // A main window still there (the loop was ended from outside) ends in
     // order: its place, times and settings file are written.
     delete m_pMainWnd.data();
+    m_hMutex.Release();
     return 0;
 }

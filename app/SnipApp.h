@@ -6,22 +6,20 @@
 
 #include <string>
 
+#include "platform/SessionLock.h"
 #include "ui/SnipDlg.h"
-
-class CMessageBoxRunner;
 
 class CSnipApp {
 public:
-    // strProgramFolder empty: the folder of the running executable. pBoxes
-    // shows the start's message box; nullptr: on screen.
-    explicit CSnipApp(std::string strProgramFolder = std::string(), CMessageBoxRunner* pBoxes = nullptr);
+    // strProgramFolder empty: the folder of the running executable.
+    explicit CSnipApp(std::string strProgramFolder = std::string());
     ~CSnipApp();
 
     CSnipApp(const CSnipApp&) = delete;
     CSnipApp& operator=(const CSnipApp&) = delete;
 
     // True: the main window is up and the event loop is to run. False: end
-    // at once (another copy runs).
+    // at once (another copy runs); no settings were read.
     bool InitInstance();
     // The process's exit code.
     int ExitInstance();
@@ -29,6 +27,14 @@ public:
     QPointer<CSnipDlg> m_pMainWnd;
 
 private:
+    bool IsAnotherCopyRunning();
+
     std::string m_strProgramFolder;
-    CMessageBoxRunner* m_pBoxes;
+    // Held while this copy runs; a lock that cannot be made leaves the copy
+    // running without the guard.
+    CSessionLock m_hMutex;
 };
+
+// The application's name as message boxes without an owner show it: the
+// executable's file name without folder and extension.
+std::string ApplicationNameOf(const std::string& strExecutablePath);

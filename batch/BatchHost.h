@@ -50,6 +50,9 @@ struct SRunInputs {
     // The fourteen time values in whole units; nReplace is not read (bReplace
     // is the flag the run goes by).
     CutParamBlock params;
+    // Keep an existing output and go on with the next entry, without asking
+    // (never together with bReplace). The window has no such control.
+    bool bSkipExisting = false;
 };
 
 class CBatchHost : public CProgressTarget {

@@ -95,32 +95,36 @@ private:
         return true;
     }
 
+    // What becomes of an entry before its cut.
+    enum class EEntryStep { Cut, Skip, Stop };
+
     // False when the run stops at this entry.
     bool CutEntry(int nIndex) {
         std::string strSource = TrimTrailingSpace(m_host.GetEntryText(nIndex));
         if (strSource.empty())
             return true;
         std::string strDest = m_paths.BuildOutputPath(strSource, m_inputs.strPrefix, m_inputs.strSuffix);
-        if (!MayWrite(strSource, strDest))
+        const EEntryStep eStep = StepFor(strSource, strDest);
+        if (eStep == EEntryStep::Stop)
             return false;
         m_host.m_strCurName = m_paths.GetNamePart(strDest);
         ++m_host.m_nDone;
         m_host.UpdateProgress();
-        if (m_clipper.Cut(strSource, strDest) == 0)
+        if (eStep == EEntryStep::Skip || m_clipper.Cut(strSource, strDest) == 0)
             return true;
         ++m_nFailed;
         return AskToGoOn(strSource);
     }
 
-    bool MayWrite(const std::string& strSource, const std::string& strDest) {
+    EEntryStep StepFor(const std::string& strSource, const std::string& strDest) {
         // A source path too long to open is the cut's to report, under its own name.
         if (strSource.size() > kMaxPathBytes)
-            return true;
+            return EEntryStep::Cut;
         if (m_paths.HoldsSeparator(m_inputs.strPrefix) || m_paths.HoldsSeparator(m_inputs.strSuffix))
             return StopAtBadName();
         switch (TestOutputPath(strDest, strSource)) {
         case EOutputState::Absent:
-            return true;
+            return EEntryStep::Cut;
         case EOutputState::BadPath:
         case EOutputState::IsSource:
             return StopAtBadName();
@@ -128,19 +132,21 @@ private:
             break;
         }
         if (m_inputs.bReplace)
-            return true;
+            return EEntryStep::Cut;
+        if (m_inputs.bSkipExisting)
+            return EEntryStep::Skip;
         EMsgButton answer = Show(EBatchMessage::ReplaceQuestion, strDest + kReplaceQuestionTail, "Warning",
                                  EMsgStyle::Question);
         if (answer == EMsgButton::Yes)
-            return true;
+            return EEntryStep::Cut;
         m_host.FocusPrefix();
-        return false;
+        return EEntryStep::Stop;
     }
 
-    bool StopAtBadName() {
+    EEntryStep StopAtBadName() {
         Show(FixedMessage(EBatchMessage::BadFileName));
         m_host.FocusPrefix();
-        return false;
+        return EEntryStep::Stop;
     }
 
     bool AskToGoOn(const std::string& strSource) {

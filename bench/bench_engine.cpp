@@ -1,6 +1,7 @@
 // Speed of the envelope on one transfer block per zone, and of whole cuts of a
 // generated 16-bit stereo source: read, shape and write, bytes per second.
 
+#include "engine/Envelope.h"
 #include "engine/ProgressTarget.h"
 #include "engine/WaveClipper.h"
 
@@ -48,25 +49,25 @@ enum EZoneArg { kMiddle, kFadeIn, kFadeOut, kBlank };
 
 // Times whose window is one zone from its first byte, so that every block the
 // benchmark walks lies in that zone.
-void SetOneZone(CWaveClipper& clip, EZoneArg zone) {
+SCutTimes OneZone(EZoneArg zone) {
     const uint32_t L = kLongestTime;
     switch (zone) {
-    case kMiddle: clip.SetTimes({0, L, 0, 0, 0, 0}); break;
-    case kFadeIn: clip.SetTimes({0, L, 0, L, 0, 0}); break;
-    case kFadeOut: clip.SetTimes({0, L, 0, 0, L, 0}); break;
-    case kBlank: clip.SetTimes({0, L, L, 0, 0, 0}); break;
+    case kFadeIn: return {0, L, 0, L, 0, 0};
+    case kFadeOut: return {0, L, 0, 0, L, 0};
+    case kBlank: return {0, L, L, 0, 0, 0};
+    case kMiddle: break;
     }
+    return {0, L, 0, 0, 0, 0};
 }
 
 void BM_Envelope(benchmark::State& state, EZoneArg zone) {
-    CWaveClipper clip;
-    SetOneZone(clip, zone);
     const SWaveFormat fmt = Stereo16();
+    CEnvelope envelope(MakeClipPlan(OneZone(zone), fmt.rec), fmt);
     const std::vector<uint8_t> source = NoiseBytes(kBlock);
     std::vector<uint8_t> block = source;
     for (auto _ : state) {
         int nFirst = 0;
-        benchmark::DoNotOptimize(clip.ApplyEnvelope(block.data(), kBlock, fmt, nFirst));
+        benchmark::DoNotOptimize(envelope.Apply(block.data(), kBlock, nFirst));
         benchmark::ClobberMemory();
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * kBlock);

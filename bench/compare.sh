@@ -17,18 +17,8 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 runs=${1:-15}
 slow_runs=$(( runs / 3 > 3 ? runs / 3 : 3 ))
 
-install_missing() {
-  local missing=() p
-  for p in "$@"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
-  done
-  [ ${#missing[@]} -eq 0 ] && return 0
-  echo "compare: installing ${missing[*]}" >&2
-  local sudo=()
-  [ "$(id -u)" -eq 0 ] || sudo=(sudo)
-  "${sudo[@]}" apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
-}
+# install_missing PACKAGE...
+. "$top/tools/install_missing.sh"
 
 build_cli() {
   if [ -n "${SNIPWRIGHT_CLI:-}" ]; then

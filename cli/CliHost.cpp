@@ -1,5 +1,7 @@
 #include "cli/CliHost.h"
 
+#include "cli/SourceList.h"
+
 #include <algorithm>
 #include <cctype>
 #include <csignal>
@@ -23,7 +25,8 @@ std::string Lower(std::string s) {
 }  // namespace
 
 CCliHost::CCliHost(const SCliOptions& options, const SCliStreams& streams)
-    : m_inputs{options.strPrefix, options.strSuffix, options.bReplace, CutParamsOf(options.times)},
+    : m_inputs{options.strPrefix, options.strSuffix, options.bReplace, CutParamsOf(options.times),
+               options.bSkipExisting},
       m_entries(MakeSourceList(options.files)),
       m_bKeepGoing(options.bKeepGoing),
       m_bShowProgress(streams.bOutputIsTerminal && !options.bQuiet),

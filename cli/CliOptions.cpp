@@ -1,7 +1,5 @@
 #include "cli/CliOptions.h"
 
-#include "paths/Text.h"
-
 #include <algorithm>
 #include <cctype>
 #include <limits>
@@ -36,18 +34,65 @@ std::optional<uint64_t> ParseSeconds(const std::string& s) {
     return nMs + std::stoull(strFrac);
 }
 
-std::optional<uint64_t> ParseMs(const std::string& s) {
-    const std::string kUnit = "ms";
-    if (s.size() > kUnit.size() && s.compare(s.size() - kUnit.size(), kUnit.size(), kUnit) == 0)
-        return ParseCount(s.substr(0, s.size() - kUnit.size()));
-    size_t colon = s.find(':');
-    if (colon == std::string::npos)
-        return ParseSeconds(s);
-    std::optional<uint64_t> nMin = ParseCount(s.substr(0, colon));
-    std::optional<uint64_t> nSecMs = ParseSeconds(s.substr(colon + 1));
+bool EndsWith(const std::string& s, const std::string& strEnd) {
+    return s.size() > strEnd.size() && s.compare(s.size() - strEnd.size(), strEnd.size(), strEnd) == 0;
+}
+
+std::string WithoutEnd(const std::string& s, size_t nEnd) { return s.substr(0, s.size() - nEnd); }
+
+// Minutes or seconds after an hour: two digits, below 60.
+std::optional<uint64_t> ParseTwoDigits(const std::string& s) {
+    if (s.size() != 2)
+        return std::nullopt;
+    std::optional<uint64_t> n = ParseCount(s);
+    return n && *n < 60 ? n : std::nullopt;
+}
+
+// H:MM:SS[.FRAC] in ms.
+std::optional<uint64_t> ParseHours(const std::string& strHours, const std::string& strMinutes,
+                                   const std::string& strSeconds) {
+    std::optional<uint64_t> nHours = ParseCount(strHours);
+    std::optional<uint64_t> nMinutes = ParseTwoDigits(strMinutes);
+    std::optional<uint64_t> nSecMs = ParseSeconds(strSeconds);
+    if (!nHours || !nMinutes || !nSecMs || !ParseTwoDigits(strSeconds.substr(0, strSeconds.find('.'))))
+        return std::nullopt;
+    return *nHours * 3600000 + *nMinutes * 60000 + *nSecMs;
+}
+
+// MIN:SEC[.FRAC] in ms, SEC below 60.
+std::optional<uint64_t> ParseMinutes(const std::string& strMinutes, const std::string& strSeconds) {
+    std::optional<uint64_t> nMin = ParseCount(strMinutes);
+    std::optional<uint64_t> nSecMs = ParseSeconds(strSeconds);
     if (!nMin || !nSecMs || *nSecMs >= 60000)
         return std::nullopt;
     return *nMin * 60000 + *nSecMs;
+}
+
+std::vector<std::string> SplitAtColons(const std::string& s) {
+    std::vector<std::string> parts;
+    size_t begin = 0;
+    for (size_t colon; (colon = s.find(':', begin)) != std::string::npos; begin = colon + 1)
+        parts.push_back(s.substr(begin, colon - begin));
+    parts.push_back(s.substr(begin));
+    return parts;
+}
+
+std::optional<uint64_t> ParseMs(const std::string& s) {
+    if (EndsWith(s, "ms"))
+        return ParseCount(WithoutEnd(s, 2));
+    if (EndsWith(s, "s"))
+        return ParseSeconds(WithoutEnd(s, 1));
+    const std::vector<std::string> parts = SplitAtColons(s);
+    switch (parts.size()) {
+    case 1:
+        return ParseSeconds(s);
+    case 2:
+        return ParseMinutes(parts[0], parts[1]);
+    case 3:
+        return ParseHours(parts[0], parts[1], parts[2]);
+    default:
+        return std::nullopt;
+    }
 }
 
 struct STimeOption {
@@ -76,6 +121,7 @@ struct SFlagOption {
 };
 const SFlagOption kFlagOptions[] = {
     {"--replace", nullptr, &SCliOptions::bReplace},
+    {"--skip-existing", nullptr, &SCliOptions::bSkipExisting},
     {"--keep-going", nullptr, &SCliOptions::bKeepGoing},
     {"--quiet", "-q", &SCliOptions::bQuiet},
 };
@@ -114,6 +160,8 @@ public:
         }
         if (m_cmd.eAction == ECliAction::Run)
             CheckAffixes();
+        if (m_cmd.eAction == ECliAction::Run && m_cmd.options.bReplace && m_cmd.options.bSkipExisting)
+            Refuse("options '--replace' and '--skip-existing' exclude each other");
         return m_cmd;
     }
 
@@ -192,18 +240,6 @@ SCliCommand ParseCommandLine(const std::vector<std::string>& args) {
     return CCommandLineParser(args).Parse();
 }
 
-std::vector<std::string> MakeSourceList(const std::vector<std::string>& files) {
-    std::vector<std::string> list;
-    for (const std::string& strFile : files) {
-        std::string strEntry = TrimTrailingSpace(strFile);
-        if (!strEntry.empty() && strEntry.find('/') == std::string::npos)
-            strEntry = "./" + strEntry;
-        if (std::find(list.begin(), list.end(), strEntry) == list.end())
-            list.push_back(strEntry);
-    }
-    return list;
-}
-
 CutParamBlock CutParamsOf(const SCutTimes& times) {
     auto Split = [](uint32_t dwMs, int32_t& nSec, int32_t& nMs) {
         nSec = static_cast<int32_t>(dwMs / 1000);
@@ -227,9 +263,9 @@ std::string UsageText() {
            "Cuts one segment out of every FILE (PCM WAV) into a new WAV file next to it,\n"
            "named PREFIX + old title + SUFFIX + \".wav\".\n"
            "\n"
-           "Times, each TIME written as MIN:SEC[.FRAC], SEC[.FRAC] or Nms\n"
-           "(FRAC is 1 to 3 digits of a second: 10.5 is 10 s 500 ms; 90ms is 90 ms;\n"
-           "1:30 is 90 s):\n"
+           "Times, each TIME written as H:MM:SS[.FRAC], MIN:SEC[.FRAC], SEC[.FRAC],\n"
+           "SEC[.FRAC]s or Nms (FRAC is 1 to 3 digits of a second: 10.5 and 10.5s are\n"
+           "10 s 500 ms; 90ms is 90 ms; 1:30 is 90 s; 1:02:03 is 3723 s):\n"
            "  --from TIME         start of the segment      (default 0)\n"
            "  --length TIME       new wave length           (default 1:30)\n"
            "  --head-blank TIME   silence at the start      (default 0)\n"
@@ -241,13 +277,16 @@ std::string UsageText() {
            "Naming and policy:\n"
            "  --prefix TEXT, --suffix TEXT   at least one non-empty after trimming;\n"
            "                                 each at most 5 bytes\n"
-           "  --replace      replace existing output files without asking\n"
-           "  --keep-going   after a file fails, go on with the next one\n"
-           "  -q, --quiet    no progress output\n"
-           "  -h, --help     show this help\n"
-           "  --version      show the version\n"
-           "  --             every argument after it is a FILE\n"
+           "  --replace         replace existing output files without asking\n"
+           "  --skip-existing   keep existing output files and go on with the next FILE\n"
+           "                    (not together with --replace)\n"
+           "  --keep-going      after a file fails, go on with the next one\n"
+           "  -q, --quiet       no progress output\n"
+           "  -h, --help        show this help\n"
+           "  --version         show the version\n"
+           "  --                every argument after it is a FILE\n"
            "\n"
-           "Exit status: 0 when every file was cut; 1 when a file failed or the run\n"
-           "stopped at a question or a bad name; 2 when the input was refused.\n";
+           "Exit status: 0 when every file was cut (or kept by --skip-existing); 1 when\n"
+           "a file failed or the run stopped at a question or a bad name; 2 when the\n"
+           "input was refused.\n";
 }

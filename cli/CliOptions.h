@@ -15,6 +15,7 @@ struct SCliOptions {
     std::string strPrefix;
     std::string strSuffix;
     bool bReplace = false;
+    bool bSkipExisting = false;
     bool bKeepGoing = false;
     bool bQuiet = false;
     std::vector<std::string> files;  // as given, in order
@@ -31,17 +32,14 @@ struct SCliCommand {
 // Most bytes a prefix or a suffix may hold.
 constexpr size_t kMaxAffixBytes = 5;
 
-// MIN:SEC[.FRAC], SEC[.FRAC] or Nms, FRAC being 1 to 3 digits of a second, SEC
-// below 60 after a MIN; nothing when the text is none of these or the time
-// passes 4294967295 ms.
+// H:MM:SS[.FRAC], MIN:SEC[.FRAC], SEC[.FRAC], SEC[.FRAC]s or Nms, FRAC being 1
+// to 3 digits of a second, SEC below 60 after a MIN, MM and SS two digits below
+// 60 after an H; nothing when the text is none of these or the time passes
+// 4294967295 ms.
 std::optional<uint32_t> ParseTime(const std::string& strText);
 
 // The arguments after the program name.
 SCliCommand ParseCommandLine(const std::vector<std::string>& args);
-
-// The source list the files make: trimmed, bare names given as "./name" so
-// that every entry names its folder, later copies of an entry dropped.
-std::vector<std::string> MakeSourceList(const std::vector<std::string>& files);
 
 // The block of unit values the run adds up to the same milliseconds: no
 // minutes, the seconds and the milliseconds of each time (every field stays

@@ -1,5 +1,7 @@
 #include "engine/Envelope.h"
 
+#include "platform/LittleEndian.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -8,18 +10,13 @@ namespace {
 
 template <int nBytes>
 int32_t LoadInt(const uint8_t* p) {
-    uint32_t u = 0;
-    for (int i = 0; i < nBytes; ++i)
-        u |= static_cast<uint32_t>(p[i]) << (8 * i);
     constexpr int nShift = 32 - 8 * nBytes;  // sign-extend from the sample's width
-    return static_cast<int32_t>(u << nShift) >> nShift;
+    return static_cast<int32_t>(LoadLe<nBytes>(p) << nShift) >> nShift;
 }
 
 template <int nBytes>
 void StoreInt(uint8_t* p, int32_t v) {
-    const auto u = static_cast<uint32_t>(v);
-    for (int i = 0; i < nBytes; ++i)
-        p[i] = static_cast<uint8_t>(u >> (8 * i));
+    StoreLe<nBytes>(p, static_cast<uint32_t>(v));
 }
 
 // 8-bit samples: the distance from 128, scaled in integers and cut towards 128.
@@ -116,4 +113,54 @@ void ShapeFade(uint8_t* pBlock, size_t nBegin, size_t nEnd, size_t nCount, uint6
     // A sample cut short by the block's end (only a damaged file has one) becomes silence.
     if (nWhole < nSamples)
         ShapeBlank(pBlock, nBegin + nWhole * nSize, nCount, type);
+}
+
+int CEnvelope::Apply(uint8_t* pBlock, int nCount, int& nFirst) {
+    nFirst = nCount;
+    if (nCount <= 0)
+        return 0;
+
+    // A sample belongs to the zone its first byte lies in. Samples start at
+    // multiples of their size, so each boundary becomes the index of the first
+    // sample at or past it.
+    const uint64_t nItem = static_cast<uint64_t>(std::max(1, SampleSize(m_fmt.type)));
+    const uint64_t dwPos0 = m_dwPos;
+    const auto count = static_cast<uint64_t>(nCount);
+    auto IndexOf = [&](uint64_t dwBoundary) -> uint64_t {
+        if (dwBoundary <= dwPos0)
+            return 0;
+        return std::min((dwBoundary - dwPos0 + nItem - 1) / nItem * nItem, count);
+    };
+
+    const SClipPlan& p = m_plan;
+    const uint64_t iEnd = IndexOf(p.dwEnd);
+    const uint64_t iStart = IndexOf(p.dwStart);
+    if (iStart < iEnd)
+        nFirst = static_cast<int>(iStart);
+
+    enum class EZone { Blank, FadeIn, Middle, FadeOut };
+    const struct {
+        uint64_t dwBegin, dwEnd;
+        EZone zone;
+    } zones[] = {
+        {p.dwStart, p.dwHeadEnd, EZone::Blank},
+        {p.dwHeadEnd, p.dwFadeInEnd, EZone::FadeIn},
+        {p.dwFadeInEnd, p.dwSustainEnd, EZone::Middle},
+        {p.dwSustainEnd, p.dwFadeOutEnd, EZone::FadeOut},
+        {p.dwFadeOutEnd, p.dwTailEnd, EZone::Blank},
+    };
+    for (const auto& z : zones) {
+        const uint64_t iBegin = IndexOf(z.dwBegin);
+        const uint64_t iZoneEnd = std::min(IndexOf(z.dwEnd), iEnd);
+        if (iBegin >= iZoneEnd || z.zone == EZone::Middle)
+            continue;
+        if (z.zone == EZone::Blank)
+            ShapeBlank(pBlock, iBegin, iZoneEnd, m_fmt.type);
+        else
+            ShapeFade(pBlock, iBegin, iZoneEnd, count, dwPos0, m_fmt.type,
+                      SFade{z.dwBegin, z.dwEnd, z.zone == EZone::FadeIn});
+    }
+
+    m_dwPos += iEnd;
+    return static_cast<int>(iEnd);
 }

@@ -1,6 +1,9 @@
 #pragma once
-// Shaping runs of sample bytes: silence, and linear fades of every sample type.
+// The envelope: the sample data of one cut shaped block by block, in file
+// order, by the zones of its plan; and the shaping of runs of sample bytes
+// that it is made of: silence, and linear fades of every sample type.
 
+#include "engine/ClipPlan.h"
 #include "engine/WaveFormat.h"
 
 #include <cstddef>
@@ -23,3 +26,27 @@ struct SFade {
 // a sample cut short by it (only a damaged file has one) becomes silence.
 void ShapeFade(uint8_t* pBlock, size_t nBegin, size_t nEnd, size_t nCount, uint64_t dwPos0,
                ESampleType type, const SFade& fade);
+
+// Walks one cut's sample data from its first byte on.
+class CEnvelope {
+public:
+    CEnvelope(const SClipPlan& plan, const SWaveFormat& fmt) : m_plan(plan), m_fmt(fmt) {}
+
+    // Shapes nCount bytes in place: the next block in file order. Returns the
+    // end of the block's part of the segment; nFirst is its start (nCount when
+    // no byte of the block lies in the segment). A return below nCount means
+    // the segment has ended.
+    int Apply(uint8_t* pBlock, int nCount, int& nFirst);
+
+    // Passes n bytes over unlooked-at, where the envelope would leave them as
+    // they are: before the window or inside the middle.
+    void Pass(uint64_t n) { m_dwPos += n; }
+
+    // Offset of the next byte the envelope will look at.
+    uint64_t Pos() const { return m_dwPos; }
+
+private:
+    SClipPlan m_plan;
+    SWaveFormat m_fmt;
+    uint64_t m_dwPos = 0;
+};

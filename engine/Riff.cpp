@@ -1,20 +1,13 @@
 #include "engine/Riff.h"
 
+#include "platform/LittleEndian.h"
+
 #include <algorithm>
 #include <cstring>
 
 namespace {
 
 constexpr uint32_t kRiff = MakeFourCC("RIFF");
-
-uint32_t Le32(const uint8_t* p) {
-    return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24);
-}
-
-void PutLe32(uint8_t* p, uint32_t v) {
-    for (int i = 0; i < 4; ++i)
-        p[i] = static_cast<uint8_t>(v >> (8 * i));
-}
 
 uint64_t PaddedSize(uint64_t cksize) { return cksize + (cksize & 1); }
 
@@ -26,8 +19,8 @@ bool CRiffReader::ReadHeader(uint32_t& ckid, uint64_t& cksize) {
     uint8_t header[8];
     if (m_file.Read(header, sizeof header) != static_cast<int64_t>(sizeof header))
         return false;
-    ckid = Le32(header);
-    cksize = Le32(header + 4);
+    ckid = LoadLe32(header);
+    cksize = LoadLe32(header + 4);
     return true;
 }
 
@@ -37,44 +30,36 @@ bool CRiffReader::SkipBody(uint64_t nBodyStart, uint64_t cksize) {
     return nNext <= m_file.Size() && m_file.Seek(nNext);
 }
 
-bool CRiffReader::DescendRiff(uint32_t fccForm, SChunk& ck) {
-    for (;;) {
-        uint32_t ckid = 0;
+bool CRiffReader::FindChunk(uint32_t ckid, const uint32_t* pForm, uint64_t nEnd, SChunk& ck) {
+    while (m_file.Tell() < nEnd) {
+        uint32_t id = 0;
         uint64_t cksize = 0;
-        if (!ReadHeader(ckid, cksize))
+        if (!ReadHeader(id, cksize))
             return false;
         const uint64_t nBody = m_file.Tell();
-        if (ckid == kRiff) {
+        if (id == ckid && !pForm) {
+            ck = SChunk{id, cksize, 0, nBody};
+            return true;
+        }
+        if (id == ckid) {
             uint8_t form[4];
             if (m_file.Read(form, 4) != 4)
                 return false;
-            if (Le32(form) == fccForm) {
-                ck = SChunk{ckid, cksize, fccForm, nBody};
+            if (LoadLe32(form) == *pForm) {
+                ck = SChunk{id, cksize, *pForm, nBody};
                 return true;
             }
         }
         if (!SkipBody(nBody, cksize))
             return false;
     }
+    return false;
 }
 
+bool CRiffReader::DescendRiff(uint32_t fccForm, SChunk& ck) { return FindChunk(kRiff, &fccForm, UINT64_MAX, ck); }
+
 bool CRiffReader::DescendChunk(uint32_t ckid, const SChunk& parent, SChunk& ck) {
-    const uint64_t nParentEnd = parent.dwDataOffset + parent.cksize;
-    for (;;) {
-        if (m_file.Tell() >= nParentEnd)
-            return false;
-        uint32_t id = 0;
-        uint64_t cksize = 0;
-        if (!ReadHeader(id, cksize))
-            return false;
-        const uint64_t nBody = m_file.Tell();
-        if (id == ckid) {
-            ck = SChunk{id, cksize, 0, nBody};
-            return true;
-        }
-        if (!SkipBody(nBody, cksize))
-            return false;
-    }
+    return FindChunk(ckid, nullptr, parent.dwDataOffset + parent.cksize, ck);
 }
 
 bool CRiffReader::Ascend(const SChunk& ck) { return m_file.Seek(ck.dwDataOffset + PaddedSize(ck.cksize)); }
@@ -93,7 +78,7 @@ bool CRiffWriter::CreateRiff(uint32_t fccForm, SChunk& ck) {
     if (!CreateChunk(kRiff, 0, ck))
         return false;
     uint8_t form[4];
-    PutLe32(form, fccForm);
+    StoreLe32(form, fccForm);
     ck.fccType = fccForm;
     ck.dwDataOffset = Tell();
     return Write(form, 4);
@@ -101,8 +86,8 @@ bool CRiffWriter::CreateRiff(uint32_t fccForm, SChunk& ck) {
 
 bool CRiffWriter::CreateChunk(uint32_t ckid, uint32_t nProvisionalSize, SChunk& ck) {
     uint8_t header[8];
-    PutLe32(header, ckid);
-    PutLe32(header + 4, nProvisionalSize);
+    StoreLe32(header, ckid);
+    StoreLe32(header + 4, nProvisionalSize);
     if (!Write(header, sizeof header))
         return false;
     ck = SChunk{ckid, nProvisionalSize, 0, Tell()};
@@ -148,7 +133,7 @@ bool CRiffWriter::PatchLe32(uint64_t nOffset, uint32_t v) {
     if (!m_buf)
         return false;
     uint8_t bytes[4];
-    PutLe32(bytes, v);
+    StoreLe32(bytes, v);
     // The field may lie on disk, in the buffer, or across the two.
     const uint64_t nOnDisk = m_file.Size();
     size_t nHead = nOffset < nOnDisk ? static_cast<size_t>(std::min<uint64_t>(4, nOnDisk - nOffset)) : 0;

@@ -46,6 +46,11 @@ public:
 
 private:
     bool ReadHeader(uint32_t& ckid, uint64_t& cksize);
+    // Steps over chunks from the current position until one with the
+    // identifier (and, when pForm is given, that form type) whose header
+    // starts before nEnd; leaves the position at its body (of a form: after the
+    // form type).
+    bool FindChunk(uint32_t ckid, const uint32_t* pForm, uint64_t nEnd, SChunk& ck);
     bool SkipBody(uint64_t nBodyStart, uint64_t cksize);
 
     CFileReader m_file;

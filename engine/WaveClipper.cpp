@@ -17,20 +17,6 @@ constexpr int kTransferBlock = 1024;
 constexpr uint64_t kMinKernelCopy = 256 * 1024;
 constexpr uint64_t kMaxFmtBytes = kWaveFormatExSize + UINT16_MAX;
 
-const char kErrLength[] = "WaveLength < (HeadBlank + Fade-in + Fade-out + TailBlank)";
-const char kErrPathTooLong[] =
-    "The filename should not be longer than 4096 bytes, including the terminating NULL character.";
-const char kErrOpen[] = "Failed to open file.";
-const char kErrNotWave[] = "Not a waveform-audio file.";
-const char kErrNoFmt[] = "Unable to locate 'fmt' chunk.";
-const char kErrReadFmt[] = "Error reading 'fmt' chunk.";
-const char kErrNoData[] = "Unable to locate 'data' chunk.";
-const char kErrUnsupported[] = "Unsupported wave format.";
-const char kErrTooLarge[] = "The new wave file would exceed 4 GB.";
-const char kErrCreate[] = "wavefile create error. bad filename?";
-const char kErrWrite[] = "error of wavefile writing.";
-const char kErrRead[] = "Error of reading wavefile.";
-
 // Whole samples only: 1024 bytes, or 1023 for 3-byte samples.
 int TransferBlockSize(ESampleType type) {
     const int nSize = std::max(1, SampleSize(type));
@@ -47,105 +33,203 @@ std::vector<uint8_t> OutputFmtBody(const std::vector<uint8_t>& srcBody, const WA
     return body;
 }
 
+// The bar's bookkeeping during one cut. The count passed is the offset in
+// the sample data of the next byte to write; the bar shows how far that is
+// into the segment, from 0 up to the segment's bytes. A call comes each time
+// another second's worth of source bytes has passed, at most once per block,
+// and once when the streaming is done.
+class CCutProgress {
+public:
+    CCutProgress(CProgressTarget* pTarget, uint64_t nAvg, uint64_t nSegmentStart, uint64_t nSegmentBytes)
+        : m_pTarget(pTarget), m_nAvg(nAvg), m_nMark(nAvg), m_nStart(nSegmentStart), m_nBytes(nSegmentBytes) {
+        if (m_pTarget)
+            m_pTarget->m_nBytesTotal = static_cast<int64_t>(m_nBytes);
+    }
+
+    // One block went by; the count passed is now nPassed.
+    void AfterBlock(uint64_t nPassed) {
+        if (!m_pTarget)
+            return;
+        ShowPassed(nPassed);
+        if (nPassed >= m_nMark)
+            Call();
+    }
+
+    // nBlocks whole blocks of nBlock bytes went by at once from nPassed on:
+    // the calls they would have made one block at a time, worked out from
+    // the marks they pass.
+    void AfterBlocks(uint64_t nPassed, uint64_t nBlocks, uint64_t nBlock) {
+        if (!m_pTarget || nBlocks == 0)
+            return;
+        const uint64_t nEnd = nPassed + nBlocks * nBlock;
+        for (;;) {
+            // The first block at whose end the count has reached the mark.
+            const uint64_t nAhead = m_nMark > nPassed ? (m_nMark - nPassed + nBlock - 1) / nBlock : 1;
+            if (nAhead > (nEnd - nPassed) / nBlock)
+                break;
+            nPassed += nAhead * nBlock;
+            ShowPassed(nPassed);
+            Call();
+        }
+        ShowPassed(nEnd);
+    }
+
+    // The streaming is done: the segment is complete.
+    void Finish() {
+        if (!m_pTarget)
+            return;
+        m_pTarget->m_nBytesDone = static_cast<int64_t>(m_nBytes);
+        m_pTarget->UpdateProgress();
+    }
+
+private:
+    void ShowPassed(uint64_t nPassed) {
+        const uint64_t nInSegment = nPassed > m_nStart ? nPassed - m_nStart : 0;
+        m_pTarget->m_nBytesDone = static_cast<int64_t>(std::min(nInSegment, m_nBytes));
+    }
+    void Call() {
+        m_pTarget->UpdateProgress();
+        m_nMark += m_nAvg;
+    }
+
+    CProgressTarget* m_pTarget;
+    uint64_t m_nAvg;
+    uint64_t m_nMark;
+    uint64_t m_nStart;
+    uint64_t m_nBytes;
+};
+
+// One cut's pass over the source's sample data, from its first byte to the
+// segment's end: whole blocks before the window are passed over unread, long
+// runs of the middle are copied inside the kernel, and every other block is
+// read, shaped by the envelope and written as far as it lies in the segment.
+class CSegmentStream {
+public:
+    CSegmentStream(CRiffReader& in, CRiffWriter& out, const SClipPlan& plan, const SWaveFormat& fmt,
+                   uint64_t nDataSize, CCutProgress& progress)
+        : m_in(in), m_out(out), m_plan(plan), m_envelope(plan, fmt),
+          m_nBlock(static_cast<uint64_t>(TransferBlockSize(fmt.type))), m_nDataSize(nDataSize),
+          m_progress(progress) {}
+
+    EClipError Run() {
+        if (EClipError eError = SkipToWindow(); eError != EClipError::None)
+            return eError;
+        for (bool bMore = true; bMore;) {
+            if (m_bKernelCopy) {
+                if (EClipError eError = CopyMiddle(); eError != EClipError::None)
+                    return eError;
+            }
+            if (EClipError eError = ShapeBlock(bMore); eError != EClipError::None)
+                return eError;
+        }
+        m_progress.Finish();
+        return EClipError::None;
+    }
+
+private:
+    // None of the bytes of the whole blocks before the window is written.
+    EClipError SkipToWindow() {
+        const uint64_t nBlocks = std::min(m_plan.dwStart / m_nBlock, m_in.Remaining() / m_nBlock);
+        if (nBlocks > 0 && !m_in.Skip(nBlocks * m_nBlock))
+            return EClipError::Read;
+        PassBlocks(nBlocks);
+        return EClipError::None;
+    }
+
+    // Whole blocks from the envelope's position on that lie in the middle, in
+    // the segment, in the data chunk and in the file: the envelope would
+    // leave them as they are.
+    uint64_t MiddleBlocksAhead() const {
+        const uint64_t dwPos = m_envelope.Pos();
+        if (dwPos < m_plan.dwFadeInEnd)
+            return 0;
+        const uint64_t dwEnd = std::min({m_plan.dwSustainEnd, m_plan.dwEnd, m_nDataSize, dwPos + m_in.Remaining()});
+        return dwEnd > dwPos ? (dwEnd - dwPos) / m_nBlock : 0;
+    }
+
+    // The middle ahead, when it is long enough, goes from file to file inside
+    // the kernel. A copy that comes up short is not tried again: the rest goes
+    // block by block, with the same bytes and the same progress.
+    EClipError CopyMiddle() {
+        const uint64_t nBlocks = MiddleBlocksAhead();
+        if (nBlocks * m_nBlock < kMinKernelCopy)
+            return EClipError::None;
+        uint64_t nCopied = 0;
+        if (!m_out.CopyBlocks(m_in.Fd(), m_in.Tell(), nBlocks, m_nBlock, nCopied))
+            return EClipError::Write;
+        if (nCopied > 0 && !m_in.Skip(nCopied * m_nBlock))
+            return EClipError::Read;
+        m_bKernelCopy = nCopied == nBlocks;
+        PassBlocks(nCopied);
+        return EClipError::None;
+    }
+
+    // Blocks that went by without the envelope's walk: all or none of their
+    // bytes written.
+    void PassBlocks(uint64_t nBlocks) {
+        m_envelope.Pass(nBlocks * m_nBlock);
+        m_progress.AfterBlocks(m_nPassed, nBlocks, m_nBlock);
+        m_nPassed += nBlocks * m_nBlock;
+    }
+
+    // The next block; bMore is false once the data or the segment has ended.
+    EClipError ShapeBlock(bool& bMore) {
+        bMore = false;
+        uint8_t* pBlock = nullptr;
+        const int64_t n = m_in.ReadView(pBlock, static_cast<size_t>(m_nBlock));
+        if (n < 0)
+            return EClipError::Read;
+        if (n == 0)
+            return EClipError::None;
+        int nFirst = 0;
+        const int nEnd = m_envelope.Apply(pBlock, static_cast<int>(n), nFirst);
+        m_nPassed += static_cast<uint64_t>(nFirst);
+        if (nEnd > nFirst && m_nPassed < m_nDataSize) {
+            const uint64_t nOut = std::min<uint64_t>(static_cast<uint64_t>(nEnd - nFirst), m_nDataSize - m_nPassed);
+            if (!m_out.Write(pBlock + nFirst, static_cast<size_t>(nOut)))
+                return EClipError::Write;
+            m_nPassed += nOut;
+        }
+        m_progress.AfterBlock(m_nPassed);
+        bMore = static_cast<uint64_t>(nEnd) == m_nBlock;
+        return EClipError::None;
+    }
+
+    CRiffReader& m_in;
+    CRiffWriter& m_out;
+    const SClipPlan& m_plan;
+    CEnvelope m_envelope;
+    const uint64_t m_nBlock;
+    const uint64_t m_nDataSize;  // as the "data" chunk says
+    CCutProgress& m_progress;
+    uint64_t m_nPassed = 0;  // offset in the sample data of the next byte to write
+    bool m_bKernelCopy = true;
+};
+
 uint64_t Padded(uint64_t n) { return n + (n & 1); }
 
 uint64_t RoundUp(uint64_t n, uint64_t nStep) { return (n + nStep - 1) / nStep * nStep; }
 
 }  // namespace
 
-CWaveClipper::CWaveClipper(CProgressTarget* pTarget) : m_pProgress(pTarget) {}
+CWaveClipper::CWaveClipper(CProgressTarget* pProgress) : m_pProgress(pProgress) {}
 
 CWaveClipper::~CWaveClipper() = default;
 
-int CWaveClipper::Fail(const char* pszMessage) {
-    m_strError = pszMessage;
+int CWaveClipper::Fail(EClipError eError) {
+    m_eError = eError;
     return 1;
 }
 
 int CWaveClipper::SetTimes(const SCutTimes& times) {
     m_times = times;
-    return IsLengthBelowZones(times) ? Fail(kErrLength) : 0;
-}
-
-uint64_t CWaveClipper::MsToBytes(const WAVEFORMATEX& fmt, uint32_t dwMs) {
-    const double dBytes = static_cast<double>(fmt.nAvgBytesPerSec) * static_cast<double>(dwMs) * 0.001;
-    uint64_t x = static_cast<uint64_t>(dBytes);
-    const uint64_t nAlign = fmt.nBlockAlign;
-    if (nAlign != 0 && x % nAlign != 0)
-        x += nAlign - x % nAlign;
-    return x;
-}
-
-void CWaveClipper::ComputePlan(const WAVEFORMATEX& fmt) {
-    auto B = [&fmt](uint32_t dwMs) { return MsToBytes(fmt, dwMs); };
-    // The middle is converted as one time, not as the window less the zones.
-    const SCutTimes& t = m_times;
-    const uint32_t dwMiddle = t.dwLength - t.dwHeadBlank - t.dwFadeIn - t.dwTailBlank - t.dwFadeOut;
-    m_dwWindow = B(t.dwLength);
-    m_dwStart = B(t.dwFrom);
-    m_dwHeadEnd = m_dwStart + B(t.dwHeadBlank);
-    m_dwFadeInEnd = m_dwHeadEnd + B(t.dwFadeIn);
-    m_dwSustainEnd = m_dwFadeInEnd + B(dwMiddle);
-    m_dwFadeOutEnd = m_dwSustainEnd + B(t.dwFadeOut);
-    m_dwTailEnd = m_dwFadeOutEnd + B(t.dwTailBlank);
-}
-
-int CWaveClipper::ApplyEnvelope(uint8_t* pBlock, int nCount, const SWaveFormat& fmt, int& nFirst) {
-    if (m_dwPos == 0)
-        ComputePlan(fmt.rec);
-    nFirst = nCount;
-    if (nCount <= 0)
-        return 0;
-
-    // A sample belongs to the zone its first byte lies in. Samples start at
-    // multiples of their size, so each boundary becomes the index of the first
-    // sample at or past it.
-    const uint64_t nItem = static_cast<uint64_t>(std::max(1, SampleSize(fmt.type)));
-    const uint64_t dwPos0 = m_dwPos;
-    const auto count = static_cast<uint64_t>(nCount);
-    auto IndexOf = [&](uint64_t dwBoundary) -> uint64_t {
-        if (dwBoundary <= dwPos0)
-            return 0;
-        return std::min(RoundUp(dwBoundary - dwPos0, nItem), count);
-    };
-
-    const uint64_t iEnd = IndexOf(std::min(m_dwStart + m_dwWindow, m_dwTailEnd));
-    const uint64_t iStart = IndexOf(m_dwStart);
-    if (iStart < iEnd)
-        nFirst = static_cast<int>(iStart);
-
-    enum class EZone { Blank, FadeIn, Middle, FadeOut };
-    const struct {
-        uint64_t dwBegin, dwEnd;
-        EZone zone;
-    } zones[] = {
-        {m_dwStart, m_dwHeadEnd, EZone::Blank},
-        {m_dwHeadEnd, m_dwFadeInEnd, EZone::FadeIn},
-        {m_dwFadeInEnd, m_dwSustainEnd, EZone::Middle},
-        {m_dwSustainEnd, m_dwFadeOutEnd, EZone::FadeOut},
-        {m_dwFadeOutEnd, m_dwTailEnd, EZone::Blank},
-    };
-    for (const auto& z : zones) {
-        const uint64_t iBegin = IndexOf(z.dwBegin);
-        const uint64_t iZoneEnd = std::min(IndexOf(z.dwEnd), iEnd);
-        if (iBegin >= iZoneEnd || z.zone == EZone::Middle)
-            continue;
-        if (z.zone == EZone::Blank)
-            ShapeBlank(pBlock, iBegin, iZoneEnd, fmt.type);
-        else
-            ShapeFade(pBlock, iBegin, iZoneEnd, count, dwPos0, fmt.type,
-                      SFade{z.dwBegin, z.dwEnd, z.zone == EZone::FadeIn});
-    }
-
-    m_dwPos += iEnd;
-    return static_cast<int>(iEnd);
+    return IsLengthBelowZones(times) ? Fail(EClipError::LengthBelowZones) : 0;
 }
 
 int CWaveClipper::Cut(const std::string& strSource, const std::string& strDest) {
     m_strSource = strSource;
     m_strDest = strDest;
-    m_dwPos = m_dwSustainEnd = m_dwStart = m_dwFadeInEnd = m_dwHeadEnd = 0;
-    m_dwWindow = m_dwFadeOutEnd = m_dwTailEnd = 0;
+    m_plan = SClipPlan();
     const int nResult = ClipFile();
     if (m_pProgress) {
         m_pProgress->m_nBytesTotal = 0;
@@ -171,54 +255,54 @@ int CWaveClipper::ClipFile() {
     if (m_strDest.empty())
         return 1;
     if (m_strSource.size() > kMaxPathBytes)
-        return Fail(kErrPathTooLong);
+        return Fail(EClipError::PathTooLong);
 
     SSource src;
     if (int nResult = OpenSource(src))
         return nResult;
-    ComputePlan(src.fmt.rec);
+    m_plan = MakeClipPlan(m_times, src.fmt.rec);
     if (OutputRiffSize(src) > kMaxRiffSize)
-        return Fail(kErrTooLarge);
+        return Fail(EClipError::TooLarge);
     if (m_strDest.size() > kMaxPathBytes)
-        return Fail(kErrPathTooLong);
+        return Fail(EClipError::PathTooLong);
 
     CRiffWriter dst;
     if (!dst.Create(m_strDest))
-        return Fail(kErrCreate);
+        return Fail(EClipError::Create);
     SChunk riff, data;
     if (!WriteHeader(dst, OutputFmtBody(src.fmtBody, src.fmt.rec), riff, data))
-        return Fail(kErrWrite);
+        return Fail(EClipError::Write);
     if (int nResult = Stream(src, dst))
         return nResult;
     src.reader.Close();
     if (!dst.Ascend(data) || !dst.Ascend(riff) || !dst.Commit())
-        return Fail(kErrWrite);
+        return Fail(EClipError::Write);
     return 0;
 }
 
 int CWaveClipper::OpenSource(SSource& src) {
     CRiffReader& in = src.reader;
     if (!in.Open(m_strSource))
-        return Fail(kErrOpen);
+        return Fail(EClipError::Open);
     SChunk riff, fmt, data;
     if (!in.SeekStart() || !in.DescendRiff(MakeFourCC("WAVE"), riff))
-        return Fail(kErrNotWave);
+        return Fail(EClipError::NotWave);
     if (!in.DescendChunk(MakeFourCC("fmt "), riff, fmt))
-        return Fail(kErrNoFmt);
+        return Fail(EClipError::NoFmt);
     // A damaged size must not make us allocate what the file does not hold,
     // nor more than any format record can be: 18 bytes and cbSize more.
     if (fmt.cksize > in.Remaining() || fmt.cksize > kMaxFmtBytes)
-        return Fail(kErrReadFmt);
+        return Fail(EClipError::ReadFmt);
     src.fmtBody.assign(fmt.cksize, 0);
     if (in.Read(src.fmtBody.data(), src.fmtBody.size()) != static_cast<int64_t>(fmt.cksize))
-        return Fail(kErrReadFmt);
+        return Fail(EClipError::ReadFmt);
     src.fmt.rec = ParseWaveFormat(src.fmtBody.data(), src.fmtBody.size());
     src.fmt.type = SampleTypeOf(src.fmtBody.data(), src.fmtBody.size());
     in.Ascend(fmt);  // the search for "data" decides whether this went wrong
     if (!in.DescendChunk(MakeFourCC("data"), riff, data))
-        return Fail(kErrNoData);
+        return Fail(EClipError::NoData);
     if (src.fmt.type == ESampleType::Unsupported)
-        return Fail(kErrUnsupported);
+        return Fail(EClipError::Unsupported);
     src.nDataSize = data.cksize;
     src.nDataInFile = in.Remaining();
     return 0;
@@ -226,12 +310,11 @@ int CWaveClipper::OpenSource(SSource& src) {
 
 uint64_t CWaveClipper::OutputRiffSize(const SSource& src) const {
     // The bytes the plan will write: whole samples from the first one at or
-    // past the start up to the first one at or past the end of the window part,
-    // no further than the data chunk and the file.
+    // past the start up to the first one at or past the segment's end, no
+    // further than the data chunk and the file.
     const uint64_t nItem = static_cast<uint64_t>(SampleSize(src.fmt.type));
-    const uint64_t nFirst = RoundUp(m_dwStart, nItem);
-    const uint64_t nLast = std::min({RoundUp(std::min(m_dwStart + m_dwWindow, m_dwTailEnd), nItem),
-                                     src.nDataSize, src.nDataInFile});
+    const uint64_t nFirst = RoundUp(m_plan.dwStart, nItem);
+    const uint64_t nLast = std::min({RoundUp(m_plan.dwEnd, nItem), src.nDataSize, src.nDataInFile});
     const uint64_t nSamples = nLast > nFirst ? nLast - nFirst : 0;
     const uint64_t nFmt = std::max<uint64_t>(src.fmtBody.size(), kWaveFormatExSize);
     return 4 + 8 + Padded(nFmt) + 8 + Padded(nSamples);
@@ -251,96 +334,15 @@ uint64_t CWaveClipper::SegmentBytes(const SSource& src) const {
     // segment that runs past the data ends its bar full, one that starts
     // past it has nothing to show.
     const uint64_t nData = std::min(src.nDataSize, src.nDataInFile);
-    uint64_t nLeft = nData > m_dwStart ? nData - m_dwStart : 0;
+    uint64_t nLeft = nData > m_plan.dwStart ? nData - m_plan.dwStart : 0;
     if (src.fmt.rec.nBlockAlign != 0)
         nLeft -= nLeft % src.fmt.rec.nBlockAlign;
-    return std::min(m_dwWindow, nLeft);
-}
-
-uint64_t CWaveClipper::MiddleBlocksAhead(const SSource& src, int nBlock) const {
-    // Whole blocks from here on that lie in the middle, in the window, in the
-    // data chunk and in the file: the envelope would write them as they are.
-    if (m_dwPos < m_dwFadeInEnd)
-        return 0;
-    const uint64_t dwEnd = std::min({m_dwSustainEnd, m_dwStart + m_dwWindow, m_dwTailEnd, src.nDataSize,
-                                     m_dwPos + src.reader.Remaining()});
-    return dwEnd > m_dwPos ? (dwEnd - m_dwPos) / static_cast<uint64_t>(nBlock) : 0;
+    return std::min(m_plan.dwWindow, nLeft);
 }
 
 int CWaveClipper::Stream(SSource& src, CRiffWriter& dst) {
-    const int nBlock = TransferBlockSize(src.fmt.type);
-    const auto nAvg = static_cast<int64_t>(src.fmt.rec.nAvgBytesPerSec);
-    const auto nData = static_cast<int64_t>(src.nDataSize);
-    const auto nSegmentStart = static_cast<int64_t>(m_dwStart);
-    const auto nSegmentBytes = static_cast<int64_t>(SegmentBytes(src));
-    int64_t r = 0;  // offset in the sample data of the next byte to write
-    int64_t nMark = nAvg;
-    if (m_pProgress)
-        m_pProgress->m_nBytesTotal = nSegmentBytes;
-    // Shown: the segment's bytes passed. Asked for: once per second's worth
-    // of source bytes passed, at most once a block.
-    auto AfterBlock = [&] {
-        if (!m_pProgress)
-            return;
-        m_pProgress->m_nBytesDone = std::clamp<int64_t>(r - nSegmentStart, 0, nSegmentBytes);
-        if (r >= nMark) {
-            m_pProgress->UpdateProgress();
-            nMark += nAvg;
-        }
-    };
-    // Blocks that went past without the envelope: it would have left them as
-    // they are, all or none of their bytes written.
-    auto PassBlocks = [&](uint64_t nBlocks) {
-        for (uint64_t i = 0; i < nBlocks; ++i) {
-            m_dwPos += nBlock;
-            r += nBlock;
-            AfterBlock();
-        }
-    };
-
-    // Whole blocks before the window are passed over unread: none of their
-    // bytes is written.
-    const uint64_t nSkipped = std::min(m_dwStart / nBlock, src.reader.Remaining() / nBlock);
-    if (nSkipped > 0 && !src.reader.Skip(nSkipped * nBlock))
-        return Fail(kErrRead);
-    PassBlocks(nSkipped);
-
-    bool bKernelCopy = true;  // until a copy comes up short: then block by block
-    for (;;) {
-        // The untouched middle goes from file to file inside the kernel.
-        const uint64_t nMiddle = bKernelCopy ? MiddleBlocksAhead(src, nBlock) : 0;
-        if (nMiddle * nBlock >= kMinKernelCopy) {
-            uint64_t nCopied = 0;
-            if (!dst.CopyBlocks(src.reader.Fd(), src.reader.Tell(), nMiddle, nBlock, nCopied))
-                return Fail(kErrWrite);
-            if (nCopied > 0 && !src.reader.Skip(nCopied * nBlock))
-                return Fail(kErrRead);
-            PassBlocks(nCopied);
-            bKernelCopy = nCopied == nMiddle;
-        }
-
-        uint8_t* pBlock = nullptr;
-        const int64_t n = src.reader.ReadView(pBlock, static_cast<size_t>(nBlock));
-        if (n == 0)
-            break;
-        if (n < 0)
-            return Fail(kErrRead);
-        int nFirst = 0;
-        const int nEnd = ApplyEnvelope(pBlock, static_cast<int>(n), src.fmt, nFirst);
-        r += nFirst;
-        if (nEnd > nFirst && r < nData) {
-            const int64_t nOut = std::min<int64_t>(nEnd - nFirst, nData - r);
-            if (!dst.Write(pBlock + nFirst, static_cast<size_t>(nOut)))
-                return Fail(kErrWrite);
-            r += nOut;
-        }
-        AfterBlock();
-        if (nEnd != nBlock)
-            break;
-    }
-    if (m_pProgress) {
-        m_pProgress->m_nBytesDone = nSegmentBytes;
-        m_pProgress->UpdateProgress();
-    }
-    return 0;
+    CCutProgress progress(m_pProgress, src.fmt.rec.nAvgBytesPerSec, m_plan.dwStart, SegmentBytes(src));
+    CSegmentStream stream(src.reader, dst, m_plan, src.fmt, src.nDataSize, progress);
+    const EClipError eError = stream.Run();
+    return eError == EClipError::None ? 0 : Fail(eError);
 }

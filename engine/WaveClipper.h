@@ -3,6 +3,8 @@
 // with a given length, shaped by head blank, fade-in, untouched middle,
 // fade-out and tail blank.
 
+#include "engine/ClipError.h"
+#include "engine/ClipPlan.h"
 #include "engine/CutTimes.h"
 #include "engine/WaveFormat.h"
 
@@ -17,7 +19,7 @@ struct SChunk;
 class CWaveClipper {
 public:
     // The target sees the byte progress of every Cut; it may be null.
-    explicit CWaveClipper(CProgressTarget* pTarget = nullptr);
+    explicit CWaveClipper(CProgressTarget* pProgress = nullptr);
     virtual ~CWaveClipper();
 
     // Stores the times for the cuts that follow; returns 1 with a message when
@@ -26,19 +28,13 @@ public:
     int SetTimes(const SCutTimes& times);
 
     // Writes strDest from strSource; 0 when the new file is complete, 1 on any
-    // failure (see GetErrorText). A failed cut leaves no file behind and an
-    // older file at strDest as it was.
+    // failure (see GetError). A failed cut leaves no file behind and an older
+    // file at strDest as it was.
     int Cut(const std::string& strSource, const std::string& strDest);
 
-    std::string GetErrorText() const { return m_strError; }
-
-    // Bytes of sample data in ms, raised to a whole block.
-    static uint64_t MsToBytes(const WAVEFORMATEX& fmt, uint32_t dwMs);
-
-    // Shapes nCount bytes of sample data in place, the next block in file order.
-    // Returns the end of the block's part of the window; nFirst is its start
-    // (nCount when no byte of the block lies in the window).
-    int ApplyEnvelope(uint8_t* pBlock, int nCount, const SWaveFormat& fmt, int& nFirst);
+    // The last failure; kept until the next one (a blank path sets none).
+    EClipError GetError() const { return m_eError; }
+    std::string GetErrorText() const { return ClipErrorText(m_eError); }
 
 private:
     struct SSource;
@@ -48,26 +44,13 @@ private:
     uint64_t OutputRiffSize(const SSource& src) const;
     static bool WriteHeader(CRiffWriter& dst, const std::vector<uint8_t>& fmtBody, SChunk& riff, SChunk& data);
     int Stream(SSource& src, CRiffWriter& dst);
-    uint64_t MiddleBlocksAhead(const SSource& src, int nBlock) const;
-    void ComputePlan(const WAVEFORMATEX& fmt);
-    int Fail(const char* pszMessage);
-
     uint64_t SegmentBytes(const SSource& src) const;
+    int Fail(EClipError eError);
 
     CProgressTarget* m_pProgress;
-    std::string m_strError;
+    EClipError m_eError = EClipError::None;
     std::string m_strSource;
     std::string m_strDest;
-
     SCutTimes m_times;
-
-    // Offsets in the source's sample data.
-    uint64_t m_dwPos = 0;
-    uint64_t m_dwSustainEnd = 0;
-    uint64_t m_dwStart = 0;
-    uint64_t m_dwFadeInEnd = 0;
-    uint64_t m_dwHeadEnd = 0;
-    uint64_t m_dwWindow = 0;
-    uint64_t m_dwFadeOutEnd = 0;
-    uint64_t m_dwTailEnd = 0;
+    SClipPlan m_plan;  // of the current cut's source
 };

@@ -1,29 +1,21 @@
 #include "engine/WaveFormat.h"
 
+#include "platform/LittleEndian.h"
+
 namespace {
 
-uint16_t Le16(const uint8_t* p, size_t nSize, size_t nAt) {
-    uint16_t v = 0;
-    for (size_t i = 0; i < 2; ++i) {
-        if (nAt + i < nSize)
-            v = static_cast<uint16_t>(v | (p[nAt + i] << (8 * i)));
-    }
-    return v;
+// A field of a body that may end early: the bytes past its end read as 0.
+template <int nBytes>
+uint32_t FieldAt(const uint8_t* p, size_t nSize, size_t nAt) {
+    uint8_t field[nBytes] = {};
+    for (size_t i = 0; i < static_cast<size_t>(nBytes) && nAt + i < nSize; ++i)
+        field[i] = p[nAt + i];
+    return LoadLe<nBytes>(field);
 }
 
-uint32_t Le32(const uint8_t* p, size_t nSize, size_t nAt) {
-    return Le16(p, nSize, nAt) | (static_cast<uint32_t>(Le16(p, nSize, nAt + 2)) << 16);
-}
+uint16_t Le16(const uint8_t* p, size_t nSize, size_t nAt) { return static_cast<uint16_t>(FieldAt<2>(p, nSize, nAt)); }
 
-void Put16(uint8_t* p, uint16_t v) {
-    p[0] = static_cast<uint8_t>(v);
-    p[1] = static_cast<uint8_t>(v >> 8);
-}
-
-void Put32(uint8_t* p, uint32_t v) {
-    Put16(p, static_cast<uint16_t>(v));
-    Put16(p + 2, static_cast<uint16_t>(v >> 16));
-}
+uint32_t Le32(const uint8_t* p, size_t nSize, size_t nAt) { return FieldAt<4>(p, nSize, nAt); }
 
 // Where the extensible format keeps its real format tag.
 constexpr size_t kSubFormatOffset = 24;
@@ -43,13 +35,13 @@ WAVEFORMATEX ParseWaveFormat(const uint8_t* pBody, size_t nSize) {
 }
 
 void StoreWaveFormat(const WAVEFORMATEX& fmt, uint8_t out[kWaveFormatExSize]) {
-    Put16(out, fmt.wFormatTag);
-    Put16(out + 2, fmt.nChannels);
-    Put32(out + 4, fmt.nSamplesPerSec);
-    Put32(out + 8, fmt.nAvgBytesPerSec);
-    Put16(out + 12, fmt.nBlockAlign);
-    Put16(out + 14, fmt.wBitsPerSample);
-    Put16(out + 16, fmt.cbSize);
+    StoreLe16(out, fmt.wFormatTag);
+    StoreLe16(out + 2, fmt.nChannels);
+    StoreLe32(out + 4, fmt.nSamplesPerSec);
+    StoreLe32(out + 8, fmt.nAvgBytesPerSec);
+    StoreLe16(out + 12, fmt.nBlockAlign);
+    StoreLe16(out + 14, fmt.wBitsPerSample);
+    StoreLe16(out + 16, fmt.cbSize);
 }
 
 ESampleType SampleTypeOf(const uint8_t* pBody, size_t nSize) {

@@ -102,20 +102,11 @@ struct CCheckingTarget : CProgressTarget {
     }
 };
 
-bool IsKnownMessage(const std::string& strText) {
-    static const char* const kTexts[] = {
-        "Failed to open file.",
-        "Not a waveform-audio file.",
-        "Unable to locate 'fmt' chunk.",
-        "Error reading 'fmt' chunk.",
-        "Unable to locate 'data' chunk.",
-        "Unsupported wave format.",
-        "The new wave file would exceed 4 GB.",
-        "wavefile create error. bad filename?",
-        "error of wavefile writing.",
-        "Error of reading wavefile.",
-    };
-    return std::any_of(std::begin(kTexts), std::end(kTexts), [&](const char* p) { return strText == p; });
+// What the source or the disk may make a cut fail with: the times were
+// checked before and the paths are short.
+bool IsSourceOrDiskFailure(EClipError eError) {
+    return eError != EClipError::None && eError != EClipError::LengthBelowZones &&
+           eError != EClipError::PathTooLong;
 }
 
 bool AllZonesEmpty(const SControl& c) {
@@ -149,7 +140,7 @@ void CheckNewFile(const Bytes& out, const uint8_t* pSource, size_t nSource, bool
 
 struct SOutcome {
     int nResult;
-    std::string strMessage;
+    EClipError eError;
     Bytes file;
 };
 
@@ -166,7 +157,7 @@ SOutcome CutOnce(const SControl& c, const std::string& strSource, const std::str
     }
     FUZZ_CHECK(target.m_nBytesTotal == 0);
     FUZZ_CHECK(o.nResult == 0 || o.nResult == 1);
-    o.strMessage = clip.GetErrorText();
+    o.eError = clip.GetError();
     o.file = ReadWhole(strDest);
     return o;
 }
@@ -199,7 +190,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize) {
     if (o.nResult == 0) {
         CheckNewFile(o.file, pSource, nSource, AllZonesEmpty(c));
     } else {
-        FUZZ_CHECK(IsKnownMessage(o.strMessage));
+        FUZZ_CHECK(IsSourceOrDiskFailure(o.eError));
         if (c.bEarlierFile)
             FUZZ_CHECK(o.file == earlier);
     }
@@ -211,7 +202,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize) {
         sound.disk = EDisk::Sound;
         const SOutcome ref = CutOnce(sound, strSource, strDir + "/ref.wav");
         FUZZ_CHECK(ref.nResult == o.nResult);
-        FUZZ_CHECK(ref.strMessage == o.strMessage);
+        FUZZ_CHECK(ref.eError == o.eError);
         if (o.nResult == 0)
             FUZZ_CHECK(ref.file == o.file);
     }

@@ -193,7 +193,6 @@ bool CFileReader::Open(const std::string& strPath) {
     m_buf.reset(new uint8_t[kBufferSize]);
     m_nBufPos = 0;
     m_nBegin = m_nEnd = 0;
-    m_bError = false;
     return true;
 }
 
@@ -237,7 +236,6 @@ bool CFileReader::Fill(size_t nWanted) {
         if (k < 0 && errno == EINTR)
             continue;
         if (k < 0) {
-            m_bError = true;
             m_nError = errno;
             return false;
         }

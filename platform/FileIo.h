@@ -50,7 +50,6 @@ public:
 
     bool Open(const std::string& strPath);
     void Close();
-    bool IsOpen() const { return m_fd >= 0; }
     int Fd() const { return m_fd; }
 
     uint64_t Size() const { return m_nSize; }  // as it was at Open
@@ -78,7 +77,6 @@ private:
     uint64_t m_nBufPos = 0;  // file offset of m_buf[0]
     size_t m_nBegin = 0;     // next unread byte in m_buf
     size_t m_nEnd = 0;       // end of the valid bytes in m_buf
-    bool m_bError = false;
     int m_nError = 0;
 };
 

@@ -5,6 +5,7 @@
 #include "paths/Chars.h"
 #include "platform/FileIo.h"
 #include "platform/Folders.h"
+#include "platform/LittleEndian.h"
 #include "res/Strings.h"
 #include "settings/ProgramFolder.h"
 #include "settings/SettingsPlace.h"
@@ -20,9 +21,8 @@ class CImageWriter {
 public:
     explicit CImageWriter(uint8_t* p) : m_p(p) {}
     void Int32(int32_t v) {
-        auto u = static_cast<uint32_t>(v);
-        for (int i = 0; i < 4; ++i)
-            *m_p++ = static_cast<uint8_t>(u >> (8 * i));
+        StoreLe32(m_p, static_cast<uint32_t>(v));
+        m_p += 4;
     }
     void Rect(const SRect& rc) {
         Int32(rc.left);
@@ -43,10 +43,9 @@ class CImageReader {
 public:
     explicit CImageReader(const uint8_t* p) : m_p(p) {}
     int32_t Int32() {
-        uint32_t u = 0;
-        for (int i = 0; i < 4; ++i)
-            u |= static_cast<uint32_t>(*m_p++) << (8 * i);
-        return static_cast<int32_t>(u);
+        const auto v = static_cast<int32_t>(LoadLe32(m_p));
+        m_p += 4;
+        return v;
     }
     SRect Rect() {
         SRect rc;
@@ -125,7 +124,7 @@ void CSnipSettings::SaveWindowPlacement(int nDialogId, const SRect& rcNormal) {
 }
 
 void CSnipSettings::SetDefaults() {
-    m_nVersion = m_nCurrentVersion;
+    m_nVersion = kCurrentVersion;
     m_rcMainDlg = SRect();
     m_rcReadmeDlg = SRect();
     m_byReserved = kReservedByteDefault;
@@ -174,12 +173,12 @@ void CSnipSettings::Load() {
     if (file.Read(abImage, kImageSize) != static_cast<int64_t>(kImageSize))
         return;
     DecodeImage(abImage);
-    if (m_nVersion != m_nCurrentVersion)
+    if (m_nVersion != kCurrentVersion)
         SetDefaults();
 }
 
 void CSnipSettings::Save() {
-    m_nVersion = m_nCurrentVersion;
+    m_nVersion = kCurrentVersion;
     uint8_t abImage[kImageSize];
     EncodeImage(abImage);
     // Written beside the old file and renamed over it: a save that fails at

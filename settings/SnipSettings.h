@@ -85,6 +85,5 @@ private:
     std::string m_strProgramFolder;
     std::string m_strSettingsPath;
     bool m_bMakeFolder = false;  // the user's settings folder: made when first saved
-    const int32_t m_nCurrentVersion = kCurrentVersion;
     bool m_bFileFound = false;
 };

@@ -40,6 +40,7 @@ public:
     std::string strPrefixField;
     std::string strSuffixField;
     bool bReplaceBox = false;
+    bool bSkipExisting = false;  // no control of the window's: the command line's
     CutParamBlock params;
     SCutTimes times;  // the same times, for the reference cut
 
@@ -57,7 +58,7 @@ public:
     SRunInputs ReadControls() override {
         ++nReadControls;
         EXPECT_EQ(nRunDepth, 1) << "controls read outside the run";
-        return {strPrefixField, strSuffixField, bReplaceBox, params};
+        return {strPrefixField, strSuffixField, bReplaceBox, params, bSkipExisting};
     }
     void ShowTrimmedNames(const std::string& strPrefix, const std::string& strSuffix) override {
         trimmed.push_back({strPrefix, strSuffix});
@@ -277,15 +278,17 @@ TEST_F(BatchRunTest, TrimsPrefixAndSuffixAtTheEndOnly) {
 struct SReplaceCase {
     const char* pszName;
     bool bReplaceBox;
+    bool bSkipExisting;
     std::deque<EMsgButton> answers;
     bool bReplaced;
 };
 
 TEST_F(BatchRunTest, ExistingOutputIsReplacedOnlyWithTheBoxOrAYes) {
     const SReplaceCase kCases[] = {
-        {"box ticked: no question", true, {}, true},
-        {"box clear, Yes", false, {EMsgButton::Yes}, true},
-        {"box clear, No", false, {EMsgButton::No}, false},
+        {"box ticked: no question", true, false, {}, true},
+        {"box clear, Yes", false, false, {EMsgButton::Yes}, true},
+        {"box clear, No", false, false, {EMsgButton::No}, false},
+        {"existing files skipped: kept, no question, the run goes on", false, true, {}, false},
     };
     const Bytes kOld{'o', 'l', 'd'};
     for (const SReplaceCase& c : kCases) {
@@ -295,8 +298,9 @@ TEST_F(BatchRunTest, ExistingOutputIsReplacedOnlyWithTheBoxOrAYes) {
         h.strPrefixField = "cut_";
         h.SetTimes({200, 1000, 50, 100, 100, 50});
         h.bReplaceBox = c.bReplaceBox;
+        h.bSkipExisting = c.bSkipExisting;
         h.answers = c.answers;
-        for (const char* pszName : {"a.wav", "b.wav"}) {
+        for (const char* pszName : {"a.wav", "b.wav", "c.wav"}) {
             h.entries.push_back(d / pszName);
             WriteBytes(h.entries.back(), Source(3000));
         }
@@ -305,9 +309,13 @@ TEST_F(BatchRunTest, ExistingOutputIsReplacedOnlyWithTheBoxOrAYes) {
         SBatchResult r = RunBatch(h);
         EXPECT_TRUE(FileExists(d / "cut_a.wav")) << "the earlier output is kept";
         EXPECT_EQ(ReadBytes(d / "cut_b.wav") != kOld, c.bReplaced);
+        EXPECT_EQ(FileExists(d / "cut_c.wav"), r.eEnd == EBatchEnd::Finished);
+        EXPECT_EQ(r.nFailed, 0);
         EXPECT_TRUE(h.answers.empty());
-        if (c.bReplaceBox) {
+        if (c.bReplaceBox || c.bSkipExisting) {
+            EXPECT_EQ(r.eEnd, EBatchEnd::Finished);
             EXPECT_EQ(h.shown.size(), 1u);  // the finishing message alone
+            EXPECT_EQ(h.m_nDone, 3);        // a kept file counts as done
             continue;
         }
         ASSERT_GE(h.shown.size(), 1u);

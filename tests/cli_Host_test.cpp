@@ -5,6 +5,7 @@
 #include "batch/CutTimes.h"
 #include "cli/CliHost.h"
 #include "cli/CliOptions.h"
+#include "cli/SourceList.h"
 #include "settings/CutParams.h"
 #include "support/WavFixture.h"
 
@@ -21,6 +22,35 @@ TEST(CliTime, TakesEveryMillisecondUpTo32Bits) {
     EXPECT_EQ(ParseTime("71582:47.296"), std::nullopt);
     EXPECT_EQ(ParseTime("4294967.296"), std::nullopt);
     EXPECT_EQ(ParseTime("99999999999ms"), std::nullopt);
+    EXPECT_EQ(ParseTime("1193:02:47.295"), 4294967295u);
+    EXPECT_EQ(ParseTime("1193:02:47.296"), std::nullopt);
+    EXPECT_EQ(ParseTime("4294967.295s"), 4294967295u);
+    EXPECT_EQ(ParseTime("4294967.296s"), std::nullopt);
+}
+
+TEST(CliTime, FormsAcceptedAndRefused) {
+    const std::pair<const char*, std::optional<uint32_t>> kCases[] = {
+        // Seconds, minutes and seconds, milliseconds.
+        {"7", 7000}, {"1.5", 1500}, {"10.05", 10050}, {"0.005", 5}, {"1:30", 90000}, {"1:02.25", 62250},
+        {"0:59.999", 59999}, {"0001:00", 60000}, {"90ms", 90}, {"1ms", 1},
+        {"", std::nullopt}, {"abc", std::nullopt}, {"1.", std::nullopt}, {".5", std::nullopt},
+        {"1.2345", std::nullopt}, {"1:60", std::nullopt}, {"1:", std::nullopt}, {":5", std::nullopt},
+        {"5 ms", std::nullopt}, {"5.5ms", std::nullopt}, {"-1", std::nullopt}, {"1e3", std::nullopt},
+        {"4294967296ms", std::nullopt},
+        // Hours, and a seconds suffix.
+        {"1:02:03.5", 3723500}, {"0:00:00", 0},       {"10:59:59.999", 39599999}, {"100:00:00", 360000000},
+        {"0:01:02.5", 62500},   {"10s", 10000},       {"1.5s", 1500},             {"0.001s", 1},
+        {"1:02:03", 3723000},
+        // Minutes and seconds after an hour are two digits below 60.
+        {"1:2:3", std::nullopt}, {"1:2:03", std::nullopt}, {"1:02:3", std::nullopt}, {"1:60:00", std::nullopt},
+        {"1:00:60", std::nullopt}, {"1:02:03:04", std::nullopt}, {":02:03", std::nullopt}, {"1:02:03.", std::nullopt},
+        {"1:02:03.5s", std::nullopt}, {"1:30s", std::nullopt}, {"s", std::nullopt}, {"1.5 s", std::nullopt},
+        {"1s5", std::nullopt}, {"1ss", std::nullopt}, {"1.5ms", std::nullopt},
+    };
+    for (const auto& [pszTime, dwMs] : kCases) {
+        SCOPED_TRACE(pszTime);
+        EXPECT_EQ(ParseTime(pszTime), dwMs);
+    }
 }
 
 TEST(CliTime, UnitsGiveBackTheSameMilliseconds) {

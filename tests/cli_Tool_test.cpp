@@ -120,11 +120,8 @@ TEST_F(CliToolTest, EachTimeOptionSetsItsOwnTime) {
 
 TEST_F(CliToolTest, TimeFormsInMilliseconds) {
     WriteBytes(dir / "s.wav", MsWav(100000));
-    const std::pair<const char*, uint32_t> kCases[] = {
-        {"7", 7000},        {"1.5", 1500},          {"10.05", 10050}, {"0.005", 5},
-        {"1:30", 90000},    {"1:02.25", 62250},     {"0:59.999", 59999}, {"90ms", 90},
-        {"0001:00", 60000}, {"1ms", 1},
-    };
+    // Every form is read in the parser's own test; two reach a cut here.
+    const std::pair<const char*, uint32_t> kCases[] = {{"1:02.25", 62250}, {"90ms", 90}};
     for (const auto& [pszTime, dwMs] : kCases) {
         SCOPED_TRACE(pszTime);
         SToolRun r = Run({"--suffix", "_c", "--replace", "--fade-out", "0", "--tail-blank", "0", "--length",
@@ -149,24 +146,15 @@ struct SRefusedCase {
 TEST_F(CliToolTest, RefusedInputExitsWithTwoAndWritesNothing) {
     WriteBytes(dir / "s.wav", MsWav(10000));
     const SRefusedCase kCases[] = {
-        {{"--prefix", "p", "--from", "", "s.wav"}, "invalid TIME '' for --from"},
         {{"--prefix", "p", "--from", "abc", "s.wav"}, "invalid TIME 'abc' for --from"},
-        {{"--prefix", "p", "--from", "1.", "s.wav"}, "invalid TIME"},
-        {{"--prefix", "p", "--from", ".5", "s.wav"}, "invalid TIME"},
-        {{"--prefix", "p", "--from", "1.2345", "s.wav"}, "invalid TIME"},
-        {{"--prefix", "p", "--from", "1:60", "s.wav"}, "invalid TIME"},
-        {{"--prefix", "p", "--from", "1:", "s.wav"}, "invalid TIME"},
-        {{"--prefix", "p", "--from", ":5", "s.wav"}, "invalid TIME"},
-        {{"--prefix", "p", "--from", "1:2:3", "s.wav"}, "invalid TIME"},
-        {{"--prefix", "p", "--from", "5 ms", "s.wav"}, "invalid TIME"},
-        {{"--prefix", "p", "--from", "5.5ms", "s.wav"}, "invalid TIME"},
-        {{"--prefix", "p", "--from", "-1", "s.wav"}, "invalid TIME"},
-        {{"--prefix", "p", "--from", "1e3", "s.wav"}, "invalid TIME"},
-        {{"--prefix", "p", "--from", "4294967296ms", "s.wav"}, "invalid TIME"},
         {{"--prefix", "p", "--length", "71583:00", "s.wav"}, "invalid TIME '71583:00' for --length"},
         {{"--prefix", "p", "--frm", "1", "s.wav"}, "unknown option '--frm'"},
         {{"--prefix", "p", "s.wav", "--from"}, "option '--from' needs a value"},
         {{"--prefix", "p", "--replace=yes", "s.wav"}, "option '--replace' takes no value"},
+        {{"--prefix", "p", "--replace", "--skip-existing", "s.wav"},
+         "options '--replace' and '--skip-existing' exclude each other"},
+        {{"--skip-existing", "--prefix", "p", "--replace", "s.wav"},
+         "options '--replace' and '--skip-existing' exclude each other"},
         {{"--prefix", "abcdef", "s.wav"}, "--prefix holds more than 5 bytes"},
         {{"--suffix", "日本", "s.wav"}, "--suffix holds more than 5 bytes"},
         {{"--prefix", "p"}, "snipwright-cli: error: No Wavefile\n"},
@@ -200,9 +188,16 @@ TEST_F(CliToolTest, NamesOutputsAfterTheirSources) {
 
 TEST_F(CliToolTest, RepeatedFilesAreCutOnce) {
     WriteBytes(dir / "a.wav", MsWav(6000));
-    SToolRun r = Run({"--prefix", "c", "a.wav", "a.wav", "a.wav  "});
-    EXPECT_EQ(r.nExit, 0);
-    EXPECT_EQ(r.strErr, "") << "a later copy found the first one's output";
+    ASSERT_EQ(::mkdir((dir / "sub").c_str(), 0755), 0);
+    ASSERT_EQ(::symlink("a.wav", (dir / "link.wav").c_str()), 0);
+    ASSERT_EQ(::link((dir / "a.wav").c_str(), (dir / "hard.wav").c_str()), 0);
+    SToolRun r = Run({"--prefix", "c", "a.wav", "a.wav", "a.wav  ", dir / "a.wav", "sub/../a.wav", "link.wav",
+                      "hard.wav", "missing.wav", "./missing.wav"});
+    EXPECT_EQ(r.nExit, 1);
+    // Only the missing file fails, once: a later copy of a.wav would have
+    // found the first one's output.
+    EXPECT_EQ(r.strErr, "snipwright-cli: error: ./missing.wav\nFailed to open file.\n\n続けますか？ [Y/n] n\n");
+    EXPECT_EQ(dir.List(), (std::vector<std::string>{"a.wav", "ca.wav", "hard.wav", "link.wav", "sub"}));
 }
 
 TEST_F(CliToolTest, ExistingOutputIsKeptUnlessReplaceIsGiven) {
@@ -221,6 +216,22 @@ TEST_F(CliToolTest, ExistingOutputIsKeptUnlessReplaceIsGiven) {
     EXPECT_EQ(replaced.nExit, 0);
     EXPECT_EQ(replaced.strErr, "");
     EXPECT_EQ(DataSize(ReadBytes(dir / "cut_a.wav")), 6000u);
+}
+
+// Resuming a batch: the outputs of an earlier run stay, the others are cut.
+TEST_F(CliToolTest, SkipExistingKeepsOutputsAndGoesOn) {
+    const Bytes kOld{'o', 'l', 'd'};
+    for (const char* pszName : {"a.wav", "b.wav", "c.wav"})
+        WriteBytes(dir / pszName, MsWav(6000));
+    WriteBytes(dir / "cut_a.wav", kOld);
+    WriteBytes(dir / "cut_c.wav", kOld);
+    SToolRun r = Run({"--prefix", "cut_", "--skip-existing", "a.wav", "b.wav", "c.wav"});
+    EXPECT_EQ(r.nExit, 0);
+    EXPECT_EQ(r.strErr, "");
+    EXPECT_EQ(r.strOut, kFinishedLine);
+    EXPECT_EQ(ReadBytes(dir / "cut_a.wav"), kOld);
+    EXPECT_EQ(ReadBytes(dir / "cut_c.wav"), kOld);
+    EXPECT_EQ(ReadBytes(dir / "cut_b.wav"), EngineCut("b.wav", {0, 90000, 0, 0, 4000, 1000}));
 }
 
 TEST_F(CliToolTest, FailedFileStopsTheRunUnlessKeepGoingIsGiven) {

@@ -105,6 +105,31 @@ TEST_F(CutTest, TheFormatRecordTravelsWithTheFile) {
     }
 }
 
+// The words the user reads for each failure.
+TEST(ClipErrorText, EachFailureHasItsOwnWords) {
+    const struct {
+        EClipError eError;
+        const char* pszText;
+    } kTexts[] = {
+        {EClipError::None, ""},
+        {EClipError::LengthBelowZones, "WaveLength < (HeadBlank + Fade-in + Fade-out + TailBlank)"},
+        {EClipError::PathTooLong,
+         "The filename should not be longer than 4096 bytes, including the terminating NULL character."},
+        {EClipError::Open, "Failed to open file."},
+        {EClipError::NotWave, "Not a waveform-audio file."},
+        {EClipError::NoFmt, "Unable to locate 'fmt' chunk."},
+        {EClipError::ReadFmt, "Error reading 'fmt' chunk."},
+        {EClipError::NoData, "Unable to locate 'data' chunk."},
+        {EClipError::Unsupported, "Unsupported wave format."},
+        {EClipError::TooLarge, "The new wave file would exceed 4 GB."},
+        {EClipError::Create, "wavefile create error. bad filename?"},
+        {EClipError::Write, "error of wavefile writing."},
+        {EClipError::Read, "Error of reading wavefile."},
+    };
+    for (const auto& t : kTexts)
+        EXPECT_STREQ(ClipErrorText(t.eError), t.pszText) << static_cast<int>(t.eError);
+}
+
 TEST_F(CutTest, FailuresNameTheirCause) {
     const Bytes pcm = FmtBody(1, 1, 8000, 16);
     Bytes fmtShortOfFile = CRiffBuilder().Raw({'f', 'm', 't', ' '}).Build();
@@ -112,33 +137,33 @@ TEST_F(CutTest, FailuresNameTheirCause) {
     struct {
         const char* pszWhat;
         Bytes file;
-        const char* pszMessage;
+        EClipError eError;
     } const cases[] = {
-        {"not RIFF", Bytes(64, 'x'), "Not a waveform-audio file."},
-        {"RIFF of another form", CRiffBuilder("AVI ").Chunk("fmt ", pcm).Build(), "Not a waveform-audio file."},
-        {"no fmt", CRiffBuilder().Chunk("data", RampBytes(10)).Build(), "Unable to locate 'fmt' chunk."},
-        {"fmt longer than the file", fmtShortOfFile, "Error reading 'fmt' chunk."},
-        {"no data", CRiffBuilder().Chunk("fmt ", pcm).Build(), "Unable to locate 'data' chunk."},
+        {"not RIFF", Bytes(64, 'x'), EClipError::NotWave},
+        {"RIFF of another form", CRiffBuilder("AVI ").Chunk("fmt ", pcm).Build(), EClipError::NotWave},
+        {"no fmt", CRiffBuilder().Chunk("data", RampBytes(10)).Build(), EClipError::NoFmt},
+        {"fmt longer than the file", fmtShortOfFile, EClipError::ReadFmt},
+        {"no data", CRiffBuilder().Chunk("fmt ", pcm).Build(), EClipError::NoData},
         {"data before fmt", CRiffBuilder().Chunk("data", RampBytes(10)).Chunk("fmt ", pcm).Build(),
-         "Unable to locate 'data' chunk."},
-        {"A-law", MakeWavWithFmt(FmtBody(6, 1, 8000, 8)), "Unsupported wave format."},
-        {"ADPCM", MakeWavWithFmt(FmtBody(2, 1, 8000, 4)), "Unsupported wave format."},
-        {"12-bit", MakeWavWithFmt(FmtBody(1, 1, 8000, 12)), "Unsupported wave format."},
-        {"16-bit float", MakeWavWithFmt(FmtBody(3, 1, 8000, 16)), "Unsupported wave format."},
-        {"block align 0", MakeWavWithFmt(FmtBody(1, 0, 8000, 16)), "Unsupported wave format."},
-        {"extensible A-law", MakeWavWithFmt(ExtensibleFmtBody(6, 1, 8000, 8)), "Unsupported wave format."},
+         EClipError::NoData},
+        {"A-law", MakeWavWithFmt(FmtBody(6, 1, 8000, 8)), EClipError::Unsupported},
+        {"ADPCM", MakeWavWithFmt(FmtBody(2, 1, 8000, 4)), EClipError::Unsupported},
+        {"12-bit", MakeWavWithFmt(FmtBody(1, 1, 8000, 12)), EClipError::Unsupported},
+        {"16-bit float", MakeWavWithFmt(FmtBody(3, 1, 8000, 16)), EClipError::Unsupported},
+        {"block align 0", MakeWavWithFmt(FmtBody(1, 0, 8000, 16)), EClipError::Unsupported},
+        {"extensible A-law", MakeWavWithFmt(ExtensibleFmtBody(6, 1, 8000, 8)), EClipError::Unsupported},
     };
     for (const auto& c : cases) {
         CWaveClipper fresh;
         const std::string src = Src(c.file);
         EXPECT_EQ(CutFile(fresh, {0, 100, 0, 0, 0, 0}, src, dir / "out.wav"), 1) << c.pszWhat;
-        EXPECT_EQ(fresh.GetErrorText(), c.pszMessage) << c.pszWhat;
+        EXPECT_EQ(fresh.GetError(), c.eError) << c.pszWhat;
         EXPECT_FALSE(FileExists(dir / "out.wav")) << c.pszWhat;
     }
     EXPECT_EQ(CutFile(clip, {0, 100, 0, 0, 0, 0}, dir / "missing.wav", dir / "out.wav"), 1);
-    EXPECT_EQ(clip.GetErrorText(), "Failed to open file.");
+    EXPECT_EQ(clip.GetError(), EClipError::Open);
     EXPECT_EQ(CutFile(clip, {0, 100, 0, 0, 0, 0}, dir.Path(), dir / "out.wav"), 1);
-    EXPECT_EQ(clip.GetErrorText(), "Failed to open file.");  // a folder is no source
+    EXPECT_EQ(clip.GetError(), EClipError::Open);  // a folder is no source
 }
 
 TEST_F(CutTest, DestinationsThatCannotBeCreated) {
@@ -152,7 +177,7 @@ TEST_F(CutTest, DestinationsThatCannotBeCreated) {
         SCOPED_TRACE(pszDest);
         CWaveClipper fresh;
         EXPECT_EQ(CutFile(fresh, {0, 10, 0, 0, 0, 0}, src, dir / pszDest), 1);
-        EXPECT_EQ(fresh.GetErrorText(), "wavefile create error. bad filename?");
+        EXPECT_EQ(fresh.GetError(), EClipError::Create);
     }
     EXPECT_EQ(dir.List(), before);
 }
@@ -189,7 +214,7 @@ TEST_F(CutTest, PathsHoldUpToTheSystemsLimit) {
     // The source is read first: its own fault comes before the destination's.
     CWaveClipper fresh;
     EXPECT_EQ(CutFile(fresh, {0, 10, 0, 0, 0, 0}, dir / "missing.wav", strTooLong), 1);
-    EXPECT_EQ(fresh.GetErrorText(), "Failed to open file.");
+    EXPECT_EQ(fresh.GetError(), EClipError::Open);
     CWaveClipper longSource;
     EXPECT_EQ(CutFile(longSource, {0, 10, 0, 0, 0, 0}, strTooLong, dir / "out.wav"), 1);
     EXPECT_EQ(longSource.GetErrorText(), kMsg);
@@ -233,7 +258,7 @@ uint64_t MsToBytesAt(uint32_t nAvg, uint16_t nAlign, uint32_t nMs) {
     WAVEFORMATEX fmt;
     fmt.nAvgBytesPerSec = nAvg;
     fmt.nBlockAlign = nAlign;
-    return CWaveClipper::MsToBytes(fmt, nMs);
+    return MsToBytes(fmt, nMs);
 }
 
 // Records every progress call.
@@ -325,18 +350,18 @@ TEST_F(CutTest, AFailedCutLeavesNoFileAndTheOldOneIntact) {
     struct {
         const char* pszWhat;
         SFileCalls calls;
-        const char* pszMessage;
+        EClipError eError;
     } const cases[] = {
-        {"read", [&] { SFileCalls c = calls; c.read = FailingRead; return c; }(), "Error of reading wavefile."},
-        {"write", [&] { SFileCalls c = calls; c.write = FailingWrite; return c; }(), "error of wavefile writing."},
-        {"fsync", [&] { SFileCalls c = calls; c.fsync = FailingFsync; return c; }(), "error of wavefile writing."},
+        {"read", [&] { SFileCalls c = calls; c.read = FailingRead; return c; }(), EClipError::Read},
+        {"write", [&] { SFileCalls c = calls; c.write = FailingWrite; return c; }(), EClipError::Write},
+        {"fsync", [&] { SFileCalls c = calls; c.fsync = FailingFsync; return c; }(), EClipError::Write},
     };
     for (const auto& c : cases) {
         g_nCallsLeft = 1;
         CScopedFileCalls failing(c.calls);
         CWaveClipper fresh;
         EXPECT_EQ(CutFile(fresh, {0, 60000, 0, 0, 0, 0}, src, dir / "out.wav"), 1) << c.pszWhat;
-        EXPECT_EQ(fresh.GetErrorText(), c.pszMessage) << c.pszWhat;
+        EXPECT_EQ(fresh.GetError(), c.eError) << c.pszWhat;
         EXPECT_EQ(ReadBytes(dir / "out.wav"), old) << c.pszWhat;
         EXPECT_EQ(dir.List(), (std::vector<std::string>{"out.wav", "src.wav"})) << c.pszWhat;
     }
@@ -489,7 +514,7 @@ TEST_F(CutTest, DataBeyondTwoGigabytesIsReachedAndOversizeOutputRefused) {
     ASSERT_EQ(::truncate((dir / "huge.wav").c_str(), static_cast<off_t>(huge.size() + 0xFFFFFFF0ull)), 0);
     CWaveClipper fresh;
     EXPECT_EQ(CutFile(fresh, {0, 4294967295u, 0, 0, 0, 0}, dir / "huge.wav", dir / "huge-out.wav"), 1);
-    EXPECT_EQ(fresh.GetErrorText(), "The new wave file would exceed 4 GB.");
+    EXPECT_EQ(fresh.GetError(), EClipError::TooLarge);
     EXPECT_FALSE(FileExists(dir / "huge-out.wav"));
 }
 

@@ -28,7 +28,7 @@ Bytes Prefix(const Bytes& b, size_t n) { return Bytes(b.begin(), b.begin() + sta
 struct SDamaged {
     const char* pszWhat;
     std::optional<Bytes> file;   // none: a folder stands in its place
-    const char* pszMessage;      // none: the cut succeeds
+    EClipError eError;           // None: the cut succeeds
     Bytes samples;               // what a successful cut holds
 };
 
@@ -41,38 +41,38 @@ std::vector<SDamaged> DamagedSources() {
     const Bytes fmtOnly = CRiffBuilder().Chunk("fmt ", Pcm16()).Build();
     const Bytes upToData = CRiffBuilder().Chunk("fmt ", Pcm16()).Raw({'d', 'a', 't'}).Build();
     return {
-        {"0 bytes", Bytes{}, "Not a waveform-audio file.", {}},
-        {"a folder", std::nullopt, "Failed to open file.", {}},
+        {"0 bytes", Bytes{}, EClipError::NotWave, {}},
+        {"a folder", std::nullopt, EClipError::Open, {}},
         {"ends inside the RIFF header", Bytes{'R', 'I', 'F', 'F', 0x40, 0, 0, 0, 'W', 'A'},
-         "Not a waveform-audio file.", {}},
-        {"ends inside the fmt header", Prefix(fmtOnly, 12 + 6), "Unable to locate 'fmt' chunk.", {}},
-        {"ends inside the data header", upToData, "Unable to locate 'data' chunk.", {}},
-        {"RIFF size 0", Wav(Pcm16(), data).Build(0), "Unable to locate 'fmt' chunk.", {}},
+         EClipError::NotWave, {}},
+        {"ends inside the fmt header", Prefix(fmtOnly, 12 + 6), EClipError::NoFmt, {}},
+        {"ends inside the data header", upToData, EClipError::NoData, {}},
+        {"RIFF size 0", Wav(Pcm16(), data).Build(0), EClipError::NoFmt, {}},
         {"RIFF size ends before data", Wav(Pcm16(), data).Build(static_cast<uint32_t>(fmtOnly.size() - 8)),
-         "Unable to locate 'data' chunk.", {}},
-        {"RIFF size beyond the file", Wav(Pcm16(), data).Build(0x7FFFFFFF), nullptr, data},
-        {"fmt of 0 bytes", Wav({}, data).Build(), "Unsupported wave format.", {}},
-        {"fmt of 14 bytes", Wav(Prefix(Pcm16(), 14), data).Build(), "Unsupported wave format.", {}},
+         EClipError::NoData, {}},
+        {"RIFF size beyond the file", Wav(Pcm16(), data).Build(0x7FFFFFFF), EClipError::None, data},
+        {"fmt of 0 bytes", Wav({}, data).Build(), EClipError::Unsupported, {}},
+        {"fmt of 14 bytes", Wav(Prefix(Pcm16(), 14), data).Build(), EClipError::Unsupported, {}},
         {"fmt of 4 GB", CRiffBuilder().Chunk("fmt ", Pcm16(), 0xFFFFFFFF).Chunk("data", data).Build(),
-         "Error reading 'fmt' chunk.", {}},
+         EClipError::ReadFmt, {}},
         {"fmt of the longest record", Wav(FmtBody(1, 1, 1000, 16, 65535, Bytes(65535, 0)), data).Build(),
-         nullptr, data},
+         EClipError::None, data},
         {"fmt longer than any record", Wav(FmtBody(1, 1, 1000, 16, 65535, Bytes(65536, 0)), data).Build(),
-         "Error reading 'fmt' chunk.", {}},
+         EClipError::ReadFmt, {}},
         {"a chunk before fmt points past the end",
          CRiffBuilder().Chunk("JUNK", Bytes(8, 'j'), 100000).Chunk("fmt ", Pcm16()).Chunk("data", data).Build(),
-         "Unable to locate 'fmt' chunk.", {}},
+         EClipError::NoFmt, {}},
         {"a chunk between fmt and data points past the end",
          CRiffBuilder().Chunk("fmt ", Pcm16()).Chunk("LIST", Bytes(8, 'l'), 100000).Chunk("data", data).Build(),
-         "Unable to locate 'data' chunk.", {}},
+         EClipError::NoData, {}},
         {"data beyond the file", CRiffBuilder().Chunk("fmt ", Pcm16()).Chunk("data", data, 100000).Build(),
-         nullptr, data},
-        {"data of 0 bytes", Wav(Pcm16(), {}).Build(), nullptr, {}},
-        {"nBlockAlign 0", Wav(WithAlignAndRate(0, 2000), data).Build(), "Unsupported wave format.", {}},
+         EClipError::None, data},
+        {"data of 0 bytes", Wav(Pcm16(), {}).Build(), EClipError::None, {}},
+        {"nBlockAlign 0", Wav(WithAlignAndRate(0, 2000), data).Build(), EClipError::Unsupported, {}},
         // No bytes per second: every time is 0 bytes, so the window is empty.
-        {"nAvgBytesPerSec 0", Wav(WithAlignAndRate(2, 0), data).Build(), nullptr, {}},
+        {"nAvgBytesPerSec 0", Wav(WithAlignAndRate(2, 0), data).Build(), EClipError::None, {}},
         {"16-bit with an odd byte at the end of the file",
-         CRiffBuilder().Chunk("fmt ", Pcm16()).Chunk("data", odd, std::nullopt, false).Build(), nullptr, odd},
+         CRiffBuilder().Chunk("fmt ", Pcm16()).Chunk("data", odd, std::nullopt, false).Build(), EClipError::None, odd},
     };
 }
 
@@ -88,9 +88,9 @@ TEST(DamagedSourceTest, EachFailsWithItsMessageOrIsCutAsFarAsItsBytesGo) {
         CWaveClipper clip;
         ASSERT_EQ(clip.SetTimes({0, 10000, 0, 0, 0, 0}), 0);
         const int nResult = clip.Cut(src, dir / "out.wav");
-        if (c.pszMessage) {
+        if (c.eError != EClipError::None) {
             EXPECT_EQ(nResult, 1);
-            EXPECT_EQ(clip.GetErrorText(), c.pszMessage);
+            EXPECT_EQ(clip.GetError(), c.eError);
             EXPECT_EQ(dir.List(), std::vector<std::string>{"src.wav"});
         } else {
             ASSERT_EQ(nResult, 0) << clip.GetErrorText();

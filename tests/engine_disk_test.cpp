@@ -39,7 +39,7 @@ TEST(FullDiskTest, ACutThatDoesNotFitFailsAndLosesNothing) {
         CWaveClipper clip;
         ASSERT_EQ(clip.SetTimes({0, 1000, 0, 0, 0, 0}), 0);
         EXPECT_EQ(clip.Cut(sources / "src.wav", disk / "out.wav"), 1);
-        EXPECT_EQ(clip.GetErrorText(), "error of wavefile writing.");
+        EXPECT_EQ(clip.GetError(), EClipError::Write);
         EXPECT_EQ(ReadBytes(disk / "out.wav"), earlier);
         EXPECT_EQ(disk.List(), before);
         EXPECT_EQ(disk.FreeBytes(), nFree);  // no unfinished file held open or hidden

@@ -1,5 +1,7 @@
 // The clip plan and the envelope: times to bytes, zones, fades of every sample type.
 
+#include "engine/ClipPlan.h"
+#include "engine/Envelope.h"
 #include "engine/WaveClipper.h"
 
 #include <gtest/gtest.h>
@@ -37,7 +39,7 @@ TEST(MsToBytes, ConvertsAndRaisesToWholeBlocks) {
         {384000, 8, 4294967295u, 1649267441280ull},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(CWaveClipper::MsToBytes(Format(c.nAvg, c.nAlign), c.nMs), c.nBytes)
+        EXPECT_EQ(MsToBytes(Format(c.nAvg, c.nAlign), c.nMs), c.nBytes)
             << c.nAvg << " B/s, block " << c.nAlign << ", " << c.nMs << " ms";
 }
 
@@ -73,16 +75,21 @@ TEST(SetTimes, AcceptsLengthDownToTheZonesAndStoresAll) {
     EXPECT_EQ(clip.GetErrorText(), "WaveLength < (HeadBlank + Fade-in + Fade-out + TailBlank)");
 }
 
-// Runs one block through a fresh plan and returns it.
+// Runs one block through a fresh plan of the times and returns it.
 struct SEnvelopeRun {
     std::vector<uint8_t> block;
     int nEnd = 0;
     int nFirst = 0;
 };
 
-SEnvelopeRun RunBlock(CWaveClipper& clip, const SWaveFormat& fmt, std::vector<uint8_t> block) {
+// Times: from, length, head blank, fade-in, fade-out, tail blank.
+CEnvelope EnvelopeOf(const SCutTimes& times, const SWaveFormat& fmt) {
+    return CEnvelope(MakeClipPlan(times, fmt.rec), fmt);
+}
+
+SEnvelopeRun RunBlock(const SCutTimes& times, const SWaveFormat& fmt, std::vector<uint8_t> block) {
     SEnvelopeRun run;
-    run.nEnd = clip.ApplyEnvelope(block.data(), static_cast<int>(block.size()), fmt, run.nFirst);
+    run.nEnd = EnvelopeOf(times, fmt).Apply(block.data(), static_cast<int>(block.size()), run.nFirst);
     run.block = std::move(block);
     return run;
 }
@@ -101,9 +108,8 @@ TEST(Envelope, EightBitFadesScaleTowards128) {
         {127, {128, 128, 128, 128}, {127, 128, 128, 128}},
     };
     for (const auto& c : cases) {
-        CWaveClipper clip;
-        ASSERT_EQ(clip.SetTimes({0, 100, 0, 4, 4, 0}), 0);
-        SEnvelopeRun run = RunBlock(clip, fmt, std::vector<uint8_t>(100, c.s));
+        const SCutTimes times{0, 100, 0, 4, 4, 0};
+        SEnvelopeRun run = RunBlock(times, fmt, std::vector<uint8_t>(100, c.s));
         EXPECT_EQ(run.nEnd, 100);
         for (int k = 0; k < 4; ++k) {
             EXPECT_EQ(run.block[k], c.fadeIn[k]) << "fade-in of " << int(c.s) << " at " << k;
@@ -140,9 +146,8 @@ TEST(Envelope, SixteenBitFadesCutTowardsZero) {
         {32767, {0, 8191, 16383, 24575}, {32767, 24575, 16383, 8191}},
     };
     for (const auto& c : cases) {
-        CWaveClipper clip;
-        ASSERT_EQ(clip.SetTimes({0, 50, 0, 4, 4, 0}), 0);
-        SEnvelopeRun run = RunBlock(clip, fmt, Samples16(50, c.s));
+        const SCutTimes times{0, 50, 0, 4, 4, 0};
+        SEnvelopeRun run = RunBlock(times, fmt, Samples16(50, c.s));
         EXPECT_EQ(run.nEnd, 100);
         for (size_t k = 0; k < 4; ++k) {
             EXPECT_EQ(Sample16(run.block, k), c.fadeIn[k]) << c.s << " fade-in " << k;
@@ -155,9 +160,8 @@ TEST(Envelope, ZonesFollowInOrderInsideTheWindow) {
     // from 10, head blank 5, fade-in 5, fade-out 5, tail blank 5, length 40:
     // 10..15 blank, 15..20 fade-in, 20..40 middle, 40..45 fade-out, 45..50 blank.
     const SWaveFormat fmt = Shaped(1000, 1, ESampleType::Pcm8);
-    CWaveClipper clip;
-    ASSERT_EQ(clip.SetTimes({10, 40, 5, 5, 5, 5}), 0);
-    SEnvelopeRun run = RunBlock(clip, fmt, std::vector<uint8_t>(64, 200));
+    const SCutTimes times{10, 40, 5, 5, 5, 5};
+    SEnvelopeRun run = RunBlock(times, fmt, std::vector<uint8_t>(64, 200));
     EXPECT_EQ(run.nFirst, 10);
     EXPECT_EQ(run.nEnd, 50);
     EXPECT_EQ(run.block[9], 200);   // before the window: untouched
@@ -176,12 +180,10 @@ TEST(Envelope, ZonesFollowInOrderInsideTheWindow) {
 
 TEST(Envelope, WithoutHeadBlankOrFadeInTheOtherZoneStartsTheWindow) {
     const SWaveFormat fmt = Shaped(1000, 1, ESampleType::Pcm8);
-    CWaveClipper fadeOnly;
-    ASSERT_EQ(fadeOnly.SetTimes({0, 20, 0, 4, 0, 0}), 0);
+    const SCutTimes fadeOnly{0, 20, 0, 4, 0, 0};
     EXPECT_EQ(RunBlock(fadeOnly, fmt, std::vector<uint8_t>(20, 0)).block[0], 128);
 
-    CWaveClipper blankOnly;
-    ASSERT_EQ(blankOnly.SetTimes({0, 20, 3, 0, 0, 0}), 0);
+    const SCutTimes blankOnly{0, 20, 3, 0, 0, 0};
     SEnvelopeRun run = RunBlock(blankOnly, fmt, std::vector<uint8_t>(20, 7));
     EXPECT_EQ(run.block[2], 128);
     EXPECT_EQ(run.block[3], 7);  // straight into the middle
@@ -190,8 +192,7 @@ TEST(Envelope, WithoutHeadBlankOrFadeInTheOtherZoneStartsTheWindow) {
 // A window from byte 1124 to 2348: block by block, where does each start and end?
 TEST(Envelope, BlocksReportTheirPartOfTheWindow) {
     const SWaveFormat fmt = Shaped(1000, 1, ESampleType::Pcm8);
-    CWaveClipper clip;
-    ASSERT_EQ(clip.SetTimes({1124, 1224, 0, 0, 0, 0}), 0);
+    CEnvelope envelope = EnvelopeOf({1124, 1224, 0, 0, 0, 0}, fmt);
     struct {
         int nCount, nEnd, nFirst;
     } const blocks[] = {
@@ -203,7 +204,7 @@ TEST(Envelope, BlocksReportTheirPartOfTheWindow) {
     for (const auto& b : blocks) {
         std::vector<uint8_t> block(static_cast<size_t>(b.nCount), 1);
         int nFirst = -1;
-        EXPECT_EQ(clip.ApplyEnvelope(block.data(), b.nCount, fmt, nFirst), b.nEnd);
+        EXPECT_EQ(envelope.Apply(block.data(), b.nCount, nFirst), b.nEnd);
         EXPECT_EQ(nFirst, b.nFirst);
     }
 }
@@ -211,15 +212,13 @@ TEST(Envelope, BlocksReportTheirPartOfTheWindow) {
 TEST(Envelope, EmptyWindowsWalkNothing) {
     int nFirst = -1;
     std::vector<uint8_t> block(1024, 9);
-    CWaveClipper zeroLength;
-    ASSERT_EQ(zeroLength.SetTimes({0, 0, 0, 0, 0, 0}), 0);
-    EXPECT_EQ(zeroLength.ApplyEnvelope(block.data(), 1024, Shaped(1000, 1, ESampleType::Pcm8), nFirst), 0);
+    const SCutTimes zeroLength{0, 0, 0, 0, 0, 0};
+    EXPECT_EQ(EnvelopeOf(zeroLength, Shaped(1000, 1, ESampleType::Pcm8)).Apply(block.data(), 1024, nFirst), 0);
     EXPECT_EQ(nFirst, 1024);
 
     // No bytes per second: every boundary is 0.
-    CWaveClipper noRate;
-    ASSERT_EQ(noRate.SetTimes({0, 5000, 0, 0, 0, 0}), 0);
-    EXPECT_EQ(noRate.ApplyEnvelope(block.data(), 1024, Shaped(0, 2, ESampleType::Pcm16), nFirst), 0);
+    const SCutTimes noRate{0, 5000, 0, 0, 0, 0};
+    EXPECT_EQ(EnvelopeOf(noRate, Shaped(0, 2, ESampleType::Pcm16)).Apply(block.data(), 1024, nFirst), 0);
     EXPECT_EQ(nFirst, 1024);
     EXPECT_EQ(block, std::vector<uint8_t>(1024, 9));
 }
@@ -227,9 +226,8 @@ TEST(Envelope, EmptyWindowsWalkNothing) {
 TEST(Envelope, EightBitStereoFramesGetNeighbouringGains) {
     // 2000 B/s, block 2: a 2 ms fade is 4 bytes, two frames.
     const SWaveFormat fmt = Shaped(2000, 2, ESampleType::Pcm8);
-    CWaveClipper clip;
-    ASSERT_EQ(clip.SetTimes({0, 10, 0, 2, 2, 0}), 0);
-    SEnvelopeRun run = RunBlock(clip, fmt, std::vector<uint8_t>(20, 0));
+    const SCutTimes times{0, 10, 0, 2, 2, 0};
+    SEnvelopeRun run = RunBlock(times, fmt, std::vector<uint8_t>(20, 0));
     const uint8_t fadeIn[4] = {128, 96, 64, 32};    // gains 0, 1/4, 2/4, 3/4
     const uint8_t fadeOut[4] = {0, 32, 64, 96};     // gains 4/4, 3/4, 2/4, 1/4
     for (int i = 0; i < 4; ++i) {
@@ -257,9 +255,8 @@ TEST(Envelope, WideAndFloatSamplesAreShapedAsWholeSamples) {
         std::vector<uint8_t> block;
         for (int i = 0; i < 8; ++i)
             block.insert(block.end(), c.sample.begin(), c.sample.end());
-        CWaveClipper clip;
-        ASSERT_EQ(clip.SetTimes({0, 8, 1, 2, 0, 1}), 0);
-        SEnvelopeRun run = RunBlock(clip, fmt, block);
+        const SCutTimes times{0, 8, 1, 2, 0, 1};
+        SEnvelopeRun run = RunBlock(times, fmt, block);
         auto at = [&](int i) {
             return std::vector<uint8_t>(run.block.begin() + i * nSize, run.block.begin() + (i + 1) * nSize);
         };
@@ -275,11 +272,10 @@ TEST(Envelope, WideAndFloatSamplesAreShapedAsWholeSamples) {
 TEST(Envelope, ALoneTrailingByteIsNeverReadPast) {
     // A damaged 16-bit source ends on an odd byte inside the fade-in.
     const SWaveFormat fmt = Shaped(2000, 2, ESampleType::Pcm16);
-    CWaveClipper clip;
-    ASSERT_EQ(clip.SetTimes({0, 20, 0, 10, 0, 0}), 0);
+    const SCutTimes times{0, 20, 0, 10, 0, 0};
     std::vector<uint8_t> block(5, 0x7F);
     int nFirst = -1;
-    EXPECT_EQ(clip.ApplyEnvelope(block.data(), 5, fmt, nFirst), 5);
+    EXPECT_EQ(EnvelopeOf(times, fmt).Apply(block.data(), 5, nFirst), 5);
     EXPECT_EQ(nFirst, 0);
     EXPECT_EQ(block[4], 0);  // half a sample cannot be scaled: silence
 }

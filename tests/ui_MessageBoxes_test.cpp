@@ -1,5 +1,5 @@
 #include "ui/MessageBoxes.h"
-#include "ui/ScriptedSeams.h"
+#include "ui/ScriptedModalSeam.h"
 
 #include "UiApp.h"
 

@@ -25,33 +25,18 @@
 #include "res/Strings.h"
 #include "settings/WindowPlace.h"
 #include "ui/DialogBuilder.h"
-#include "ui/ModalSeam.h"
+#include "ui/ScriptedModalSeam.h"
 
 namespace {
-
-struct SModalSeen {
-    QString strCaption;
-    bool bMainVisible = false;
-};
 
 class SnipDlgTest : public ::testing::Test {
 protected:
     void SetUp() override {
         UiApp();
         ASSERT_TRUE(m_dir.isValid());
-        SetModalDialogRunner([this](QDialog& dlg) {
-            m_modals.push_back({dlg.windowTitle(), dlg.parentWidget() && dlg.parentWidget()->isVisible()});
-            return 0;
-        });
-        SetPopupMenuRunner([this](QMenu& menu, const QPoint&) {
-            m_menus.push_back(&menu);
-            return nullptr;
-        });
     }
     void TearDown() override {
         delete m_pDlg.data();
-        SetModalDialogRunner({});
-        SetPopupMenuRunner({});
     }
 
     std::string Folder() const { return m_dir.path().toStdString() + "/"; }
@@ -87,8 +72,10 @@ protected:
 
     QTemporaryDir m_dir;
     QPointer<CSnipDlg> m_pDlg;
-    std::vector<SModalSeen> m_modals;
-    std::vector<QMenu*> m_menus;
+    CScriptedModalSeam m_seam;
+    CModalSeamScope m_seamInUse{m_seam};
+    std::vector<SDialogSeen>& m_modals = m_seam.m_dialogs;
+    std::vector<SPopupMenuSeen>& m_menus = m_seam.m_menus;
 };
 
 TEST_F(SnipDlgTest, EveryControlOfTheTemplateInItsPlaceWithItsText) {
@@ -222,7 +209,7 @@ TEST_F(SnipDlgTest, TheGuideComesBeforeTheWindowOnAFirstStartOnly) {
     Open();
     ASSERT_EQ(m_modals.size(), 1u);
     EXPECT_EQ(m_modals[0].strCaption, "Guide");
-    EXPECT_FALSE(m_modals[0].bMainVisible);
+    EXPECT_FALSE(m_modals[0].bOwnerVisible);
     m_pDlg->DestroyWindow();
     ASSERT_TRUE(IsGone());
 
@@ -272,7 +259,7 @@ TEST_F(SnipDlgTest, TheWindowMenuOpensOnTheFreeAreaAndByTheMenuKey) {
     QContextMenuEvent byKey(QContextMenuEvent::Keyboard, QPoint(0, 0), dlg.mapToGlobal(QPoint(0, 0)));
     QCoreApplication::sendEvent(&dlg, &byKey);
     ASSERT_EQ(m_menus.size(), 1u);
-    EXPECT_EQ(m_menus[0], dlg.GetSystemMenu());
+    EXPECT_EQ(m_menus[0].pMenu, dlg.GetSystemMenu());
 }
 
 TEST_F(SnipDlgTest, ThePlaceIsRestoredCentredWhenNoneAndSavedWhileMinimized) {

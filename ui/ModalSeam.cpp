@@ -1,30 +1,38 @@
 #include "ui/ModalSeam.h"
 
 #include <QDialog>
+#include <QFileDialog>
 #include <QMenu>
 
 namespace {
-ModalDialogRunner& DialogRunner() {
-    static ModalDialogRunner runner;
-    return runner;
+CModalSeam& OnScreen() {
+    static CModalSeam seam;
+    return seam;
 }
-PopupMenuRunner& MenuRunner() {
-    static PopupMenuRunner runner;
-    return runner;
+
+CModalSeam*& InUse() {
+    static CModalSeam* pSeam = &OnScreen();
+    return pSeam;
 }
 }  // namespace
 
-void SetModalDialogRunner(ModalDialogRunner runner) { DialogRunner() = std::move(runner); }
-void SetPopupMenuRunner(PopupMenuRunner runner) { MenuRunner() = std::move(runner); }
+int CModalSeam::RunDialog(QDialog& dlg) { return dlg.exec(); }
 
-int RunModalDialog(QDialog& dlg) {
-    if (DialogRunner())
-        return DialogRunner()(dlg);
-    return dlg.exec();
+QMessageBox::StandardButton CModalSeam::RunMessageBox(QMessageBox& box) {
+    box.exec();
+    return box.standardButton(box.clickedButton());
 }
 
-QAction* RunPopupMenu(QMenu& menu, const QPoint& ptGlobal) {
-    if (MenuRunner())
-        return MenuRunner()(menu, ptGlobal);
-    return menu.exec(ptGlobal);
+QStringList CModalSeam::RunFileDialog(QFileDialog& dlg) {
+    if (dlg.exec() != QDialog::Accepted)
+        return {};
+    return dlg.selectedFiles();
 }
+
+QAction* CModalSeam::RunPopupMenu(QMenu& menu, const QPoint& ptGlobal) { return menu.exec(ptGlobal); }
+
+CModalSeam& ModalSeam() { return *InUse(); }
+
+CModalSeamScope::CModalSeamScope(CModalSeam& seam) : m_pPrevious(InUse()) { InUse() = &seam; }
+
+CModalSeamScope::~CModalSeamScope() { InUse() = m_pPrevious; }

@@ -301,7 +301,7 @@ void CSnipDlg::contextMenuEvent(QContextMenuEvent* event) {
         return;
     }
     event->accept();
-    RunPopupMenu(*m_pSysMenu, bByKey ? mapToGlobal(QPoint(0, 0)) : event->globalPos());
+    ModalSeam().RunPopupMenu(*m_pSysMenu, bByKey ? mapToGlobal(QPoint(0, 0)) : event->globalPos());
 }
 
 void CSnipDlg::WinHelp() { ShowGuide(); }

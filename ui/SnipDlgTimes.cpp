@@ -1,39 +1,179 @@
 // The six times: fourteen up-down controls, their step rule and the six texts.
+//
+// The controls have no buddy: the time members hold the values, each
+// control's position mirrors its member, and each group's text shows its
+// members. All fourteen controls follow one rule, read from the tables below.
 #include "ui/SnipDlg.h"
 
-std::string CSnipDlg::FormatTimeText(int32_t, int32_t, int32_t, int32_t) const { return std::string(); }
+#include <QLabel>
+
+#include <cstddef>
+#include <iterator>
+
+#include "res/Strings.h"
+#include "ui/SpinButtonCtrl.h"
+
+namespace {
+
+using TimeMember = int32_t CSnipDlg::*;
+
+// One time group: its display static, its text member and its units. The
+// groups without minutes have no minutes member.
+struct STimeGroup {
+    int nTextId;
+    std::string CSnipDlg::*pText;
+    TimeMember pMin;
+    TimeMember pSec;
+    TimeMember pMs;
+};
+
+enum ETimeGroup : size_t { kFrom, kLength, kHeadBlank, kFadeIn, kFadeOut, kTailBlank };
+
+const STimeGroup kTimeGroups[] = {
+    {1192, &CSnipDlg::m_strFromText, &CSnipDlg::m_nFromMin, &CSnipDlg::m_nFromSec, &CSnipDlg::m_nFromMs},
+    {1197, &CSnipDlg::m_strLengthText, &CSnipDlg::m_nLengthMin, &CSnipDlg::m_nLengthSec, &CSnipDlg::m_nLengthMs},
+    {1190, &CSnipDlg::m_strHeadBlankText, nullptr, &CSnipDlg::m_nHeadBlankSec, &CSnipDlg::m_nHeadBlankMs},
+    {1188, &CSnipDlg::m_strFadeInText, nullptr, &CSnipDlg::m_nFadeInSec, &CSnipDlg::m_nFadeInMs},
+    {1180, &CSnipDlg::m_strFadeOutText, nullptr, &CSnipDlg::m_nFadeOutSec, &CSnipDlg::m_nFadeOutMs},
+    {1182, &CSnipDlg::m_strTailBlankText, nullptr, &CSnipDlg::m_nTailBlankSec, &CSnipDlg::m_nTailBlankMs},
+};
+
+// One up-down control: the member it edits, the field of the settings block
+// that member comes from, its upper bound (the lower is 0) and its group.
+// Listed group by group, minutes before seconds before milliseconds: the
+// order in which the controls are set up.
+struct STimeControl {
+    int nUpDownId;
+    CSpinButtonCtrl* CSnipDlg::*pSpin;
+    TimeMember pMember;
+    int32_t CutParamBlock::*pField;
+    int nUpper;
+    ETimeGroup eGroup;
+};
+
+// From and length seconds stop at 59, the other seconds at 60: the short
+// zones may take a whole minute.
+const STimeControl kTimeControls[] = {
+    {1185, &CSnipDlg::m_spinFromMin, &CSnipDlg::m_nFromMin, &CutParamBlock::nFromMin, 60, kFrom},
+    {1187, &CSnipDlg::m_spinFromSec, &CSnipDlg::m_nFromSec, &CutParamBlock::nFromSec, 59, kFrom},
+    {1194, &CSnipDlg::m_spinFromMs, &CSnipDlg::m_nFromMs, &CutParamBlock::nFromMs, 999, kFrom},
+    {1177, &CSnipDlg::m_spinLengthMin, &CSnipDlg::m_nLengthMin, &CutParamBlock::nLengthMin, 60, kLength},
+    {1179, &CSnipDlg::m_spinLengthSec, &CSnipDlg::m_nLengthSec, &CutParamBlock::nLengthSec, 59, kLength},
+    {1196, &CSnipDlg::m_spinLengthMs, &CSnipDlg::m_nLengthMs, &CutParamBlock::nLengthMs, 999, kLength},
+    {1191, &CSnipDlg::m_spinHeadBlankSec, &CSnipDlg::m_nHeadBlankSec, &CutParamBlock::nHeadBlankSec, 60, kHeadBlank},
+    {1208, &CSnipDlg::m_spinHeadBlankMs, &CSnipDlg::m_nHeadBlankMs, &CutParamBlock::nHeadBlankMs, 999, kHeadBlank},
+    {1189, &CSnipDlg::m_spinFadeInSec, &CSnipDlg::m_nFadeInSec, &CutParamBlock::nFadeInSec, 60, kFadeIn},
+    {1209, &CSnipDlg::m_spinFadeInMs, &CSnipDlg::m_nFadeInMs, &CutParamBlock::nFadeInMs, 999, kFadeIn},
+    {1181, &CSnipDlg::m_spinFadeOutSec, &CSnipDlg::m_nFadeOutSec, &CutParamBlock::nFadeOutSec, 60, kFadeOut},
+    {1210, &CSnipDlg::m_spinFadeOutMs, &CSnipDlg::m_nFadeOutMs, &CutParamBlock::nFadeOutMs, 999, kFadeOut},
+    {1183, &CSnipDlg::m_spinTailBlankSec, &CSnipDlg::m_nTailBlankSec, &CutParamBlock::nTailBlankSec, 60, kTailBlank},
+    {1211, &CSnipDlg::m_spinTailBlankMs, &CSnipDlg::m_nTailBlankMs, &CutParamBlock::nTailBlankMs, 999, kTailBlank},
+};
+
+const STimeControl* FindTimeControl(int nUpDownId) {
+    for (const STimeControl& control : kTimeControls) {
+        if (control.nUpDownId == nUpDownId)
+            return &control;
+    }
+    return nullptr;
+}
+
+bool IsLastOfGroup(size_t nIndex) {
+    return nIndex + 1 == std::size(kTimeControls) ||
+           kTimeControls[nIndex + 1].eGroup != kTimeControls[nIndex].eGroup;
+}
+
+std::string GroupText(const CSnipDlg& dlg, const STimeGroup& group) {
+    const bool bNoMinutes = group.pMin == nullptr;
+    return dlg.FormatTimeText(bNoMinutes, bNoMinutes ? 0 : dlg.*group.pMin, dlg.*group.pSec, dlg.*group.pMs);
+}
+
+// Members from the block, every control's base, range and position from the
+// members, and the six text members; the statics are left to the caller.
+void SetUpTimeControls(CSnipDlg& dlg, const CutParamBlock& params) {
+    for (const STimeControl& control : kTimeControls)
+        dlg.*control.pMember = params.*control.pField;
+    for (size_t i = 0; i < std::size(kTimeControls); ++i) {
+        const STimeControl& control = kTimeControls[i];
+        if (CSpinButtonCtrl* pSpin = dlg.*control.pSpin) {
+            pSpin->SetBase(10);
+            pSpin->SetRange(0, control.nUpper);
+            // A stored value outside the range is held at the nearest bound by
+            // the control; the member keeps it until a step changes it.
+            pSpin->SetPos(dlg.*control.pMember & 0xFFFF);
+            pSpin->update();
+        }
+        if (IsLastOfGroup(i)) {
+            const STimeGroup& group = kTimeGroups[control.eGroup];
+            dlg.*group.pText = GroupText(dlg, group);
+        }
+    }
+}
+
+void ShowGroupText(CSnipDlg& dlg, const STimeGroup& group) {
+    if (auto* pStatic = qobject_cast<QLabel*>(dlg.GetDlgItem(group.nTextId)))
+        pStatic->setText(QString::fromStdString(dlg.*group.pText));
+}
+
+// The one rule of every up-down control: a step that would leave the
+// control's range is refused whole (1); any other step sets the member and
+// the group's text (0). Units never carry into one another.
+int OnDeltaposTime(CSnipDlg& dlg, int nUpDownId, const SUpDownNotify& nm) {
+    const STimeControl* pControl = FindTimeControl(nUpDownId);
+    CSpinButtonCtrl* pSpin = pControl ? dlg.*pControl->pSpin : nullptr;
+    if (!pSpin)
+        return 1;
+    int nLower = 0;
+    int nUpper = 0;
+    pSpin->GetRange(nLower, nUpper);
+    const int nNew = nm.iPos + nm.iDelta;
+    if ((nm.iDelta < 0 && nNew < nLower) || (nm.iDelta > 0 && nNew > nUpper))
+        return 1;
+
+    dlg.*pControl->pMember = nNew;
+    const STimeGroup& group = kTimeGroups[pControl->eGroup];
+    dlg.*group.pText = GroupText(dlg, group);
+    ShowGroupText(dlg, group);
+    pSpin->update();
+    return 0;
+}
+
+}  // namespace
+
+std::string CSnipDlg::FormatTimeText(int32_t bNoMinutes, int32_t nMin, int32_t nSec, int32_t nMs) const {
+    std::string strText;
+    if (!bNoMinutes)
+        strText += std::to_string(nMin) + " " + LoadResString(IDS_MINUTES) + " ";
+    strText += std::to_string(nSec) + " " + LoadResString(IDS_SECONDS) + " ";
+    strText += std::to_string(nMs) + " " + LoadResString(IDS_MILLISECONDS);
+    return strText;
+}
 
 void CSnipDlg::LoadTimeControls(const CutParamBlock& params) {
-    m_nFromMin = params.nFromMin;
-    m_nFromSec = params.nFromSec;
-    m_nFromMs = params.nFromMs;
-    m_nLengthMin = params.nLengthMin;
-    m_nLengthSec = params.nLengthSec;
-    m_nLengthMs = params.nLengthMs;
-    m_nHeadBlankSec = params.nHeadBlankSec;
-    m_nHeadBlankMs = params.nHeadBlankMs;
-    m_nFadeInSec = params.nFadeInSec;
-    m_nFadeInMs = params.nFadeInMs;
-    m_nFadeOutSec = params.nFadeOutSec;
-    m_nFadeOutMs = params.nFadeOutMs;
-    m_nTailBlankSec = params.nTailBlankSec;
-    m_nTailBlankMs = params.nTailBlankMs;
+    SetUpTimeControls(*this, params);
     UpdateData(false);
 }
 
-void CSnipDlg::OnInitialize() {}
+// Back to the default times. Only the time controls and texts are loaded
+// again: the prefix, the suffix and the replace box are the user's input and
+// keep what they show.
+void CSnipDlg::OnInitialize() {
+    SetUpTimeControls(*this, m_settings.ResetCutParams());
+    for (const STimeGroup& group : kTimeGroups)
+        ShowGroupText(*this, group);
+}
 
-int CSnipDlg::OnDeltaposFromMin(const SUpDownNotify&) { return 0; }
-int CSnipDlg::OnDeltaposFromSec(const SUpDownNotify&) { return 0; }
-int CSnipDlg::OnDeltaposFromMs(const SUpDownNotify&) { return 0; }
-int CSnipDlg::OnDeltaposLengthMin(const SUpDownNotify&) { return 0; }
-int CSnipDlg::OnDeltaposLengthSec(const SUpDownNotify&) { return 0; }
-int CSnipDlg::OnDeltaposLengthMs(const SUpDownNotify&) { return 0; }
-int CSnipDlg::OnDeltaposHeadBlankSec(const SUpDownNotify&) { return 0; }
-int CSnipDlg::OnDeltaposHeadBlankMs(const SUpDownNotify&) { return 0; }
-int CSnipDlg::OnDeltaposFadeInSec(const SUpDownNotify&) { return 0; }
-int CSnipDlg::OnDeltaposFadeInMs(const SUpDownNotify&) { return 0; }
-int CSnipDlg::OnDeltaposFadeOutSec(const SUpDownNotify&) { return 0; }
-int CSnipDlg::OnDeltaposFadeOutMs(const SUpDownNotify&) { return 0; }
-int CSnipDlg::OnDeltaposTailBlankSec(const SUpDownNotify&) { return 0; }
-int CSnipDlg::OnDeltaposTailBlankMs(const SUpDownNotify&) { return 0; }
+int CSnipDlg::OnDeltaposFromMin(const SUpDownNotify& nm) { return OnDeltaposTime(*this, 1185, nm); }
+int CSnipDlg::OnDeltaposFromSec(const SUpDownNotify& nm) { return OnDeltaposTime(*this, 1187, nm); }
+int CSnipDlg::OnDeltaposFromMs(const SUpDownNotify& nm) { return OnDeltaposTime(*this, 1194, nm); }
+int CSnipDlg::OnDeltaposLengthMin(const SUpDownNotify& nm) { return OnDeltaposTime(*this, 1177, nm); }
+int CSnipDlg::OnDeltaposLengthSec(const SUpDownNotify& nm) { return OnDeltaposTime(*this, 1179, nm); }
+int CSnipDlg::OnDeltaposLengthMs(const SUpDownNotify& nm) { return OnDeltaposTime(*this, 1196, nm); }
+int CSnipDlg::OnDeltaposHeadBlankSec(const SUpDownNotify& nm) { return OnDeltaposTime(*this, 1191, nm); }
+int CSnipDlg::OnDeltaposHeadBlankMs(const SUpDownNotify& nm) { return OnDeltaposTime(*this, 1208, nm); }
+int CSnipDlg::OnDeltaposFadeInSec(const SUpDownNotify& nm) { return OnDeltaposTime(*this, 1189, nm); }
+int CSnipDlg::OnDeltaposFadeInMs(const SUpDownNotify& nm) { return OnDeltaposTime(*this, 1209, nm); }
+int CSnipDlg::OnDeltaposFadeOutSec(const SUpDownNotify& nm) { return OnDeltaposTime(*this, 1181, nm); }
+int CSnipDlg::OnDeltaposFadeOutMs(const SUpDownNotify& nm) { return OnDeltaposTime(*this, 1210, nm); }
+int CSnipDlg::OnDeltaposTailBlankSec(const SUpDownNotify& nm) { return OnDeltaposTime(*this, 1183, nm); }
+int CSnipDlg::OnDeltaposTailBlankMs(const SUpDownNotify& nm) { return OnDeltaposTime(*this, 1211, nm); }

@@ -1,0 +1,21 @@
+#pragma once
+// The clipper's failures and the texts the user sees for them.
+
+enum class EClipError {
+    None,              // no failure yet
+    LengthBelowZones,  // the times: the four zones are longer than the length
+    PathTooLong,       // a source or destination path longer than the system takes
+    Open,              // the source cannot be opened
+    NotWave,           // no RIFF form "WAVE"
+    NoFmt,             // no "fmt " chunk in it
+    ReadFmt,           // the "fmt " body cannot be read whole
+    NoData,            // no "data" chunk after the "fmt " chunk
+    Unsupported,       // a sample format the envelope cannot shape
+    TooLarge,          // the new file would pass the RIFF size field's 4 GB
+    Create,            // the destination cannot be created
+    Write,             // writing the destination failed
+    Read,              // reading the sample data failed
+};
+
+// The message for a failure; empty for None.
+const char* ClipErrorText(EClipError eError);

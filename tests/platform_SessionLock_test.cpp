@@ -1,0 +1,126 @@
+// Session locks: where they live, and what counts as held.
+#include "platform/SessionLock.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fcntl.h>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+class SessionLockTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char szTemplate[] = "/tmp/snip_lock_test_XXXXXX";
+        ASSERT_NE(::mkdtemp(szTemplate), nullptr);
+        m_strRoot = szTemplate;
+        m_strPrivate = m_strRoot + "/snipwright-" + std::to_string(::geteuid());
+    }
+    void TearDown() override {
+        const std::string strCommand = "rm -rf '" + m_strRoot + "'";
+        EXPECT_EQ(std::system(strCommand.c_str()), 0);
+    }
+    bool Exists(const std::string& strPath) const {
+        struct stat st {};
+        return ::lstat(strPath.c_str(), &st) == 0;
+    }
+
+    std::string m_strRoot;
+    std::string m_strPrivate;
+};
+
+TEST_F(SessionLockTest, TheTmpFolderIsMadePrivateAndTakenOnlyWhenItIsOursAlone) {
+    struct SCase {
+        const char* pszWhat;
+        void (*prepare)(const std::string& strPath);
+        bool bUsable;
+    };
+    const SCase cases[] = {
+        {"missing", [](const std::string&) {}, true},
+        {"private", [](const std::string& p) { ::mkdir(p.c_str(), 0700); }, true},
+        {"open to others", [](const std::string& p) { ::mkdir(p.c_str(), 0700); ::chmod(p.c_str(), 0755); }, false},
+        {"sticky", [](const std::string& p) { ::mkdir(p.c_str(), 0700); ::chmod(p.c_str(), 01700); }, false},
+        {"a plain file", [](const std::string& p) { ::close(::creat(p.c_str(), 0700)); }, false},
+        {"a link to a private folder",
+         [](const std::string& p) { ::mkdir((p + ".real").c_str(), 0700); ::symlink((p + ".real").c_str(), p.c_str()); },
+         false},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.pszWhat);
+        ::system(("rm -rf '" + m_strPrivate + "' '" + m_strPrivate + ".real'").c_str());
+        c.prepare(m_strPrivate);
+        const CLockFolder folder(nullptr, m_strRoot);
+        EXPECT_EQ(folder.IsOpen(), c.bUsable);
+        CSessionLock lock;
+        EXPECT_EQ(lock.Create(folder, "L"), c.bUsable ? ELockResult::Taken : ELockResult::Unavailable);
+        if (c.bUsable) {
+            struct stat st {};
+            ASSERT_EQ(::stat(m_strPrivate.c_str(), &st), 0);
+            EXPECT_EQ(st.st_mode & 07777, 0700u);
+        }
+    }
+}
+
+TEST_F(SessionLockTest, AFolderOfAnotherUserIsNotTaken) {
+    ASSERT_EQ(::mkdir(m_strPrivate.c_str(), 0700), 0);
+    if (::chown(m_strPrivate.c_str(), ::geteuid() + 1, static_cast<gid_t>(-1)) != 0)
+        GTEST_SKIP() << "only root can give a folder away";
+    EXPECT_FALSE(CLockFolder(nullptr, m_strRoot).IsOpen());
+}
+
+TEST_F(SessionLockTest, TheRuntimeFolderWinsWhenItIsAbsolute) {
+    const std::string strRuntime = m_strRoot + "/run";
+    ASSERT_EQ(::mkdir(strRuntime.c_str(), 0700), 0);
+    CSessionLock lock;
+    EXPECT_EQ(lock.Create(CLockFolder(strRuntime.c_str(), m_strRoot), "L"), ELockResult::Taken);
+    EXPECT_TRUE(Exists(strRuntime + "/L"));
+    EXPECT_FALSE(Exists(m_strPrivate));
+
+    // A relative one is no runtime folder at all.
+    EXPECT_EQ(lock.Create(CLockFolder("run", m_strRoot), "L"), ELockResult::Taken);
+    EXPECT_TRUE(Exists(m_strPrivate + "/L"));
+
+    EXPECT_FALSE(CLockFolder((m_strRoot + "/missing").c_str(), m_strRoot).IsOpen());
+}
+
+TEST_F(SessionLockTest, ALockIsHeldUntilReleasedAndTestingNeverCreatesTheFile) {
+    const CLockFolder folder(m_strRoot.c_str(), "/nonexistent");
+    ASSERT_TRUE(folder.IsOpen());
+    EXPECT_FALSE(IsSessionLockHeld(folder, "L"));
+    EXPECT_FALSE(Exists(m_strRoot + "/L"));
+
+    CSessionLock first;
+    CSessionLock second;
+    ASSERT_EQ(first.Create(folder, "L"), ELockResult::Taken);
+    EXPECT_TRUE(IsSessionLockHeld(folder, "L"));
+    EXPECT_EQ(second.Create(folder, "L"), ELockResult::HeldElsewhere);
+    EXPECT_TRUE(IsSessionLockHeld(folder, "L")) << "a refused lock takes nothing away";
+
+    first.Release();
+    EXPECT_TRUE(Exists(m_strRoot + "/L"));
+    EXPECT_FALSE(IsSessionLockHeld(folder, "L")) << "a file left behind is no lock";
+    EXPECT_EQ(second.Create(folder, "L"), ELockResult::Taken);
+}
+
+TEST_F(SessionLockTest, SomethingElseAtTheLockNameIsNoLockAndIsNotWaitedOn) {
+    const CLockFolder folder(m_strRoot.c_str(), "/nonexistent");
+    ASSERT_TRUE(folder.IsOpen());
+    const std::string strTarget = m_strRoot + "/target";
+    ::close(::creat(strTarget.c_str(), 0600));
+    ASSERT_EQ(::symlink(strTarget.c_str(), (m_strRoot + "/link").c_str()), 0);
+    ASSERT_EQ(::mkfifo((m_strRoot + "/fifo").c_str(), 0600), 0);
+    ASSERT_EQ(::mkdir((m_strRoot + "/folder").c_str(), 0700), 0);
+    for (const char* pszName : {"link", "fifo", "folder", "a/b", ""}) {
+        SCOPED_TRACE(pszName);
+        CSessionLock lock;
+        EXPECT_EQ(lock.Create(folder, pszName), ELockResult::Unavailable);
+        EXPECT_FALSE(IsSessionLockHeld(folder, pszName));
+    }
+    CSessionLock target;
+    EXPECT_EQ(target.Create(folder, "target"), ELockResult::Taken) << "the link's target was left alone";
+}
+
+}  // namespace

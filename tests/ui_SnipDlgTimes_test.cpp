@@ -1,0 +1,296 @@
+// The six times in the window: the fourteen up-down controls clicked and
+// held as a user would, the group texts, initialize, and the times kept from
+// one start to the next.
+#include "ui/SnipDlg.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+
+#include "UiApp.h"
+#include "support/ManualRepeatClock.h"
+#include "ui/DialogBuilder.h"
+#include "ui/ScriptedModalSeam.h"
+
+namespace {
+
+using TimeMember = int32_t CSnipDlg::*;
+
+// The window's members in the order of the block's first fourteen fields.
+const TimeMember kTimeMembers[] = {
+    &CSnipDlg::m_nFromMin,      &CSnipDlg::m_nFromSec,     &CSnipDlg::m_nFromMs,       &CSnipDlg::m_nLengthMin,
+    &CSnipDlg::m_nLengthSec,    &CSnipDlg::m_nLengthMs,    &CSnipDlg::m_nHeadBlankSec, &CSnipDlg::m_nHeadBlankMs,
+    &CSnipDlg::m_nFadeInSec,    &CSnipDlg::m_nFadeInMs,    &CSnipDlg::m_nFadeOutSec,   &CSnipDlg::m_nFadeOutMs,
+    &CSnipDlg::m_nTailBlankSec, &CSnipDlg::m_nTailBlankMs,
+};
+
+// The six value statics: from, length, head blank, fade-in, fade-out, tail blank.
+constexpr std::array<int, 6> kTextIds = {1192, 1197, 1190, 1188, 1180, 1182};
+using SixTexts = std::array<std::string, 6>;
+
+const SixTexts kDefaultTexts = {"0 分 0 秒 0 ﾐﾘ秒", "1 分 30 秒 0 ﾐﾘ秒", "0 秒 0 ﾐﾘ秒",
+                                "0 秒 0 ﾐﾘ秒",       "4 秒 0 ﾐﾘ秒",       "1 秒 0 ﾐﾘ秒"};
+
+CutParamBlock TimesIn(const CSnipDlg& dlg) {
+    CutParamBlock params;
+    for (size_t i = 0; i < std::size(kTimeMembers); ++i)
+        params.*kCutParamFields[i] = dlg.*kTimeMembers[i];
+    params.nReplace = 0;
+    return params;
+}
+
+enum class EArrow { Up, Down };
+
+class SnipDlgTimesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        UiApp();
+        ASSERT_TRUE(m_dir.isValid());
+    }
+    void TearDown() override { delete m_pDlg.data(); }
+
+    std::string Folder() const { return m_dir.path().toStdString() + "/"; }
+    // A window still open would write its own times over these when it goes.
+    void StoreTimes(const CutParamBlock& params) {
+        delete m_pDlg.data();
+        CSnipSettings(Folder()).SetCutParams(params);
+    }
+
+    CSnipDlg& Open() {
+        m_pDlg = new CSnipDlg(Folder());
+        m_pDlg->show();
+        return *m_pDlg;
+    }
+    // Ends the window as Exit does; the settings file is written by then.
+    void Exit() {
+        QTest::mouseClick(m_pDlg->GetDlgItem(1010), Qt::LeftButton);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_TRUE(m_pDlg.isNull());
+    }
+
+    CSpinButtonCtrl* Spin(int nId) const { return GetDlgItemAs<CSpinButtonCtrl>(m_pDlg.data(), nId); }
+    static QPoint ArrowPoint(const CSpinButtonCtrl& spin, EArrow arrow) {
+        return QPoint(spin.width() / 2, arrow == EArrow::Up ? 2 : spin.height() - 3);
+    }
+    void Click(int nId, EArrow arrow, int nTimes = 1) {
+        CSpinButtonCtrl* pSpin = Spin(nId);
+        ASSERT_NE(pSpin, nullptr) << nId;
+        for (int i = 0; i < nTimes; ++i)
+            QTest::mouseClick(pSpin, Qt::LeftButton, {}, ArrowPoint(*pSpin, arrow));
+    }
+
+    SixTexts Shown() const {
+        SixTexts texts;
+        for (size_t i = 0; i < kTextIds.size(); ++i)
+            texts[i] = GetDlgItemAs<QLabel>(m_pDlg.data(), kTextIds[i])->text().toStdString();
+        return texts;
+    }
+    SixTexts TextMembers() const {
+        const CSnipDlg& dlg = *m_pDlg;
+        return {dlg.m_strFromText,    dlg.m_strLengthText,  dlg.m_strHeadBlankText,
+                dlg.m_strFadeInText,  dlg.m_strFadeOutText, dlg.m_strTailBlankText};
+    }
+
+    QTemporaryDir m_dir;
+    CScriptedModalSeam m_seam;  // closes the first start's guide
+    CModalSeamScope m_seamInUse{m_seam};
+    QPointer<CSnipDlg> m_pDlg;
+};
+
+TEST_F(SnipDlgTimesTest, AFirstStartShowsTheDefaultTimes) {
+    CSnipDlg& dlg = Open();
+    EXPECT_EQ(Shown(), kDefaultTexts);
+    EXPECT_EQ(TextMembers(), kDefaultTexts);
+    EXPECT_EQ(TimesIn(dlg), CutParamBlock());
+    EXPECT_EQ(Spin(1179)->GetPos(), 30);
+    EXPECT_EQ(Spin(1181)->GetPos(), 4);
+}
+
+TEST_F(SnipDlgTimesTest, TextsAreUnpaddedKeepTheSignAndLeaveOutMinutesWhenAsked) {
+    CSnipDlg& dlg = Open();
+    EXPECT_EQ(dlg.FormatTimeText(0, 12, 5, 7), "12 分 5 秒 7 ﾐﾘ秒");
+    EXPECT_EQ(dlg.FormatTimeText(1, 99, 60, 999), "60 秒 999 ﾐﾘ秒");
+    EXPECT_EQ(dlg.FormatTimeText(0, -1, -20, -300), "-1 分 -20 秒 -300 ﾐﾘ秒");
+}
+
+// One click on one arrow of a window started from stored times. An accepted
+// step changes its member, its control and its group's text; a refused one
+// changes nothing at all.
+TEST_F(SnipDlgTimesTest, EachArrowStepsWithinItsBoundsWithoutCarrying) {
+    struct SCase {
+        int nUpDownId;
+        int32_t CutParamBlock::*pField;
+        int32_t nStored;
+        EArrow arrow;
+        int32_t nWant;  // the member after the click; nStored when refused
+        size_t nGroup;  // index into kTextIds
+        const char* pszWantText;
+    };
+    using B = CutParamBlock;
+    const SCase cases[] = {
+        // Every control up to its upper bound, and no further.
+        {1185, &B::nFromMin, 59, EArrow::Up, 60, 0, "60 分 0 秒 0 ﾐﾘ秒"},
+        {1185, &B::nFromMin, 60, EArrow::Up, 60, 0, "60 分 0 秒 0 ﾐﾘ秒"},
+        {1187, &B::nFromSec, 58, EArrow::Up, 59, 0, "0 分 59 秒 0 ﾐﾘ秒"},
+        {1187, &B::nFromSec, 59, EArrow::Up, 59, 0, "0 分 59 秒 0 ﾐﾘ秒"},  // no carry into a minute
+        {1194, &B::nFromMs, 998, EArrow::Up, 999, 0, "0 分 0 秒 999 ﾐﾘ秒"},
+        {1194, &B::nFromMs, 999, EArrow::Up, 999, 0, "0 分 0 秒 999 ﾐﾘ秒"},
+        {1177, &B::nLengthMin, 60, EArrow::Up, 60, 1, "60 分 30 秒 0 ﾐﾘ秒"},
+        {1179, &B::nLengthSec, 59, EArrow::Up, 59, 1, "1 分 59 秒 0 ﾐﾘ秒"},
+        {1196, &B::nLengthMs, 999, EArrow::Up, 999, 1, "1 分 30 秒 999 ﾐﾘ秒"},
+        {1191, &B::nHeadBlankSec, 59, EArrow::Up, 60, 2, "60 秒 0 ﾐﾘ秒"},
+        {1191, &B::nHeadBlankSec, 60, EArrow::Up, 60, 2, "60 秒 0 ﾐﾘ秒"},
+        {1208, &B::nHeadBlankMs, 999, EArrow::Up, 999, 2, "0 秒 999 ﾐﾘ秒"},
+        {1189, &B::nFadeInSec, 60, EArrow::Up, 60, 3, "60 秒 0 ﾐﾘ秒"},
+        {1209, &B::nFadeInMs, 999, EArrow::Up, 999, 3, "0 秒 999 ﾐﾘ秒"},
+        {1181, &B::nFadeOutSec, 59, EArrow::Up, 60, 4, "60 秒 0 ﾐﾘ秒"},
+        {1181, &B::nFadeOutSec, 60, EArrow::Up, 60, 4, "60 秒 0 ﾐﾘ秒"},
+        {1210, &B::nFadeOutMs, 999, EArrow::Up, 999, 4, "4 秒 999 ﾐﾘ秒"},
+        {1183, &B::nTailBlankSec, 60, EArrow::Up, 60, 5, "60 秒 0 ﾐﾘ秒"},
+        {1211, &B::nTailBlankMs, 999, EArrow::Up, 999, 5, "1 秒 999 ﾐﾘ秒"},
+        // Never below 0.
+        {1185, &B::nFromMin, 0, EArrow::Down, 0, 0, "0 分 0 秒 0 ﾐﾘ秒"},
+        {1208, &B::nHeadBlankMs, 0, EArrow::Down, 0, 2, "0 秒 0 ﾐﾘ秒"},
+        {1209, &B::nFadeInMs, 1, EArrow::Down, 0, 3, "0 秒 0 ﾐﾘ秒"},
+        {1179, &B::nLengthSec, 0, EArrow::Down, 0, 1, "1 分 0 秒 0 ﾐﾘ秒"},  // no borrow from the minute
+        // Stored values outside the range: the control stands at the bound.
+        {1183, &B::nTailBlankSec, 75, EArrow::Up, 75, 5, "75 秒 0 ﾐﾘ秒"},
+        {1183, &B::nTailBlankSec, 75, EArrow::Down, 59, 5, "59 秒 0 ﾐﾘ秒"},
+        {1181, &B::nFadeOutSec, -5, EArrow::Down, -5, 4, "-5 秒 0 ﾐﾘ秒"},
+        {1181, &B::nFadeOutSec, -5, EArrow::Up, 1, 4, "1 秒 0 ﾐﾘ秒"},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.nUpDownId << " from " << c.nStored
+                                        << (c.arrow == EArrow::Up ? " up" : " down"));
+        CutParamBlock stored;
+        stored.*c.pField = c.nStored;
+        StoreTimes(stored);
+        CSnipDlg& dlg = Open();
+        const SixTexts before = Shown();
+        const int nPosBefore = Spin(c.nUpDownId)->GetPos();
+
+        Click(c.nUpDownId, c.arrow);
+
+        const bool bRefused = c.nWant == c.nStored;
+        CutParamBlock want = stored;
+        want.*c.pField = c.nWant;
+        EXPECT_EQ(TimesIn(dlg), want) << "only the clicked unit changes";
+        EXPECT_EQ(Spin(c.nUpDownId)->GetPos(), bRefused ? nPosBefore : c.nWant);
+        SixTexts wantTexts = before;
+        wantTexts[c.nGroup] = c.pszWantText;
+        EXPECT_EQ(Shown(), wantTexts) << "only the group's own text changes";
+        EXPECT_EQ(TextMembers(), wantTexts);
+    }
+}
+
+TEST_F(SnipDlgTimesTest, AHeldArrowSpeedsUpStopsShortOfTheBoundAndClicksReachIt) {
+    CSnipDlg& dlg = Open();
+    CSpinButtonCtrl& spin = *Spin(1194);  // from, 0 to 999 ms
+    CManualRepeatClock clock;
+    spin.SetRepeatClock(&clock);
+
+    QTest::mousePress(&spin, Qt::LeftButton, {}, ArrowPoint(spin, EArrow::Up));
+    clock.Advance(20000);
+    QTest::mouseRelease(&spin, Qt::LeftButton, {}, ArrowPoint(spin, EArrow::Up));
+
+    const int nHeld = dlg.m_nFromMs;
+    EXPECT_LT(nHeld, 999) << "the last big step would pass the bound";
+    EXPECT_GT(nHeld, 999 - 20);
+    EXPECT_EQ(spin.GetPos(), nHeld);
+    EXPECT_EQ(Shown()[0], "0 分 0 秒 " + std::to_string(nHeld) + " ﾐﾘ秒");
+
+    Click(1194, EArrow::Up, 999 - nHeld + 1);
+    EXPECT_EQ(dlg.m_nFromMs, 999);
+    EXPECT_EQ(spin.GetPos(), 999);
+    EXPECT_EQ(Shown()[0], "0 分 0 秒 999 ﾐﾘ秒");
+    spin.SetRepeatClock(nullptr);
+}
+
+TEST_F(SnipDlgTimesTest, InitializePutsBackTheTimesAndKeepsTheNameFieldsAndReplaceBox) {
+    CutParamBlock stored;
+    stored.nFromMin = 3;
+    stored.nLengthSec = 59;
+    stored.nTailBlankSec = 75;
+    stored.nTailBlankMs = 500;
+    StoreTimes(stored);
+    CSnipDlg& dlg = Open();
+    auto* pPrefix = GetDlgItemAs<QLineEdit>(&dlg, 1005);
+    auto* pSuffix = GetDlgItemAs<QLineEdit>(&dlg, 1004);
+    auto* pReplace = GetDlgItemAs<QCheckBox>(&dlg, 1009);
+    QTest::keyClicks(pPrefix, "cut_");
+    QTest::keyClicks(pSuffix, "_b");
+    QTest::mouseClick(pReplace, Qt::LeftButton);
+    Click(1187, EArrow::Up, 2);
+
+    QTest::mouseClick(dlg.GetDlgItem(1011), Qt::LeftButton);
+
+    EXPECT_EQ(TimesIn(dlg), CutParamBlock());
+    EXPECT_EQ(Shown(), kDefaultTexts);
+    EXPECT_EQ(TextMembers(), kDefaultTexts);
+    EXPECT_EQ(Spin(1185)->GetPos(), 0);
+    EXPECT_EQ(Spin(1179)->GetPos(), 30);
+    EXPECT_EQ(Spin(1183)->GetPos(), 1);
+    EXPECT_EQ(pPrefix->text(), "cut_");
+    EXPECT_EQ(pSuffix->text(), "_b");
+    EXPECT_TRUE(pReplace->isChecked());
+
+    // The controls step on from the defaults.
+    Click(1183, EArrow::Up);
+    EXPECT_EQ(Shown()[5], "2 秒 0 ﾐﾘ秒");
+    Exit();
+    CutParamBlock want;
+    want.nTailBlankSec = 2;
+    want.nReplace = kReplaceOn;
+    EXPECT_EQ(CSnipSettings(Folder()).GetCutParams(), want);
+}
+
+TEST_F(SnipDlgTimesTest, TimesSetWithTheArrowsAreShownAgainAtTheNextStart) {
+    StoreTimes(CutParamBlock());
+    Open();
+    Click(1187, EArrow::Up, 3);
+    Click(1196, EArrow::Up, 2);
+    Click(1181, EArrow::Down, 4);
+    Click(1211, EArrow::Up);
+    const SixTexts set = Shown();
+    Exit();  // Start never pressed
+
+    CSnipDlg& dlg = Open();
+    CutParamBlock want;
+    want.nFromSec = 3;
+    want.nLengthMs = 2;
+    want.nFadeOutSec = 0;
+    want.nTailBlankMs = 1;
+    EXPECT_EQ(TimesIn(dlg), want);
+    EXPECT_EQ(Shown(), set);
+    EXPECT_EQ(Shown()[1], "1 分 30 秒 2 ﾐﾘ秒");
+    EXPECT_EQ(Spin(1187)->GetPos(), 3);
+    EXPECT_EQ(Spin(1181)->GetPos(), 0);
+}
+
+// The widest texts the arrows can make are drawn whole in their statics.
+TEST_F(SnipDlgTimesTest, TheWidestTextsFitTheirStatics) {
+    // Minutes, seconds and milliseconds of from and length, then seconds
+    // and milliseconds of the four zones, each at its upper bound.
+    const int32_t kWidest[] = {60, 59, 999, 60, 59, 999, 60, 999, 60, 999, 60, 999, 60, 999};
+    CutParamBlock wide;
+    for (size_t i = 0; i < std::size(kWidest); ++i)
+        wide.*kCutParamFields[i] = kWidest[i];
+    StoreTimes(wide);
+    CSnipDlg& dlg = Open();
+    for (int nId : kTextIds) {
+        auto* pStatic = GetDlgItemAs<QLabel>(&dlg, nId);
+        SCOPED_TRACE(pStatic->text().toStdString());
+        EXPECT_LE(pStatic->fontMetrics().horizontalAdvance(pStatic->text()), pStatic->contentsRect().width());
+        EXPECT_LE(pStatic->fontMetrics().height(), pStatic->contentsRect().height());
+    }
+}
+
+}  // namespace
