@@ -1,6 +1,5 @@
 #include "ui/ReadmeDlg.h"
 
-#include <QCloseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
@@ -25,14 +24,11 @@ QString ForEditBox(const std::string& strText) {
 }
 }  // namespace
 
-CReadmeDlg::CReadmeDlg() : QDialog(nullptr) {}
+CReadmeDlg::CReadmeDlg() : CModelessDlg(nullptr) {}
 
 CReadmeDlg::~CReadmeDlg() {
-    if (!m_bDestroyed) {
-        m_bDestroyed = true;
-        OnDestroy();
+    if (EndInDestructor())
         DetachFromMainDlg();
-    }
 }
 
 void CReadmeDlg::Create(CSnipDlg* pMainDlg) {
@@ -73,28 +69,6 @@ void CReadmeDlg::LoadText() {
     }
 }
 
-void CReadmeDlg::OnOK() { DestroyWindow(); }
-
-void CReadmeDlg::OnCancel() { DestroyWindow(); }
-
-void CReadmeDlg::accept() { OnOK(); }
-
-void CReadmeDlg::reject() { OnCancel(); }
-
-void CReadmeDlg::closeEvent(QCloseEvent* event) {
-    event->accept();
-    DestroyWindow();
-}
-
-void CReadmeDlg::DestroyWindow() {
-    if (m_bDestroyed)
-        return;
-    m_bDestroyed = true;
-    OnDestroy();
-    hide();
-    PostNcDestroy();
-}
-
 void CReadmeDlg::OnDestroy() {
     if (m_pMainDlg)
         SaveWindowPlacement(m_pMainDlg->m_settings, IDD_README_DIALOG, this);
@@ -104,7 +78,7 @@ void CReadmeDlg::OnDestroy() {
 // goes once control is back in the event loop.
 void CReadmeDlg::PostNcDestroy() {
     DetachFromMainDlg();
-    deleteLater();
+    CModelessDlg::PostNcDestroy();
 }
 
 void CReadmeDlg::DetachFromMainDlg() {

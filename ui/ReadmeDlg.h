@@ -5,13 +5,13 @@
 // goes. It reopens where it was last closed. Its text can be edited, but
 // nothing is ever written back.
 
-#include <QDialog>
+#include "ui/ModelessDlg.h"
 
 #include <string>
 
 class CSnipDlg;
 
-class CReadmeDlg : public QDialog {
+class CReadmeDlg : public CModelessDlg {
     Q_OBJECT
 public:
     // No window yet: Create makes it.
@@ -31,26 +31,16 @@ public:
     // The file's text into edit 1020, or the sentence that it cannot be read,
     // which is also shown in a box owned by the viewer.
     void LoadText();
-    // Stores the place, hides the window and lets the object go.
-    void DestroyWindow();
-
     std::string m_strFileName;  // relative to the program folder
     std::string m_strCaption;
     CSnipDlg* m_pMainDlg = nullptr;  // not owned
 
 protected:
     virtual bool OnInitDialog();
-    virtual void OnOK();
-    virtual void OnCancel();
-    void OnDestroy();
-    void PostNcDestroy();
-
-    void accept() override;
-    void reject() override;
-    void closeEvent(QCloseEvent* event) override;
+    // Stores the viewer's place.
+    void OnDestroy() override;
+    void PostNcDestroy() override;
 
 private:
     void DetachFromMainDlg();
-
-    bool m_bDestroyed = false;
 };
