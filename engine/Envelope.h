@@ -38,8 +38,8 @@ public:
     // the segment has ended.
     int Apply(uint8_t* pBlock, int nCount, int& nFirst);
 
-    // Passes n bytes over unlooked-at, where the envelope would leave them as
-    // they are: before the window or inside the middle.
+    // Steps over n bytes without looking at them: bytes it would leave as
+    // they are, before the window or inside the middle.
     void Pass(uint64_t n) { m_dwPos += n; }
 
     // Offset of the next byte the envelope will look at.

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <sstream>
 
 namespace {
@@ -28,13 +29,22 @@ TEST(CliTime, TakesEveryMillisecondUpTo32Bits) {
     EXPECT_EQ(ParseTime("4294967.296s"), std::nullopt);
 }
 
-TEST(CliTime, HoursAndASecondsSuffix) {
+TEST(CliTime, FormsAcceptedAndRefused) {
     const std::pair<const char*, std::optional<uint32_t>> kCases[] = {
+        // Seconds, minutes and seconds, milliseconds.
+        {"7", 7000}, {"1.5", 1500}, {"10.05", 10050}, {"0.005", 5}, {"1:30", 90000}, {"1:02.25", 62250},
+        {"0:59.999", 59999}, {"0001:00", 60000}, {"90ms", 90}, {"1ms", 1},
+        {"", std::nullopt}, {"abc", std::nullopt}, {"1.", std::nullopt}, {".5", std::nullopt},
+        {"1.2345", std::nullopt}, {"1:60", std::nullopt}, {"1:", std::nullopt}, {":5", std::nullopt},
+        {"5 ms", std::nullopt}, {"5.5ms", std::nullopt}, {"-1", std::nullopt}, {"1e3", std::nullopt},
+        {"4294967296ms", std::nullopt},
+        // Hours, and a seconds suffix.
         {"1:02:03.5", 3723500}, {"0:00:00", 0},       {"10:59:59.999", 39599999}, {"100:00:00", 360000000},
-        {"10s", 10000},         {"1.5s", 1500},       {"0.001s", 1},              {"1:02:03", 3723000},
+        {"0:01:02.5", 62500},   {"10s", 10000},       {"1.5s", 1500},             {"0.001s", 1},
+        {"1:02:03", 3723000},
         // Minutes and seconds after an hour are two digits below 60.
-        {"1:2:03", std::nullopt}, {"1:02:3", std::nullopt}, {"1:60:00", std::nullopt}, {"1:00:60", std::nullopt},
-        {"1:02:03:04", std::nullopt}, {":02:03", std::nullopt}, {"1:02:03.", std::nullopt},
+        {"1:2:3", std::nullopt}, {"1:2:03", std::nullopt}, {"1:02:3", std::nullopt}, {"1:60:00", std::nullopt},
+        {"1:00:60", std::nullopt}, {"1:02:03:04", std::nullopt}, {":02:03", std::nullopt}, {"1:02:03.", std::nullopt},
         {"1:02:03.5s", std::nullopt}, {"1:30s", std::nullopt}, {"s", std::nullopt}, {"1.5 s", std::nullopt},
         {"1s5", std::nullopt}, {"1ss", std::nullopt}, {"1.5ms", std::nullopt},
     };
@@ -95,6 +105,48 @@ TEST(CliProgress, LineShowsNumbersNameAndBar) {
         SCOPED_TRACE(c.pszLine);
         EXPECT_EQ(FormatProgressLine(c.nDone, c.nTotal, "cut_take.wav", c.nBytesDone, c.nBytesTotal), c.pszLine);
     }
+}
+
+TEST(CliWarning, ShortSegmentsSayWhereTheAudioEnds) {
+    const struct {
+        SShortSegment note;
+        const char* pszLine;
+    } kCases[] = {
+        {{EShortSegment::StartsAfterEnd, "cut_take.wav", 10000, 0},
+         "snipwright-cli: warning: cut_take.wav: the segment starts after the end of the audio (0:10.000); "
+         "the new file holds no samples"},
+        {{EShortSegment::StartsAfterEnd, "c.wav", 0, 0},
+         "snipwright-cli: warning: c.wav: the segment starts after the end of the audio (0:00.000); "
+         "the new file holds no samples"},
+        {{EShortSegment::EndsEarly, "cut_take.wav", 12500, 2500},
+         "snipwright-cli: warning: cut_take.wav: the audio ends 2.500 s into the segment; "
+         "the new file is shorter than the length"},
+        {{EShortSegment::EndsEarly, "c.wav", 4000000, 3723005},
+         "snipwright-cli: warning: c.wav: the audio ends 3723.005 s into the segment; "
+         "the new file is shorter than the length"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.pszLine);
+        EXPECT_EQ(FormatShortSegmentLine(c.note), c.pszLine);
+    }
+}
+
+TEST(CliWarning, AudioTimesAsTheyAreWritten) {
+    const std::pair<uint64_t, const char*> kCases[] = {
+        {0, "0:00.000"},          {999, "0:00.999"},         {61005, "1:01.005"},
+        {3599999, "59:59.999"},   {3600000, "1:00:00.000"},  {4294967295, "1193:02:47.295"},
+        {360000000000, "100000:00:00.000"},
+    };
+    for (const auto& [nMs, pszText] : kCases)
+        EXPECT_EQ(FormatAudioTime(nMs), pszText) << nMs;
+}
+
+TEST(CliFailure, TheSystemsReasonFollowsTheText) {
+    EXPECT_EQ(FailureWithReason("error of wavefile writing.", ENOSPC),
+              "error of wavefile writing. (No space left on device)");
+    EXPECT_EQ(FailureWithReason("wavefile create error. bad filename?", EACCES),
+              "wavefile create error. bad filename? (Permission denied)");
+    EXPECT_EQ(FailureWithReason("Not a waveform-audio file.", 0), "Not a waveform-audio file.");
 }
 
 TEST(CliQuestion, TypedAnswers) {

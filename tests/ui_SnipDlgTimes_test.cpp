@@ -3,6 +3,7 @@
 // one start to the next.
 #include "ui/SnipDlg.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -212,6 +213,20 @@ TEST_F(SnipDlgTimesTest, AHeldArrowSpeedsUpStopsShortOfTheBoundAndClicksReachIt)
     EXPECT_EQ(spin.GetPos(), 999);
     EXPECT_EQ(Shown()[0], "0 分 0 秒 999 ﾐﾘ秒");
     spin.SetRepeatClock(nullptr);
+}
+
+TEST_F(SnipDlgTimesTest, AClickedControlStepsByTheArrowKeysAndTabPassesItBy) {
+    StoreTimes(CutParamBlock());
+    CSnipDlg& dlg = Open();
+    QApplication::setActiveWindow(&dlg);  // at once: offscreen windows are not activated by themselves
+    Click(1208, EArrow::Up);
+    ASSERT_EQ(QApplication::focusWidget(), Spin(1208));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    EXPECT_EQ(dlg.m_nHeadBlankMs, 2);
+    EXPECT_EQ(Shown()[2], "0 秒 2 ﾐﾘ秒");
+    EXPECT_FALSE(Spin(1208)->focusPolicy() & Qt::TabFocus);
 }
 
 TEST_F(SnipDlgTimesTest, InitializePutsBackTheTimesAndKeepsTheNameFieldsAndReplaceBox) {

@@ -87,6 +87,8 @@ QWidget* MakeEdit(const SDlgControl& c, QWidget* pParent) {
         return new QLineEdit(pParent);
     auto* pEdit = new QPlainTextEdit(pParent);
     pEdit->setLineWrapMode(QPlainTextEdit::NoWrap);
+    // In a dialog Tab goes on to the next control.
+    pEdit->setTabChangesFocus(true);
     pEdit->setVerticalScrollBarPolicy(Has(c.nStyle, CTL_VSCROLL) ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAsNeeded);
     pEdit->setHorizontalScrollBarPolicy(Has(c.nStyle, CTL_HSCROLL) ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAsNeeded);
     return pEdit;

@@ -136,21 +136,17 @@ CutParamBlock TimesOf(const CSnipDlg& dlg) {
 }  // namespace
 
 CSnipDlg::CSnipDlg(const std::string& strProgramFolder, QWidget* pParent)
-    : QDialog(pParent), m_settings(strProgramFolder) {
+    : CModelessDlg(pParent), m_settings(strProgramFolder) {
     Create();
 }
 
-CSnipDlg::CSnipDlg() : QDialog(nullptr) { Create(); }
+CSnipDlg::CSnipDlg() : CModelessDlg(nullptr) { Create(); }
 
 CSnipDlg::~CSnipDlg() {
     // Deleted without DestroyWindow: the end runs here, while the controls and
     // the settings record are still alive. The record writes the file after
     // this body.
-    if (!m_bDestroyed) {
-        m_bDestroyed = true;
-        DestroyOwnedWindows();
-        OnDestroy();
-    }
+    EndInDestructor();
 }
 
 void CSnipDlg::Create() {
@@ -333,40 +329,10 @@ void CSnipDlg::keyPressEvent(QKeyEvent* event) {
 
 void CSnipDlg::OnOK() {}
 
-void CSnipDlg::OnCancel() { DestroyWindow(); }
-
-void CSnipDlg::accept() { OnOK(); }
-
-void CSnipDlg::reject() { OnCancel(); }
-
-void CSnipDlg::closeEvent(QCloseEvent* event) {
-    event->accept();
-    OnCancel();
-}
-
 void CSnipDlg::paintEvent(QPaintEvent* event) {
     if (!isMinimized())
         DrawProgressBar();
     QDialog::paintEvent(event);
-}
-
-void CSnipDlg::DestroyWindow() {
-    if (m_bDestroyed)
-        return;
-    m_bDestroyed = true;
-    DestroyOwnedWindows();
-    OnDestroy();
-    hide();
-    PostNcDestroy();
-}
-
-// The windows this one owns (the readme viewer) go first, and store their
-// places on the way.
-void CSnipDlg::DestroyOwnedWindows() {
-    for (QWidget* pChild : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
-        if (pChild->isWindow() && pChild != m_pSysMenu)
-            delete pChild;
-    }
 }
 
 void CSnipDlg::OnDestroy() {
@@ -375,6 +341,3 @@ void CSnipDlg::OnDestroy() {
     m_settings.SetCutParams(TimesOf(*this));
 }
 
-// The object goes once control is back in the event loop; its settings
-// record then writes the file.
-void CSnipDlg::PostNcDestroy() { deleteLater(); }

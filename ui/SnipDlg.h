@@ -10,7 +10,6 @@
 // SnipDlgProgress.cpp (the progress line), SnipDlgHelp.cpp (guide, readme and
 // about).
 
-#include <QDialog>
 #include <QIcon>
 #include <QRect>
 
@@ -22,6 +21,7 @@
 #include "res/Dialogs.h"
 #include "settings/CutParams.h"
 #include "settings/SnipSettings.h"
+#include "ui/ModelessDlg.h"
 #include "ui/SpinButtonCtrl.h"
 
 class CReadmeDlg;
@@ -35,7 +35,7 @@ struct CDataExchange {
     bool m_bFailed = false;
 };
 
-class CSnipDlg : public QDialog, public CBatchHost {
+class CSnipDlg : public CModelessDlg, public CBatchHost {
     Q_OBJECT
 public:
     // The command of the about entry in the window menu.
@@ -59,9 +59,6 @@ public:
     // Controls to members (bSaveAndValidate) or members to controls; false
     // when a control holds what its member cannot take.
     bool UpdateData(bool bSaveAndValidate = true);
-    // Ends the window: owned windows first, then OnDestroy, then the object
-    // deletes itself once control is back in the event loop.
-    void DestroyWindow();
     // Every help request to the main window shows the guide.
     void WinHelp();
     // The window menu (standing in for the system menu).
@@ -168,16 +165,11 @@ public:
 protected:
     void DoDataExchange(CDataExchange* pDX);
     virtual bool OnInitDialog();
-    // Enter where no button has the focus: nothing.
-    virtual void OnOK();
-    // Escape, the Exit button and the close box end the program.
-    virtual void OnCancel();
-    void OnDestroy();
-    void PostNcDestroy();
+    // Enter where no button has the focus: nothing. Escape, the Exit button
+    // and the close box end the window (OnCancel), and with it the program.
+    void OnOK() override;
+    void OnDestroy() override;
 
-    void accept() override;
-    void reject() override;
-    void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
@@ -189,9 +181,7 @@ private:
     void MakeSystemMenu();
     void InstallAccelerators();
     void OnCommand(int nCommand);
-    void DestroyOwnedWindows();
     bool IsFreeArea(const QPoint& ptClient) const;
 
     QMenu* m_pSysMenu = nullptr;
-    bool m_bDestroyed = false;
 };

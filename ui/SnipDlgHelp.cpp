@@ -1,42 +1,60 @@
 // The guide, the readme viewer and the about box.
 #include "ui/SnipDlg.h"
 
-#include <QDialog>
-#include <QDialogButtonBox>
-#include <QLabel>
-#include <QMessageBox>
-#include <QVBoxLayout>
+#include <new>
 
 #include "res/Strings.h"
+#include "ui/GuideDlg.h"
+#include "ui/MessageBoxes.h"
 #include "ui/ModalSeam.h"
+#include "ui/ReadmeDlg.h"
 
 namespace {
-// A plain box with one OK button, owned by pOwner.
-void ShowPlainBox(QWidget* pOwner, const QString& strCaption, const QString& strText) {
-    QDialog dlg(pOwner);
-    dlg.setWindowTitle(strCaption);
-    auto* pLayout = new QVBoxLayout(&dlg);
-    pLayout->addWidget(new QLabel(strText, &dlg));
-    auto* pButtons = new QDialogButtonBox(QDialogButtonBox::Ok, &dlg);
-    QObject::connect(pButtons, &QDialogButtonBox::accepted, &dlg, &QDialog::accept);
-    pLayout->addWidget(pButtons);
-    ModalSeam().RunDialog(dlg);
-}
+const char kReadmeFileName[] = "readmesnw.txt";
 }  // namespace
 
 void CSnipDlg::OnGuide() { ShowGuide(); }
 
-void CSnipDlg::ShowGuide() { ShowPlainBox(this, QStringLiteral("Guide"), QString()); }
-
-void CSnipDlg::ShowAbout() {
-    ShowPlainBox(this, QString::fromUtf8("ﾊﾞｰｼﾞｮﾝ情報"), QStringLiteral("My Snipwright  Ver 1.12"));
+void CSnipDlg::ShowGuide() {
+    CGuideDlg dlg(this);
+    dlg.DoModal();
 }
 
-void CSnipDlg::OnReadme() {}
+void CSnipDlg::ShowAbout() {
+    CAboutDlg dlg(this);
+    dlg.DoModal();
+}
 
-void CSnipDlg::OpenReadme(std::string, std::string) {}
+void CSnipDlg::OnReadme() { OpenReadme(kReadmeFileName, LoadResString(IDS_README_CAPTION)); }
+
+void CSnipDlg::OpenReadme(std::string strFileName, std::string strCaption) {
+    if (m_pReadmeDlg) {
+        // Edits made in the box are dropped: the file is read once more.
+        if (m_pReadmeDlg->isMinimized())
+            m_pReadmeDlg->showNormal();
+        m_pReadmeDlg->m_strFileName = std::move(strFileName);
+        m_pReadmeDlg->m_strCaption = std::move(strCaption);
+        m_pReadmeDlg->raise();
+        m_pReadmeDlg->activateWindow();
+        m_pReadmeDlg->Refresh();
+        return;
+    }
+    try {
+        m_pReadmeDlg = new CReadmeDlg();
+    } catch (const std::bad_alloc&) {
+        m_pReadmeDlg = nullptr;
+        ShowErrorBox(LoadResString(IDS_OUT_OF_MEMORY));
+        return;
+    }
+    m_pReadmeDlg->m_strFileName = std::move(strFileName);
+    m_pReadmeDlg->m_strCaption = std::move(strCaption);
+    CReadmeDlg* pViewer = m_pReadmeDlg;
+    pViewer->Create(this);
+    if (m_pReadmeDlg == pViewer)
+        pViewer->show();
+}
 
 void CSnipDlg::ShowErrorBox(std::string strText) {
-    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Error"), QString::fromStdString(strText), QMessageBox::Ok, this);
-    ModalSeam().RunMessageBox(box);
+    const auto box = MakeMessageBox(this, QString::fromStdString(strText), QStringLiteral("Error"), EMsgStyle::Plain);
+    ModalSeam().RunMessageBox(*box);
 }

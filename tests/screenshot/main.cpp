@@ -2,6 +2,7 @@
 // folder: snip_screenshot DOCS_FOLDER. Runs offscreen or on any X display.
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QListWidget>
 #include <QPixmap>
 #include <QTemporaryDir>
@@ -9,12 +10,16 @@
 #include <cstdio>
 #include <iterator>
 
+#include "ui/GuideDlg.h"
+#include "ui/ReadmeDlg.h"
 #include "ui/ScriptedModalSeam.h"
 #include "ui/SnipDlg.h"
 
 namespace {
 
 bool Save(QWidget& window, const QString& strPath) {
+    window.show();
+    QApplication::processEvents();
     const QPixmap picture = window.grab();
     if (!picture.save(strPath)) {
         std::fprintf(stderr, "snip_screenshot: cannot write %s\n", qPrintable(strPath));
@@ -69,6 +74,23 @@ int main(int argc, char* argv[]) {
     pDlg->UpdateProgress();
     QApplication::processEvents();
     bOk = Save(*pDlg, docs.filePath(QStringLiteral("main-window-run.png"))) && bOk;
+
+    {
+        CGuideDlg guide(pDlg);
+        bOk = Save(guide, docs.filePath(QStringLiteral("guide.png"))) && bOk;
+    }
+    {
+        CAboutDlg about(pDlg);
+        bOk = Save(about, docs.filePath(QStringLiteral("about.png"))) && bOk;
+    }
+
+    // The viewer with the program's own readme, put where the program looks.
+    QFile::copy(QStringLiteral(SNIP_README_PATH), QDir(programFolder.path()).filePath(QStringLiteral("readmesnw.txt")));
+    pDlg->OnReadme();
+    if (pDlg->m_pReadmeDlg)
+        bOk = Save(*pDlg->m_pReadmeDlg, docs.filePath(QStringLiteral("readme.png"))) && bOk;
+    else
+        bOk = false;
 
     delete pDlg;
     return bOk ? 0 : 1;

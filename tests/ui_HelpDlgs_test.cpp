@@ -1,0 +1,297 @@
+// The guide, the about box and the readme viewer offscreen, opened from the
+// main window: built from their templates, ended by Escape and OK, one viewer
+// that reads its file again, the file cases, and the viewer's place.
+#include <QAbstractButton>
+#include <QDialog>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <sys/stat.h>
+#include <vector>
+
+#include "UiApp.h"
+#include "res/Strings.h"
+#include "settings/WindowPlace.h"
+#include "support/WavFixture.h"
+#include "ui/DialogBuilder.h"
+#include "ui/GuideDlg.h"
+#include "ui/ScriptedModalSeam.h"
+#include "ui/ReadmeDlg.h"
+#include "ui/SnipDlg.h"
+
+namespace {
+
+const char kMissingSentence[] = "readmesnw.txtが プログラムと同じフォルダにありません。";
+
+class HelpDlgsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        UiApp();
+        ASSERT_EQ(::mkdir(ProgramFolder().c_str(), 0755), 0);
+        // A settings file from an earlier run: no guide at start.
+        { CSnipSettings settings(ProgramFolder()); }
+    }
+    void TearDown() override { delete m_pDlg.data(); }
+
+    std::string ProgramFolder() const { return m_root / "bin/"; }
+    std::string ReadmePath() const { return ProgramFolder() + "readmesnw.txt"; }
+
+    CSnipDlg& Open() {
+        m_pDlg = new CSnipDlg(ProgramFolder());
+        m_pDlg->show();
+        return *m_pDlg;
+    }
+    void Click(int nId) { QTest::mouseClick(m_pDlg->GetDlgItem(nId), Qt::LeftButton); }
+    void Flush() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+    QString ViewerText() const {
+        auto* pEdit = GetDlgItemAs<QPlainTextEdit>(m_pDlg->m_pReadmeDlg, 1020);
+        return pEdit ? pEdit->toPlainText() : QStringLiteral("<no edit 1020>");
+    }
+    QList<CReadmeDlg*> Viewers() const { return m_pDlg->findChildren<CReadmeDlg*>(); }
+    // Where the settings file has the viewer: restoring onto a huge desktop
+    // gives back the stored corner.
+    QPoint StoredViewerCorner() const {
+        const std::optional<SRect> rc = CSnipSettings(ProgramFolder())
+                                            .RestoreWindowPlacement(IDD_README_DIALOG, SRect{0, 0, 1, 1},
+                                                                    SRect{-100000, -100000, 100000, 100000});
+        return rc ? QPoint(rc->left, rc->top) : QPoint(-1, -1);
+    }
+
+    CTempDir m_root;
+    QPointer<CSnipDlg> m_pDlg;
+    CScriptedModalSeam m_seam;
+    CModalSeamScope m_seamInUse{m_seam};
+    std::vector<SMessageBoxSeen>& m_boxes = m_seam.m_boxes;
+    std::function<void(QDialog&)>& m_onModal = m_seam.m_onDialog;
+};
+
+// Every numbered control and every text where the template puts it.
+void ExpectBuiltFromTemplate(const QDialog& dlg, int nTemplateId) {
+    const SDlgTemplate& t = *FindDialogTemplate(nTemplateId);
+    const SDialogBaseUnits units = BuiltDialogBaseUnits(&dlg);
+    ASSERT_GT(units.cxChar, 0);
+    EXPECT_EQ(dlg.minimumSize(), dlg.maximumSize()) << "fixed size";
+    std::vector<QString> texts;
+    for (QWidget* pChild : dlg.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (auto* pLabel = qobject_cast<QLabel*>(pChild); pLabel && pLabel->pixmap().isNull())
+            texts.push_back(pLabel->text());
+    }
+    std::vector<QString> expected;
+    for (size_t i = 0; i < t.nControls; ++i) {
+        const SDlgControl& c = t.pControls[i];
+        if (c.eKind == ECtlKind::Text)
+            expected.push_back(QString::fromUtf8(c.pszText));
+    }
+    EXPECT_EQ(texts, expected);
+    auto* pOk = GetDlgItemAs<QPushButton>(&dlg, IDC_OK);
+    ASSERT_NE(pOk, nullptr);
+    EXPECT_EQ(pOk->text(), "OK");
+    EXPECT_TRUE(pOk->isDefault());
+}
+
+TEST_F(HelpDlgsTest, TheGuideAndTheAboutBoxAreTheirTemplatesOwnedByTheMainWindow) {
+    CSnipDlg& dlg = Open();
+    int nChecked = 0;
+    m_onModal = [&](QDialog& modal) {
+        EXPECT_EQ(modal.parentWidget(), &dlg);
+        if (qobject_cast<CGuideDlg*>(&modal)) {
+            ++nChecked;
+            EXPECT_EQ(modal.windowTitle(), "Guide");
+            ExpectBuiltFromTemplate(modal, IDD_GUIDE);
+            // Bitmap 135 whole, in its own size, clear of the frame and of OK.
+            QLabel* pPicture = nullptr;
+            for (QLabel* pLabel : modal.findChildren<QLabel*>())
+                pPicture = pLabel->pixmap().isNull() ? pPicture : pLabel;
+            ASSERT_NE(pPicture, nullptr);
+            EXPECT_EQ(pPicture->pixmap().deviceIndependentSize().toSize(), QSize(389, 215));
+            EXPECT_EQ(pPicture->size(), QSize(389, 215));
+            EXPECT_TRUE(modal.rect().contains(pPicture->geometry()));
+            EXPECT_FALSE(pPicture->geometry().intersects(modal.findChild<QPushButton*>()->geometry()));
+        } else if (qobject_cast<CAboutDlg*>(&modal)) {
+            ++nChecked;
+            EXPECT_EQ(modal.windowTitle(), QString::fromUtf8("ﾊﾞｰｼﾞｮﾝ情報"));
+            ExpectBuiltFromTemplate(modal, IDD_ABOUT);
+            const SDlgControl* pName = &FindDialogTemplate(IDD_ABOUT)->pControls[2];
+            ASSERT_STREQ(pName->pszText, "My Snipwright  Ver 1.12");
+            bool bIcon = false;
+            for (QLabel* pLabel : modal.findChildren<QLabel*>()) {
+                if (!pLabel->pixmap().isNull()) {
+                    bIcon = true;
+                    EXPECT_EQ(pLabel->pos(), DialogUnitsToPixels(BuiltDialogBaseUnits(&modal), 7, 13, 0, 0).topLeft());
+                } else if (pLabel->text() == pName->pszText) {
+                    EXPECT_EQ(pLabel->geometry(), ControlRectPixels(&modal, *pName));
+                }
+            }
+            EXPECT_TRUE(bIcon) << "icon 128";
+        }
+    };
+    Click(1012);
+    dlg.OnSysCommand(CSnipDlg::IDM_ABOUTBOX, 0);
+    EXPECT_EQ(nChecked, 2);
+}
+
+TEST_F(HelpDlgsTest, EscapeOkAndEnterEndTheGuideAndTheAboutBox) {
+    CSnipDlg& dlg = Open();
+    struct SEnd {
+        const char* pszName;
+        std::function<void(QDialog&)> press;
+        int nResult;
+    };
+    const SEnd ends[] = {
+        {"Escape", [](QDialog& d) { QTest::keyClick(&d, Qt::Key_Escape); }, QDialog::Rejected},
+        {"Enter", [](QDialog& d) { QTest::keyClick(&d, Qt::Key_Return); }, QDialog::Accepted},
+        {"OK", [](QDialog& d) { QTest::mouseClick(GetDlgItem(&d, IDC_OK), Qt::LeftButton); }, QDialog::Accepted},
+    };
+    const std::function<void()> opens[] = {[&] { dlg.ShowGuide(); }, [&] { dlg.ShowAbout(); }};
+    for (const SEnd& end : ends) {
+        for (const auto& open : opens) {
+            SCOPED_TRACE(end.pszName);
+            bool bEnded = false;
+            m_onModal = [&](QDialog& modal) {
+                modal.setResult(-1);
+                modal.show();
+                end.press(modal);
+                bEnded = !modal.isVisible() && modal.result() == end.nResult;
+            };
+            open();
+            EXPECT_TRUE(bEnded);
+        }
+    }
+}
+
+TEST_F(HelpDlgsTest, ASecondPressKeepsTheOneViewerAndReadsTheFileAgain) {
+    WriteBytes(ReadmePath(), {'f', 'i', 'r', 's', 't', '\n'});
+    CSnipDlg& dlg = Open();
+    Click(1013);
+    CReadmeDlg* pViewer = dlg.m_pReadmeDlg;
+    ASSERT_NE(pViewer, nullptr);
+    EXPECT_TRUE(pViewer->isVisible());
+    EXPECT_EQ(pViewer->parentWidget(), &dlg) << "owned by the main window";
+    EXPECT_EQ(pViewer->windowTitle().toStdString(), LoadResString(IDS_README_CAPTION));
+    EXPECT_EQ(ViewerText(), "first\n");
+    EXPECT_TRUE(dlg.isEnabled()) << "modeless";
+
+    GetDlgItemAs<QPlainTextEdit>(pViewer, 1020)->setPlainText(QStringLiteral("typed by the user"));
+    pViewer->showMinimized();
+    const Bytes second = {'s', 'e', 'c', 'o', 'n', 'd', '\r', '\n'};
+    WriteBytes(ReadmePath(), second);
+    Click(1013);
+    Flush();
+    EXPECT_EQ(dlg.m_pReadmeDlg, pViewer);
+    EXPECT_EQ(Viewers().size(), 1);
+    EXPECT_FALSE(pViewer->isMinimized());
+    EXPECT_EQ(ViewerText(), "second\n");
+    EXPECT_EQ(ReadBytes(ReadmePath()), second) << "nothing written back";
+    EXPECT_TRUE(m_boxes.empty());
+}
+
+struct SFileCase {
+    const char* pszName;
+    std::function<void(const std::string& strPath)> make;
+    QString strShown;
+    bool bBox;
+};
+
+void Write(const std::string& strPath, const std::string& strBytes) {
+    WriteBytes(strPath, Bytes(strBytes.begin(), strBytes.end()));
+}
+
+TEST_F(HelpDlgsTest, TheViewerShowsEachFileOrSaysItCannotBeRead) {
+    const SFileCase cases[] = {
+        {"missing", [](const std::string&) {}, QString::fromUtf8(kMissingSentence), true},
+        {"a folder", [](const std::string& p) { ::mkdir(p.c_str(), 0755); }, QString::fromUtf8(kMissingSentence),
+         true},
+        {"empty", [](const std::string& p) { Write(p, ""); }, "", false},
+        {"Ctrl-Z", [](const std::string& p) { Write(p, "kept\n\x1A" "dropped\n"); }, "kept\n", false},
+        {"CR LF", [](const std::string& p) { Write(p, "one\r\ntwo\r\n"); }, "one\ntwo\n", false},
+        {"a lone CR, no line end", [](const std::string& p) { Write(p, "a\rb\n"); }, QString::fromUtf8("a␍b\n"), false},
+        {"no final line end", [](const std::string& p) { Write(p, "one\ntwo"); }, "one\ntwo\n", false},
+        {"invalid UTF-8", [](const std::string& p) { Write(p, "ok \xFF\xFE ﾌﾘｰｳｴｱ\n"); },
+         QString::fromUtf8("ok \xEF\xBF\xBD\xEF\xBF\xBD ﾌﾘｰｳｴｱ\n"), false},
+    };
+    for (const SFileCase& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        CTempDir root;
+        const std::string strFolder = root / "bin/";
+        ASSERT_EQ(::mkdir(strFolder.c_str(), 0755), 0);
+        { CSnipSettings settings(strFolder); }
+        c.make(strFolder + "readmesnw.txt");
+        m_boxes.clear();
+        m_pDlg = new CSnipDlg(strFolder);
+        m_pDlg->show();
+        Click(1013);
+        CReadmeDlg* pViewer = m_pDlg->m_pReadmeDlg;
+        ASSERT_NE(pViewer, nullptr) << "the viewer stays open";
+        EXPECT_TRUE(pViewer->isVisible());
+        EXPECT_EQ(ViewerText(), c.strShown);
+        ASSERT_EQ(m_boxes.size(), c.bBox ? 1u : 0u);
+        if (c.bBox) {
+            EXPECT_EQ(m_boxes[0].pOwner, pViewer);
+            EXPECT_EQ(m_boxes[0].strCaption, "Error");
+            EXPECT_EQ(m_boxes[0].strText, c.strShown);
+            EXPECT_EQ(m_boxes[0].buttons, QMessageBox::Ok);
+            EXPECT_EQ(m_boxes[0].eModality, Qt::ApplicationModal);
+        }
+        delete m_pDlg.data();
+    }
+}
+
+TEST_F(HelpDlgsTest, EscapeOkAndTheCloseBoxEndTheViewerAndTheNextPressMakesANewOne) {
+    WriteBytes(ReadmePath(), {'x', '\n'});
+    CSnipDlg& dlg = Open();
+    const std::function<void(CReadmeDlg&)> ends[] = {
+        [](CReadmeDlg& v) { QTest::keyClick(GetDlgItem(&v, 1020), Qt::Key_Escape); },
+        [](CReadmeDlg& v) { QTest::mouseClick(GetDlgItem(&v, IDC_OK), Qt::LeftButton); },
+        [](CReadmeDlg& v) { v.close(); },
+    };
+    for (size_t i = 0; i < std::size(ends); ++i) {
+        SCOPED_TRACE(i);
+        Click(1013);
+        QPointer<CReadmeDlg> pViewer = dlg.m_pReadmeDlg;
+        ASSERT_FALSE(pViewer.isNull());
+        ends[i](*pViewer);
+        EXPECT_EQ(dlg.m_pReadmeDlg, nullptr);
+        Flush();
+        EXPECT_TRUE(pViewer.isNull()) << "the viewer deletes itself";
+        EXPECT_TRUE(dlg.isVisible()) << "the main window stays";
+    }
+}
+
+TEST_F(HelpDlgsTest, TheViewersPlaceIsStoredAlsoWhenTheMainWindowEndsFirstAndComesBack) {
+    WriteBytes(ReadmePath(), {'x', '\n'});
+    const std::function<void(CSnipDlg&)> mainEnds[] = {
+        [](CSnipDlg& d) { d.DestroyWindow(); },
+        [](CSnipDlg& d) { delete &d; },
+    };
+    QSize viewerSize;
+    for (size_t i = 0; i < std::size(mainEnds); ++i) {
+        SCOPED_TRACE(i);
+        const QPoint ptPlace(70 + 10 * static_cast<int>(i), 80);
+        Open();
+        Click(1013);
+        ASSERT_NE(m_pDlg->m_pReadmeDlg, nullptr);
+        m_pDlg->m_pReadmeDlg->move(ptPlace);
+        viewerSize = m_pDlg->m_pReadmeDlg->frameGeometry().size();
+        mainEnds[i](*m_pDlg);
+        Flush();
+        ASSERT_TRUE(m_pDlg.isNull());
+        EXPECT_EQ(StoredViewerCorner(), ptPlace);
+
+        // The next start: the viewer opens there in its own size.
+        Open();
+        Click(1013);
+        ASSERT_NE(m_pDlg->m_pReadmeDlg, nullptr);
+        EXPECT_EQ(m_pDlg->m_pReadmeDlg->frameGeometry().topLeft(), ptPlace);
+        EXPECT_EQ(m_pDlg->m_pReadmeDlg->frameGeometry().size(), viewerSize);
+        delete m_pDlg.data();
+    }
+}
+
+}  // namespace

@@ -1,0 +1,87 @@
+#include "ui/ReadmeDlg.h"
+
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include "res/Dialogs.h"
+#include "settings/WindowPlace.h"
+#include "ui/DialogBuilder.h"
+#include "ui/MessageBoxes.h"
+#include "ui/ModalSeam.h"
+#include "ui/ReadmeText.h"
+#include "ui/SnipDlg.h"
+#include "ui/WindowPlacement.h"
+
+namespace {
+constexpr int kTextEditId = 1020;
+
+// The edit box would break a line at a lone carriage return; it is no line
+// end in the file, so it stands as the symbol for one.
+QString ForEditBox(const std::string& strText) {
+    QString str = QString::fromStdString(strText);
+    str.replace(QLatin1Char('\r'), QChar(0x240D));
+    return str;
+}
+}  // namespace
+
+CReadmeDlg::CReadmeDlg() : CModelessDlg(nullptr) {}
+
+CReadmeDlg::~CReadmeDlg() {
+    if (EndInDestructor())
+        DetachFromMainDlg();
+}
+
+void CReadmeDlg::Create(CSnipDlg* pMainDlg) {
+    m_pMainDlg = pMainDlg;
+    setParent(pMainDlg);
+    BuildDialog(this, *FindDialogTemplate(IDD_README));
+    if (auto* pOk = GetDlgItemAs<QPushButton>(this, IDC_OK))
+        connect(pOk, &QPushButton::clicked, this, [this] { OnOK(); });
+    OnInitDialog();
+}
+
+bool CReadmeDlg::OnInitDialog() {
+    RestoreWindowPlacement(m_pMainDlg->m_settings, IDD_README_DIALOG, this);
+    Refresh();
+    return true;
+}
+
+void CReadmeDlg::Refresh() {
+    setWindowTitle(QString::fromStdString(m_strCaption));
+    LoadText();
+}
+
+void CReadmeDlg::LoadText() {
+    const std::optional<std::string> text =
+        LoadReadmeText(ReadmeCandidates(m_pMainDlg->m_settings.GetProgramFolder(), m_strFileName));
+    const std::string strShown = text ? *text : ReadmeMissingText(m_strFileName);
+    if (auto* pEdit = GetDlgItemAs<QPlainTextEdit>(this, kTextEditId))
+        pEdit->setPlainText(ForEditBox(strShown));
+    if (!text) {
+        // The box stands over the viewer, which already shows the sentence.
+        if (!isVisible())
+            show();
+        const auto box = MakeMessageBox(this, QString::fromStdString(strShown), QStringLiteral("Error"), EMsgStyle::Plain);
+        // Every window waits for the box: the main window cannot end the
+        // viewer while its box is open.
+        box->setWindowModality(Qt::ApplicationModal);
+        ModalSeam().RunMessageBox(*box);
+    }
+}
+
+void CReadmeDlg::OnDestroy() {
+    if (m_pMainDlg)
+        SaveWindowPlacement(m_pMainDlg->m_settings, IDD_README_DIALOG, this);
+}
+
+// The window is gone: the main window forgets the viewer, and the object
+// goes once control is back in the event loop.
+void CReadmeDlg::PostNcDestroy() {
+    DetachFromMainDlg();
+    CModelessDlg::PostNcDestroy();
+}
+
+void CReadmeDlg::DetachFromMainDlg() {
+    if (m_pMainDlg && m_pMainDlg->m_pReadmeDlg == this)
+        m_pMainDlg->m_pReadmeDlg = nullptr;
+}
