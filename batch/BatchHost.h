@@ -42,6 +42,19 @@ struct SBatchMessage {
     EMsgStyle eStyle;
 };
 
+// A cut that is complete and valid but not what was asked: its segment
+// started at or past the end of the source's audio, so the new file holds no
+// samples, or ran past that end, so the new file is shorter than the length
+// and its fade-out and tail blank never come.
+enum class EShortSegment { StartsAfterEnd, EndsEarly };
+
+struct SShortSegment {
+    EShortSegment eKind;
+    std::string strOutput;    // the output's file name
+    uint64_t nAudioMs;        // the length of the source's audio
+    uint64_t nIntoSegmentMs;  // where the audio ends, from the segment's start (EndsEarly)
+};
+
 // What the user set for one run, read from the controls at its start.
 struct SRunInputs {
     std::string strPrefix;  // at most 5 bytes, as typed (the run trims it)
@@ -72,6 +85,17 @@ public:
 
     // Modal; returns the button pressed.
     virtual EMsgButton ShowMessage(const SBatchMessage& msg) = 0;
+
+    // The words a failed cut's message gives for its cause: the clipper's
+    // text, and the system's error code behind it (0 when there is none).
+    // The window shows the text as it is.
+    virtual std::string DescribeFailure(const std::string& strText, int /*nSystemError*/) const {
+        return strText;
+    }
+
+    // A cut that came out shorter than asked (see SShortSegment); the run
+    // goes on as after any other cut. The window says nothing of it.
+    virtual void NoteShortSegment(const SShortSegment& /*note*/) {}
     virtual void FocusPrefix() = 0;
 
     // Called once each around every run, whichever way it ends: refused,

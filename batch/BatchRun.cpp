@@ -27,6 +27,14 @@ const SFixedMessage kFixedMessages[] = {
     {EBatchMessage::BadFileName, "Bad File Name. Change prefix or suffix", "error"},
 };
 
+// Whole milliseconds of sample data, cut towards zero; 0 for a format that
+// gives no bytes per second.
+uint64_t BytesToMs(uint64_t nBytes, uint32_t nAvgBytesPerSec) {
+    if (nAvgBytesPerSec == 0)
+        return 0;
+    return nBytes / nAvgBytesPerSec * 1000 + nBytes % nAvgBytesPerSec * 1000 / nAvgBytesPerSec;
+}
+
 const char kReplaceQuestionTail[] = "\nThis file already exists.\n\nReplace existing file?";
 
 SBatchMessage FixedMessage(EBatchMessage eId) {
@@ -110,10 +118,24 @@ private:
         m_host.m_strCurName = m_paths.GetNamePart(strDest);
         ++m_host.m_nDone;
         m_host.UpdateProgress();
-        if (eStep == EEntryStep::Skip || m_clipper.Cut(strSource, strDest) == 0)
+        if (eStep == EEntryStep::Skip)
             return true;
+        if (m_clipper.Cut(strSource, strDest) == 0) {
+            NoteIfShort(m_host.m_strCurName);
+            return true;
+        }
         ++m_nFailed;
         return AskToGoOn(strSource);
+    }
+
+    void NoteIfShort(const std::string& strOutput) {
+        const SSegmentExtent& x = m_clipper.GetSegmentExtent();
+        const uint64_t nAudioMs = BytesToMs(x.nAudioBytes, x.nAvgBytesPerSec);
+        if (x.nStart >= x.nAudioBytes)
+            m_host.NoteShortSegment({EShortSegment::StartsAfterEnd, strOutput, nAudioMs, 0});
+        else if (x.nEnd > x.nAudioBytes)
+            m_host.NoteShortSegment({EShortSegment::EndsEarly, strOutput, nAudioMs,
+                                     BytesToMs(x.nAudioBytes - x.nStart, x.nAvgBytesPerSec)});
     }
 
     EEntryStep StepFor(const std::string& strSource, const std::string& strDest) {
@@ -150,7 +172,9 @@ private:
     }
 
     bool AskToGoOn(const std::string& strSource) {
-        std::string strText = strSource + "\n" + m_clipper.GetErrorText() + "\n\n" + LoadResString(IDS_CONTINUE);
+        std::string strText = strSource + "\n" +
+                              m_host.DescribeFailure(m_clipper.GetErrorText(), m_clipper.GetSystemError()) +
+                              "\n\n" + LoadResString(IDS_CONTINUE);
         if (Show(EBatchMessage::CutFailed, strText, "error", EMsgStyle::Question) == EMsgButton::Yes)
             return true;
         m_host.FocusPrefix();

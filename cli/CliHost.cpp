@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <csignal>
+#include <cstring>
 #include <istream>
 #include <ostream>
 #include <unistd.h>
@@ -17,6 +18,13 @@ const char kEraseLine[] = "\r\033[K";
 // The descriptor whose line is left open (the progress line, a question
 // waiting for its answer), -1 for none: an interruption ends that line.
 volatile sig_atomic_t g_nOpenLineFd = -1;
+
+std::string Padded(uint64_t n, size_t nDigits) {
+    std::string s = std::to_string(n);
+    return std::string(nDigits > s.size() ? nDigits - s.size() : 0, '0') + s;
+}
+std::string TwoDigits(uint64_t n) { return Padded(n, 2); }
+std::string ThreeDigits(uint64_t n) { return Padded(n, 3); }
 
 std::string Lower(std::string s) {
     std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
@@ -44,6 +52,16 @@ EMsgButton CCliHost::ShowMessage(const SBatchMessage& msg) {
         return Ask(msg);
     m_io.err << FormatMessageLine(msg) << '\n' << std::flush;
     return EMsgButton::Ok;
+}
+
+std::string CCliHost::DescribeFailure(const std::string& strText, int nSystemError) const {
+    return FailureWithReason(strText, nSystemError);
+}
+
+// Said whatever --quiet says: the file is not what was asked.
+void CCliHost::NoteShortSegment(const SShortSegment& note) {
+    ClearProgressLine();
+    m_io.err << FormatShortSegmentLine(note) << '\n' << std::flush;
 }
 
 EMsgButton CCliHost::Ask(const SBatchMessage& msg) {
@@ -127,6 +145,29 @@ std::optional<EMsgButton> ParseAnswer(const std::string& strLine) {
 
 std::string FormatMessageLine(const SBatchMessage& msg) {
     return std::string(kProgram) + ": " + msg.strCaption + ": " + msg.strText;
+}
+
+std::string FailureWithReason(const std::string& strText, int nSystemError) {
+    if (nSystemError == 0)
+        return strText;
+    return strText + " (" + std::strerror(nSystemError) + ")";
+}
+
+std::string FormatShortSegmentLine(const SShortSegment& note) {
+    std::string strLine = std::string(kProgram) + ": warning: " + note.strOutput + ": ";
+    if (note.eKind == EShortSegment::StartsAfterEnd)
+        return strLine + "the segment starts after the end of the audio (" + FormatAudioTime(note.nAudioMs) +
+               "); the new file holds no samples";
+    return strLine + "the audio ends " + std::to_string(note.nIntoSegmentMs / 1000) + "." +
+           ThreeDigits(note.nIntoSegmentMs % 1000) + " s into the segment; the new file is shorter than the length";
+}
+
+std::string FormatAudioTime(uint64_t nMs) {
+    const uint64_t nSec = nMs / 1000;
+    const std::string strSecMs = ":" + TwoDigits(nSec % 60) + "." + ThreeDigits(nMs % 1000);
+    if (nSec < 3600)
+        return std::to_string(nSec / 60) + strSecMs;
+    return std::to_string(nSec / 3600) + ":" + TwoDigits(nSec / 60 % 60) + strSecMs;
 }
 
 int ExitStatusOf(const SBatchResult& result) {

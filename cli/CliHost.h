@@ -30,6 +30,8 @@ public:
     int GetEntryCount() const override { return static_cast<int>(m_entries.size()); }
     std::string GetEntryText(int nIndex) const override { return m_entries.at(static_cast<size_t>(nIndex)); }
     EMsgButton ShowMessage(const SBatchMessage& msg) override;
+    std::string DescribeFailure(const std::string& strText, int nSystemError) const override;
+    void NoteShortSegment(const SShortSegment& note) override;
     void FocusPrefix() override {}
     void BeginRun() override {}
     void EndRun() override {}
@@ -64,6 +66,16 @@ void EndOpenLineOnInterrupt(int nSignal);
 
 // "snipwright-cli: <caption>: <text>".
 std::string FormatMessageLine(const SBatchMessage& msg);
+
+// The clipper's text with the system's reason behind it, "error of wavefile
+// writing. (No space left on device)"; the text alone for code 0.
+std::string FailureWithReason(const std::string& strText, int nSystemError);
+
+// "snipwright-cli: warning: <output>: ..." for a segment shorter than asked.
+std::string FormatShortSegmentLine(const SShortSegment& note);
+
+// A point in the audio as M:SS.mmm, or H:MM:SS.mmm from an hour on.
+std::string FormatAudioTime(uint64_t nMs);
 
 // 0 when every file was cut, 1 when a file failed or the run stopped, 2 when
 // the input was refused.

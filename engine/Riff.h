@@ -43,6 +43,8 @@ public:
     int64_t ReadView(uint8_t*& pData, size_t n) { return m_file.ReadView(pData, n); }
     uint64_t Tell() const { return m_file.Tell(); }
     uint64_t Remaining() const { return m_file.Remaining(); }
+    // The system's error code of the last failure, 0 when none was given.
+    int Error() const { return m_file.Error(); }
 
 private:
     bool ReadHeader(uint32_t& ckid, uint64_t& cksize);
@@ -75,6 +77,8 @@ public:
     // Writes out the buffer, flushes to the disk and puts the file in place.
     bool Commit();
     void Discard() { m_file.Discard(); }
+    // The system's error code of the last failure, 0 when none was given.
+    int Error() const { return m_file.Error(); }
 
 private:
     bool Flush();

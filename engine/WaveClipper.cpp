@@ -216,8 +216,9 @@ CWaveClipper::CWaveClipper(CProgressTarget* pProgress) : m_pProgress(pProgress) 
 
 CWaveClipper::~CWaveClipper() = default;
 
-int CWaveClipper::Fail(EClipError eError) {
+int CWaveClipper::Fail(EClipError eError, int nSystemError) {
     m_eError = eError;
+    m_nSystemError = nSystemError;
     return 1;
 }
 
@@ -245,6 +246,9 @@ struct CWaveClipper::SSource {
     SWaveFormat fmt;
     uint64_t nDataSize = 0;     // D, as the "data" chunk says
     uint64_t nDataInFile = 0;   // bytes from the start of the data to the end of the file
+    // The whole frames of sample data: the data chunk as far as the file
+    // holds it, up to the last whole frame.
+    uint64_t nAudioBytes = 0;
 };
 
 int CWaveClipper::ClipFile() {
@@ -261,6 +265,7 @@ int CWaveClipper::ClipFile() {
     if (int nResult = OpenSource(src))
         return nResult;
     m_plan = MakeClipPlan(m_times, src.fmt.rec);
+    m_extent = {src.nAudioBytes, m_plan.dwStart, m_plan.dwEnd, src.fmt.rec.nAvgBytesPerSec};
     if (OutputRiffSize(src) > kMaxRiffSize)
         return Fail(EClipError::TooLarge);
     if (m_strDest.size() > kMaxPathBytes)
@@ -268,43 +273,46 @@ int CWaveClipper::ClipFile() {
 
     CRiffWriter dst;
     if (!dst.Create(m_strDest))
-        return Fail(EClipError::Create);
+        return Fail(EClipError::Create, dst.Error());
     SChunk riff, data;
     if (!WriteHeader(dst, OutputFmtBody(src.fmtBody, src.fmt.rec), riff, data))
-        return Fail(EClipError::Write);
+        return Fail(EClipError::Write, dst.Error());
     if (int nResult = Stream(src, dst))
         return nResult;
     src.reader.Close();
     if (!dst.Ascend(data) || !dst.Ascend(riff) || !dst.Commit())
-        return Fail(EClipError::Write);
+        return Fail(EClipError::Write, dst.Error());
     return 0;
 }
 
 int CWaveClipper::OpenSource(SSource& src) {
     CRiffReader& in = src.reader;
     if (!in.Open(m_strSource))
-        return Fail(EClipError::Open);
+        return Fail(EClipError::Open, in.Error());
     SChunk riff, fmt, data;
     if (!in.SeekStart() || !in.DescendRiff(MakeFourCC("WAVE"), riff))
-        return Fail(EClipError::NotWave);
+        return Fail(EClipError::NotWave, in.Error());
     if (!in.DescendChunk(MakeFourCC("fmt "), riff, fmt))
-        return Fail(EClipError::NoFmt);
+        return Fail(EClipError::NoFmt, in.Error());
     // A damaged size must not make us allocate what the file does not hold,
     // nor more than any format record can be: 18 bytes and cbSize more.
     if (fmt.cksize > in.Remaining() || fmt.cksize > kMaxFmtBytes)
-        return Fail(EClipError::ReadFmt);
+        return Fail(EClipError::ReadFmt, in.Error());
     src.fmtBody.assign(fmt.cksize, 0);
     if (in.Read(src.fmtBody.data(), src.fmtBody.size()) != static_cast<int64_t>(fmt.cksize))
-        return Fail(EClipError::ReadFmt);
+        return Fail(EClipError::ReadFmt, in.Error());
     src.fmt.rec = ParseWaveFormat(src.fmtBody.data(), src.fmtBody.size());
     src.fmt.type = SampleTypeOf(src.fmtBody.data(), src.fmtBody.size());
     in.Ascend(fmt);  // the search for "data" decides whether this went wrong
     if (!in.DescendChunk(MakeFourCC("data"), riff, data))
-        return Fail(EClipError::NoData);
+        return Fail(EClipError::NoData, in.Error());
     if (src.fmt.type == ESampleType::Unsupported)
         return Fail(EClipError::Unsupported);
     src.nDataSize = data.cksize;
     src.nDataInFile = in.Remaining();
+    src.nAudioBytes = std::min(src.nDataSize, src.nDataInFile);
+    if (src.fmt.rec.nBlockAlign != 0)
+        src.nAudioBytes -= src.nAudioBytes % src.fmt.rec.nBlockAlign;
     return 0;
 }
 
@@ -344,5 +352,7 @@ int CWaveClipper::Stream(SSource& src, CRiffWriter& dst) {
     CCutProgress progress(m_pProgress, src.fmt.rec.nAvgBytesPerSec, m_plan.dwStart, SegmentBytes(src));
     CSegmentStream stream(src.reader, dst, m_plan, src.fmt, src.nDataSize, progress);
     const EClipError eError = stream.Run();
-    return eError == EClipError::None ? 0 : Fail(eError);
+    if (eError == EClipError::None)
+        return 0;
+    return Fail(eError, eError == EClipError::Read ? src.reader.Error() : dst.Error());
 }

@@ -12,6 +12,16 @@
 #include <string>
 #include <vector>
 
+// Where a cut's segment lay against its source's audio, in bytes of sample
+// data: it may start at or past the audio's end (the new file holds no
+// samples) or run past it (the new file is shorter than asked).
+struct SSegmentExtent {
+    uint64_t nAudioBytes = 0;  // the whole frames of sample data the source holds
+    uint64_t nStart = 0;       // where the segment starts
+    uint64_t nEnd = 0;         // where it would end, had the audio gone on
+    uint32_t nAvgBytesPerSec = 0;
+};
+
 class CProgressTarget;
 class CRiffWriter;
 struct SChunk;
@@ -35,6 +45,12 @@ public:
     // The last failure; kept until the next one (a blank path sets none).
     EClipError GetError() const { return m_eError; }
     std::string GetErrorText() const { return ClipErrorText(m_eError); }
+    // The system's error code behind the last failure (a denied folder, a
+    // full disk); 0 when there was none, as for a damaged file.
+    int GetSystemError() const { return m_nSystemError; }
+
+    // Of the last cut that got as far as reading its source's format.
+    const SSegmentExtent& GetSegmentExtent() const { return m_extent; }
 
 private:
     struct SSource;
@@ -45,12 +61,14 @@ private:
     static bool WriteHeader(CRiffWriter& dst, const std::vector<uint8_t>& fmtBody, SChunk& riff, SChunk& data);
     int Stream(SSource& src, CRiffWriter& dst);
     uint64_t SegmentBytes(const SSource& src) const;
-    int Fail(EClipError eError);
+    int Fail(EClipError eError, int nSystemError = 0);
 
     CProgressTarget* m_pProgress;
     EClipError m_eError = EClipError::None;
+    int m_nSystemError = 0;
     std::string m_strSource;
     std::string m_strDest;
     SCutTimes m_times;
     SClipPlan m_plan;  // of the current cut's source
+    SSegmentExtent m_extent;
 };

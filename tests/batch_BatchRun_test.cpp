@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <optional>
 #include <deque>
 #include <sys/stat.h>
 
@@ -77,6 +79,15 @@ public:
         answers.pop_front();
         return answer;
     }
+    // Off: the window's words, the clipper's text as it is.
+    bool bWordCauses = false;
+    std::string DescribeFailure(const std::string& strText, int nSystemError) const override {
+        if (!bWordCauses)
+            return CBatchHost::DescribeFailure(strText, nSystemError);
+        return strText + " [" + std::to_string(nSystemError) + "]";
+    }
+    std::vector<SShortSegment> notes;
+    void NoteShortSegment(const SShortSegment& note) override { notes.push_back(note); }
     void FocusPrefix() override { ++nFocus; }
     void BeginRun() override {
         ++nRunDepth;
@@ -482,6 +493,58 @@ TEST_F(BatchRunTest, FailedCutAsksWhetherToGoOn) {
             EXPECT_EQ(h.shown.size(), 1u);
             EXPECT_EQ(h.nFocus, 1);
             EXPECT_EQ(h.progress.back().nTotal, 0);
+        }
+    }
+}
+
+// The host words a failed cut's cause from the clipper's text and the
+// system's error code behind it.
+TEST_F(BatchRunTest, TheHostWordsAFailedCutsCause) {
+    host.bWordCauses = true;
+    host.entries = {dir / "missing.wav", dir / "bad.wav"};
+    WriteBytes(dir / "bad.wav", Bytes(64, 'x'));
+    host.answers = {EMsgButton::Yes, EMsgButton::Yes};
+    EXPECT_EQ(Run().nFailed, 2);
+    ASSERT_EQ(host.shown.size(), 3u);
+    EXPECT_EQ(host.shown[0].msg.strText,
+              dir / "missing.wav" + "\nFailed to open file. [" + std::to_string(ENOENT) + "]\n\n" + kContinue);
+    EXPECT_EQ(host.shown[1].msg.strText, dir / "bad.wav" + "\nNot a waveform-audio file. [0]\n\n" + kContinue);
+}
+
+// A segment outside the source's audio is cut all the same; the host hears
+// where the audio ended.
+TEST_F(BatchRunTest, SegmentsPastTheEndOfTheAudioAreNoted) {
+    const struct {
+        const char* pszWhat;
+        uint32_t dwFrom;
+        std::optional<EShortSegment> eKind;
+        uint64_t nIntoSegmentMs;
+    } kCases[] = {
+        {"starts at the end", 3000, EShortSegment::StartsAfterEnd, 0},
+        {"starts past the end", 5000, EShortSegment::StartsAfterEnd, 0},
+        {"runs past the end", 2500, EShortSegment::EndsEarly, 500},
+        {"ends with the audio", 2000, std::nullopt, 0},
+        {"ends inside the audio", 0, std::nullopt, 0},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.pszWhat);
+        CTempDir d;
+        CScriptedHost h;
+        h.strPrefixField = "cut_";
+        h.SetTimes({c.dwFrom, 1000, 0, 0, 0, 0});
+        h.entries = {d / "a.wav"};
+        WriteBytes(h.entries[0], Source(3000));
+        EXPECT_EQ(RunBatch(h).eEnd, EBatchEnd::Finished);
+        if (!c.eKind) {
+            EXPECT_TRUE(h.notes.empty());
+            continue;
+        }
+        ASSERT_EQ(h.notes.size(), 1u);
+        EXPECT_EQ(h.notes[0].eKind, *c.eKind);
+        EXPECT_EQ(h.notes[0].strOutput, "cut_a.wav");
+        EXPECT_EQ(h.notes[0].nAudioMs, 3000u);
+        if (c.eKind == EShortSegment::EndsEarly) {
+            EXPECT_EQ(h.notes[0].nIntoSegmentMs, c.nIntoSegmentMs);
         }
     }
 }

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <sstream>
 
 namespace {
@@ -104,6 +105,48 @@ TEST(CliProgress, LineShowsNumbersNameAndBar) {
         SCOPED_TRACE(c.pszLine);
         EXPECT_EQ(FormatProgressLine(c.nDone, c.nTotal, "cut_take.wav", c.nBytesDone, c.nBytesTotal), c.pszLine);
     }
+}
+
+TEST(CliWarning, ShortSegmentsSayWhereTheAudioEnds) {
+    const struct {
+        SShortSegment note;
+        const char* pszLine;
+    } kCases[] = {
+        {{EShortSegment::StartsAfterEnd, "cut_take.wav", 10000, 0},
+         "snipwright-cli: warning: cut_take.wav: the segment starts after the end of the audio (0:10.000); "
+         "the new file holds no samples"},
+        {{EShortSegment::StartsAfterEnd, "c.wav", 0, 0},
+         "snipwright-cli: warning: c.wav: the segment starts after the end of the audio (0:00.000); "
+         "the new file holds no samples"},
+        {{EShortSegment::EndsEarly, "cut_take.wav", 12500, 2500},
+         "snipwright-cli: warning: cut_take.wav: the audio ends 2.500 s into the segment; "
+         "the new file is shorter than the length"},
+        {{EShortSegment::EndsEarly, "c.wav", 4000000, 3723005},
+         "snipwright-cli: warning: c.wav: the audio ends 3723.005 s into the segment; "
+         "the new file is shorter than the length"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.pszLine);
+        EXPECT_EQ(FormatShortSegmentLine(c.note), c.pszLine);
+    }
+}
+
+TEST(CliWarning, AudioTimesAsTheyAreWritten) {
+    const std::pair<uint64_t, const char*> kCases[] = {
+        {0, "0:00.000"},          {999, "0:00.999"},         {61005, "1:01.005"},
+        {3599999, "59:59.999"},   {3600000, "1:00:00.000"},  {4294967295, "1193:02:47.295"},
+        {360000000000, "100000:00:00.000"},
+    };
+    for (const auto& [nMs, pszText] : kCases)
+        EXPECT_EQ(FormatAudioTime(nMs), pszText) << nMs;
+}
+
+TEST(CliFailure, TheSystemsReasonFollowsTheText) {
+    EXPECT_EQ(FailureWithReason("error of wavefile writing.", ENOSPC),
+              "error of wavefile writing. (No space left on device)");
+    EXPECT_EQ(FailureWithReason("wavefile create error. bad filename?", EACCES),
+              "wavefile create error. bad filename? (Permission denied)");
+    EXPECT_EQ(FailureWithReason("Not a waveform-audio file.", 0), "Not a waveform-audio file.");
 }
 
 TEST(CliQuestion, TypedAnswers) {

@@ -3,6 +3,7 @@
 // status and messages.
 
 #include "engine/WaveClipper.h"
+#include "support/SmallTmpfs.h"
 #include "support/WavFixture.h"
 
 #include <gtest/gtest.h>
@@ -81,6 +82,9 @@ SToolRun RunTool(const std::string& strFolder, const std::vector<std::string>& a
 Bytes MsWav(size_t nMs) { return MakeWav(1, 1000, 8, RampBytes(nMs)); }
 
 uint32_t DataSize(const Bytes& wav) { return GetLe32(wav, 42); }
+
+// A source that holds the whole segment of the default times (1:30 from 0).
+constexpr size_t kDefaultLengthMs = 90000;
 
 class CliToolTest : public ::testing::Test {
 protected:
@@ -187,7 +191,7 @@ TEST_F(CliToolTest, NamesOutputsAfterTheirSources) {
 }
 
 TEST_F(CliToolTest, RepeatedFilesAreCutOnce) {
-    WriteBytes(dir / "a.wav", MsWav(6000));
+    WriteBytes(dir / "a.wav", MsWav(kDefaultLengthMs));
     ASSERT_EQ(::mkdir((dir / "sub").c_str(), 0755), 0);
     ASSERT_EQ(::symlink("a.wav", (dir / "link.wav").c_str()), 0);
     ASSERT_EQ(::link((dir / "a.wav").c_str(), (dir / "hard.wav").c_str()), 0);
@@ -196,12 +200,13 @@ TEST_F(CliToolTest, RepeatedFilesAreCutOnce) {
     EXPECT_EQ(r.nExit, 1);
     // Only the missing file fails, once: a later copy of a.wav would have
     // found the first one's output.
-    EXPECT_EQ(r.strErr, "snipwright-cli: error: ./missing.wav\nFailed to open file.\n\n続けますか？ [Y/n] n\n");
+    EXPECT_EQ(r.strErr, "snipwright-cli: error: ./missing.wav\nFailed to open file. (No such file or directory)"
+                        "\n\n続けますか？ [Y/n] n\n");
     EXPECT_EQ(dir.List(), (std::vector<std::string>{"a.wav", "ca.wav", "hard.wav", "link.wav", "sub"}));
 }
 
 TEST_F(CliToolTest, ExistingOutputIsKeptUnlessReplaceIsGiven) {
-    WriteBytes(dir / "a.wav", MsWav(6000));
+    WriteBytes(dir / "a.wav", MsWav(kDefaultLengthMs));
     const Bytes kOld{'o', 'l', 'd'};
     WriteBytes(dir / "cut_a.wav", kOld);
 
@@ -215,14 +220,14 @@ TEST_F(CliToolTest, ExistingOutputIsKeptUnlessReplaceIsGiven) {
     SToolRun replaced = Run({"--prefix", "cut_", "--replace", "a.wav"});
     EXPECT_EQ(replaced.nExit, 0);
     EXPECT_EQ(replaced.strErr, "");
-    EXPECT_EQ(DataSize(ReadBytes(dir / "cut_a.wav")), 6000u);
+    EXPECT_EQ(DataSize(ReadBytes(dir / "cut_a.wav")), kDefaultLengthMs);
 }
 
 // Resuming a batch: the outputs of an earlier run stay, the others are cut.
 TEST_F(CliToolTest, SkipExistingKeepsOutputsAndGoesOn) {
     const Bytes kOld{'o', 'l', 'd'};
     for (const char* pszName : {"a.wav", "b.wav", "c.wav"})
-        WriteBytes(dir / pszName, MsWav(6000));
+        WriteBytes(dir / pszName, MsWav(kDefaultLengthMs));
     WriteBytes(dir / "cut_a.wav", kOld);
     WriteBytes(dir / "cut_c.wav", kOld);
     SToolRun r = Run({"--prefix", "cut_", "--skip-existing", "a.wav", "b.wav", "c.wav"});
@@ -236,7 +241,7 @@ TEST_F(CliToolTest, SkipExistingKeepsOutputsAndGoesOn) {
 
 TEST_F(CliToolTest, FailedFileStopsTheRunUnlessKeepGoingIsGiven) {
     WriteBytes(dir / "bad.wav", Bytes(64, 'x'));
-    WriteBytes(dir / "good.wav", MsWav(6000));
+    WriteBytes(dir / "good.wav", MsWav(kDefaultLengthMs));
     const std::string strQuestion =
         "snipwright-cli: error: ./bad.wav\nNot a waveform-audio file.\n\n続けますか？ [Y/n] ";
 
@@ -251,6 +256,81 @@ TEST_F(CliToolTest, FailedFileStopsTheRunUnlessKeepGoingIsGiven) {
     EXPECT_EQ(wentOn.strErr, strQuestion + "y\n");
     EXPECT_EQ(wentOn.strOut, kFinishedLine);
     EXPECT_TRUE(FileExists(dir / "cgood.wav"));
+}
+
+// The window's words, and the reason the system gave where there is one.
+TEST_F(CliToolTest, FailuresAddTheSystemsReason) {
+    WriteBytes(dir / "bad.wav", Bytes(64, 'x'));
+    ASSERT_EQ(::mkdir((dir / "folder.wav").c_str(), 0755), 0);
+    WriteBytes(dir / "a.wav", MsWav(6000));
+    ASSERT_EQ(::mkdir((dir / "c_a.wav").c_str(), 0755), 0);
+    const struct {
+        const char* pszFile;
+        const char* pszCause;
+    } kCases[] = {
+        {"missing.wav", "Failed to open file. (No such file or directory)"},
+        {"folder.wav", "Failed to open file. (Is a directory)"},
+        {"bad.wav", "Not a waveform-audio file."},  // the file's fault: no system reason
+        {"a.wav", "wavefile create error. bad filename? (Is a directory)"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.pszFile);
+        SToolRun r = Run({"--prefix", "c_", "--replace", c.pszFile});
+        EXPECT_EQ(r.nExit, 1);
+        EXPECT_EQ(r.strErr, "snipwright-cli: error: ./" + std::string(c.pszFile) + "\n" + c.pszCause +
+                                "\n\n続けますか？ [Y/n] n\n");
+    }
+}
+
+TEST_F(CliToolTest, AFullDiskSaysSo) {
+    CSmallTmpfs disk(64 * 1024);
+    if (!disk.IsMounted())
+        GTEST_SKIP() << disk.WhyNot();
+    WriteBytes(disk / "a.wav", MakeWav(1, 8000, 8, RampBytes(16000)));
+    ASSERT_TRUE(disk.FillUp("filler"));
+    SToolRun r = RunTool(disk.Path(), {"--prefix", "c_", "a.wav"});
+    EXPECT_EQ(r.nExit, 1);
+    EXPECT_EQ(r.strErr, "snipwright-cli: error: ./a.wav\nerror of wavefile writing. (No space left on device)"
+                        "\n\n続けますか？ [Y/n] n\n");
+}
+
+// A segment outside the audio is cut all the same (a valid file, exit status
+// 0), but the tool says what the new file holds.
+TEST_F(CliToolTest, SegmentsPastTheEndOfTheAudioAreWarnedAbout) {
+    WriteBytes(dir / "take.wav", MsWav(10000));
+    const struct {
+        std::vector<std::string> args;
+        const char* pszErr;
+        uint32_t nSamples;
+    } kCases[] = {
+        {{"--from", "10", "--length", "5"},
+         "snipwright-cli: warning: cut_take.wav: the segment starts after the end of the audio (0:10.000); "
+         "the new file holds no samples\n",
+         0},
+        {{"--from", "1:00", "--length", "5"},
+         "snipwright-cli: warning: cut_take.wav: the segment starts after the end of the audio (0:10.000); "
+         "the new file holds no samples\n",
+         0},
+        {{"--from", "7.5", "--length", "5"},
+         "snipwright-cli: warning: cut_take.wav: the audio ends 2.500 s into the segment; the new file is "
+         "shorter than the length\n",
+         2500},
+        {{"--from", "7.5", "--length", "5", "-q"},
+         "snipwright-cli: warning: cut_take.wav: the audio ends 2.500 s into the segment; the new file is "
+         "shorter than the length\n",
+         2500},
+        {{"--from", "5", "--length", "5"}, "", 5000},  // up to the last sample
+        {{"--from", "9.999", "--length", "1ms", "--fade-out", "0", "--tail-blank", "0"}, "", 1},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.args[1]);
+        std::vector<std::string> args{"--prefix", "cut_", "--replace", "take.wav"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        SToolRun r = Run(args);
+        EXPECT_EQ(r.nExit, 0);
+        EXPECT_EQ(r.strErr, c.pszErr);
+        EXPECT_EQ(DataSize(ReadBytes(dir / "cut_take.wav")), c.nSamples);
+    }
 }
 
 TEST_F(CliToolTest, MissingFolderInThePrefixIsABadFileName) {

@@ -158,12 +158,18 @@ TEST_F(CutTest, FailuresNameTheirCause) {
         const std::string src = Src(c.file);
         EXPECT_EQ(CutFile(fresh, {0, 100, 0, 0, 0, 0}, src, dir / "out.wav"), 1) << c.pszWhat;
         EXPECT_EQ(fresh.GetError(), c.eError) << c.pszWhat;
+        EXPECT_EQ(fresh.GetSystemError(), 0) << c.pszWhat << ": the file's fault, not the system's";
         EXPECT_FALSE(FileExists(dir / "out.wav")) << c.pszWhat;
     }
     EXPECT_EQ(CutFile(clip, {0, 100, 0, 0, 0, 0}, dir / "missing.wav", dir / "out.wav"), 1);
     EXPECT_EQ(clip.GetError(), EClipError::Open);
+    EXPECT_EQ(clip.GetSystemError(), ENOENT);
     EXPECT_EQ(CutFile(clip, {0, 100, 0, 0, 0, 0}, dir.Path(), dir / "out.wav"), 1);
     EXPECT_EQ(clip.GetError(), EClipError::Open);  // a folder is no source
+    EXPECT_EQ(clip.GetSystemError(), EISDIR);
+    // Each failure brings its own reason, or none.
+    EXPECT_EQ(CutFile(clip, {0, 100, 0, 0, 0, 0}, Src(Bytes(64, 'x')), dir / "out.wav"), 1);
+    EXPECT_EQ(clip.GetSystemError(), 0);
 }
 
 TEST_F(CutTest, DestinationsThatCannotBeCreated) {
@@ -173,11 +179,16 @@ TEST_F(CutTest, DestinationsThatCannotBeCreated) {
     ASSERT_EQ(::symlink("nowhere.wav", (dir / "dangling.wav").c_str()), 0);
     ASSERT_EQ(::symlink("folder.wav", (dir / "to-folder.wav").c_str()), 0);
     const std::vector<std::string> before = dir.List();
-    for (const char* pszDest : {"no/such/folder.wav", "folder.wav", "pipe.wav", "dangling.wav", "to-folder.wav"}) {
+    const std::pair<const char*, int> kCases[] = {
+        {"no/such/folder.wav", ENOENT}, {"folder.wav", EISDIR},   {"pipe.wav", 0},
+        {"dangling.wav", ENOENT},       {"to-folder.wav", EISDIR},
+    };
+    for (const auto& [pszDest, nSystemError] : kCases) {
         SCOPED_TRACE(pszDest);
         CWaveClipper fresh;
         EXPECT_EQ(CutFile(fresh, {0, 10, 0, 0, 0, 0}, src, dir / pszDest), 1);
         EXPECT_EQ(fresh.GetError(), EClipError::Create);
+        EXPECT_EQ(fresh.GetSystemError(), nSystemError);
     }
     EXPECT_EQ(dir.List(), before);
 }
@@ -351,10 +362,11 @@ TEST_F(CutTest, AFailedCutLeavesNoFileAndTheOldOneIntact) {
         const char* pszWhat;
         SFileCalls calls;
         EClipError eError;
+        int nSystemError;
     } const cases[] = {
-        {"read", [&] { SFileCalls c = calls; c.read = FailingRead; return c; }(), EClipError::Read},
-        {"write", [&] { SFileCalls c = calls; c.write = FailingWrite; return c; }(), EClipError::Write},
-        {"fsync", [&] { SFileCalls c = calls; c.fsync = FailingFsync; return c; }(), EClipError::Write},
+        {"read", [&] { SFileCalls c = calls; c.read = FailingRead; return c; }(), EClipError::Read, EIO},
+        {"write", [&] { SFileCalls c = calls; c.write = FailingWrite; return c; }(), EClipError::Write, ENOSPC},
+        {"fsync", [&] { SFileCalls c = calls; c.fsync = FailingFsync; return c; }(), EClipError::Write, EIO},
     };
     for (const auto& c : cases) {
         g_nCallsLeft = 1;
@@ -362,6 +374,7 @@ TEST_F(CutTest, AFailedCutLeavesNoFileAndTheOldOneIntact) {
         CWaveClipper fresh;
         EXPECT_EQ(CutFile(fresh, {0, 60000, 0, 0, 0, 0}, src, dir / "out.wav"), 1) << c.pszWhat;
         EXPECT_EQ(fresh.GetError(), c.eError) << c.pszWhat;
+        EXPECT_EQ(fresh.GetSystemError(), c.nSystemError) << c.pszWhat;
         EXPECT_EQ(ReadBytes(dir / "out.wav"), old) << c.pszWhat;
         EXPECT_EQ(dir.List(), (std::vector<std::string>{"out.wav", "src.wav"})) << c.pszWhat;
     }

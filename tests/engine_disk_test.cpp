@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 namespace {
 
 constexpr size_t kDiskBytes = 64 * 1024;
@@ -40,6 +42,7 @@ TEST(FullDiskTest, ACutThatDoesNotFitFailsAndLosesNothing) {
         ASSERT_EQ(clip.SetTimes({0, 1000, 0, 0, 0, 0}), 0);
         EXPECT_EQ(clip.Cut(sources / "src.wav", disk / "out.wav"), 1);
         EXPECT_EQ(clip.GetError(), EClipError::Write);
+        EXPECT_EQ(clip.GetSystemError(), ENOSPC);
         EXPECT_EQ(ReadBytes(disk / "out.wav"), earlier);
         EXPECT_EQ(disk.List(), before);
         EXPECT_EQ(disk.FreeBytes(), nFree);  // no unfinished file held open or hidden

@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
 # The Debian package of this build: built by CPack into a scratch folder,
 # unpacked with dpkg-deb into a scratch root, and checked there: every file in
-# its place and nothing else, the dependencies declared, the menu entry, the
-# AppStream record and the icons naming each other, and the tool running.
-#   check_package.sh BUILD_DIR WITH_WINDOW(0|1)
+# its place and nothing else, the dependencies declared, the libraries the
+# programs link all there, the menu entry, the AppStream record and the icons
+# naming each other, and the tool running. The window takes no options and
+# runs until it is closed, so it is not started here: its linkage stands in.
+#   check_package.sh SOURCE_DIR BUILD_DIR WITH_WINDOW(0|1)
 set -euo pipefail
-build=$1
-window=$2
+top=$1
+build=$2
+window=$3
 
 skip() { echo "skipped: $*"; exit 77; }
 fail() { echo "FAIL: $*" >&2; exit 1; }
@@ -51,11 +54,26 @@ diff <(printf '%s\n' "${expected[@]}" | sort) <(cd "$root" && find . -type f -o 
 
 depends=$(dpkg-deb -f "$deb" Depends)
 needed=(libc6 libstdc++6)
-[ "$window" = 1 ] && needed+=(libqt6widgets6 libqt6gui6 libqt6core6 qt6-qpa-plugins fonts-ipafont-gothic)
+if [ "$window" = 1 ]; then
+  # Qt finds its X11 screen plugin in its own folder, not through the link:
+  # the package that holds it on this system must be asked for by name.
+  xcb_plugin=$(dpkg -S 'qt6/plugins/platforms/libqxcb.so' 2>/dev/null | cut -d: -f1 | head -n1)
+  [ -n "$xcb_plugin" ] || fail "no installed package holds Qt 6's X11 screen plugin"
+  needed+=(libqt6widgets6 libqt6gui6 libqt6core6 "$xcb_plugin" fonts-ipafont-gothic)
+fi
 declared=$(tr ',|' '\n\n' <<<"$depends" | awk '{print $1}')
 for pkg in "${needed[@]}"; do
   grep -qxF "$pkg" <<<"$declared" || fail "Depends lacks $pkg: $depends"
 done
+
+# Every library the unpacked programs need is found on this system, none in
+# the build tree; the tool needs no Qt at all.
+for program in "$root"/usr/bin/*; do
+  links=$(env -u LD_LIBRARY_PATH ldd "$program") || fail "ldd cannot read $(basename "$program")"
+  ! grep -F 'not found' <<<"$links" || fail "$(basename "$program") links libraries that are not there"
+  ! grep -F "$build" <<<"$links" || fail "$(basename "$program") links libraries of the build tree"
+done
+! grep -q 'libQt6' <<<"$(ldd "$root/usr/bin/snipwright-cli")" || fail "snipwright-cli links Qt"
 
 # The software centre finds the menu entry through the record, the menu finds
 # the icon through the entry.
@@ -68,6 +86,20 @@ for size in 16x16 32x32 48x48; do
 done
 exec_name=$(sed -n 's/^Exec=//p' "$root/usr/share/applications/snipwright.desktop")
 [ "$window" = 0 ] || [ -x "$root/usr/bin/$exec_name" ] || fail "the menu entry starts '$exec_name', which is not installed"
+# The program takes no arguments; a file handed to it would never reach the
+# list, so the entry passes none and offers to open no kind of file.
+[[ $exec_name =~ ^[^[:space:]%]+$ ]] || fail "the menu entry starts '$exec_name': the program takes no arguments"
+! grep -q '^MimeType=' "$root/usr/share/applications/snipwright.desktop" ||
+  fail "the menu entry offers to open files"
+
+# The software centre's picture is the screenshot this project keeps, as the
+# project's home serves it.
+image=$(sed -n 's|.*<image>\(.*\)</image>.*|\1|p' "$metainfo")
+served=$(dpkg-deb -f "$deb" Homepage)/raw/main/
+[[ $image == "$served"* ]] || fail "the record's screenshot $image is not served from the project's home"
+picture=$top/${image#"$served"}
+[ "$(file -b --mime-type "$picture" 2>/dev/null)" = image/png ] ||
+  fail "the record's screenshot ${image#"$served"} is no PNG picture of the project"
 
 out=$("$root/usr/bin/snipwright-cli" --version) || fail "snipwright-cli --version failed from the unpacked package"
 grep -q -- "$version" <<<"$out" || fail "snipwright-cli --version says '$out', the package is $version"
