@@ -137,6 +137,28 @@ TEST_F(HelpDlgsTest, TheGuideAndTheAboutBoxAreTheirTemplatesOwnedByTheMainWindow
     EXPECT_EQ(nChecked, 2);
 }
 
+TEST(GuideLayout, TheFrameGrowsAndOkMovesOnlyWhereThePictureWouldBeHidden) {
+    struct SCase {
+        const char* pszName;
+        QSize sizeDialog;
+        QRect rcOk;
+        SGuideLayout expected;
+    };
+    const QRect rcPicture(12, 10, 389, 215);  // right 400, bottom 224
+    const SCase cases[] = {
+        {"room enough", QSize(415, 300), QRect(160, 260, 90, 24), {QSize(415, 300), QRect(160, 260, 90, 24)}},
+        {"too narrow", QSize(380, 300), QRect(150, 260, 90, 24), {QSize(413, 300), QRect(161, 260, 90, 24)}},
+        {"no margin on the right", QSize(412, 300), QRect(150, 260, 90, 24), {QSize(413, 300), QRect(161, 260, 90, 24)}},
+        {"OK on the picture", QSize(415, 240), QRect(160, 210, 90, 24), {QSize(415, 269), QRect(162, 235, 90, 24)}},
+        {"both", QSize(350, 230), QRect(140, 200, 90, 24), {QSize(413, 269), QRect(161, 235, 90, 24)}},
+    };
+    for (const SCase& c : cases) {
+        const SGuideLayout layout = FitGuideAroundPicture(c.sizeDialog, rcPicture, c.rcOk);
+        EXPECT_EQ(layout.sizeDialog, c.expected.sizeDialog) << c.pszName;
+        EXPECT_EQ(layout.rcOk, c.expected.rcOk) << c.pszName;
+    }
+}
+
 TEST_F(HelpDlgsTest, EscapeOkAndEnterEndTheGuideAndTheAboutBox) {
     CSnipDlg& dlg = Open();
     struct SEnd {
