@@ -12,7 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
+#include <new>
 #include <sys/stat.h>
 #include <vector>
 
@@ -25,6 +27,25 @@
 #include "ui/ScriptedModalSeam.h"
 #include "ui/ReadmeDlg.h"
 #include "ui/SnipDlg.h"
+
+// The program's allocations, with one that can be made to fail: the next one
+// after FailNextAllocation(), as when memory has run out.
+namespace {
+bool g_bFailNextAllocation = false;
+void FailNextAllocation() { g_bFailNextAllocation = true; }
+}  // namespace
+
+void* operator new(std::size_t nSize) {
+    if (g_bFailNextAllocation) {
+        g_bFailNextAllocation = false;
+        throw std::bad_alloc();
+    }
+    if (void* p = std::malloc(nSize ? nSize : 1))
+        return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -212,6 +233,25 @@ TEST_F(HelpDlgsTest, ASecondPressKeepsTheOneViewerAndReadsTheFileAgain) {
     EXPECT_EQ(ViewerText(), "second\n");
     EXPECT_EQ(ReadBytes(ReadmePath()), second) << "nothing written back";
     EXPECT_TRUE(m_boxes.empty());
+}
+
+TEST_F(HelpDlgsTest, WithoutMemoryForTheViewerTheMainWindowSaysSoAndOpensNone) {
+    WriteBytes(ReadmePath(), {'x', '\n'});
+    CSnipDlg& dlg = Open();
+    std::string strFileName = "readmesnw.txt";
+    std::string strCaption = LoadResString(IDS_README_CAPTION);
+    FailNextAllocation();
+    dlg.OpenReadme(std::move(strFileName), std::move(strCaption));
+    EXPECT_EQ(dlg.m_pReadmeDlg, nullptr);
+    EXPECT_TRUE(Viewers().isEmpty());
+    ASSERT_EQ(m_boxes.size(), 1u);
+    EXPECT_EQ(m_boxes[0].pOwner, &dlg);
+    EXPECT_EQ(m_boxes[0].strCaption, "Error");
+    EXPECT_EQ(m_boxes[0].strText.toStdString(), LoadResString(IDS_OUT_OF_MEMORY));
+    EXPECT_EQ(m_boxes[0].buttons, QMessageBox::Ok);
+
+    Click(1013);  // memory again: the viewer opens
+    EXPECT_NE(dlg.m_pReadmeDlg, nullptr);
 }
 
 struct SFileCase {
