@@ -135,6 +135,8 @@ CutParamBlock TimesOf(const CSnipDlg& dlg) {
 
 }  // namespace
 
+CutParamBlock CSnipDlg::CurrentCutParams() const { return TimesOf(*this); }
+
 CSnipDlg::CSnipDlg(const std::string& strProgramFolder, QWidget* pParent)
     : CModelessDlg(pParent), m_settings(strProgramFolder) {
     Create();
@@ -238,6 +240,7 @@ bool CSnipDlg::OnInitDialog() {
     RestoreWindowPlacement(m_settings, IDD_SNIPWRIGHT_DIALOG, this);
     if (QWidget* pBar = GetDlgItem(1050))
         m_rcBar = pBar->geometry();
+    InitSourceList();
 
     const CutParamBlock params = m_settings.GetCutParams();
     m_bReplace = IsReplaceOn(params) ? 1 : 0;

@@ -10,8 +10,10 @@
 // SnipDlgProgress.cpp (the progress line), SnipDlgHelp.cpp (guide, readme and
 // about).
 
+#include <QElapsedTimer>
 #include <QIcon>
 #include <QRect>
+#include <QStringList>
 
 #include <cstddef>
 #include <cstdint>
@@ -22,6 +24,7 @@
 #include "settings/CutParams.h"
 #include "settings/SnipSettings.h"
 #include "ui/ModelessDlg.h"
+#include "ui/RunGuard.h"
 #include "ui/SpinButtonCtrl.h"
 
 class CReadmeDlg;
@@ -84,6 +87,9 @@ public:
     void OnRemove();
     void OnDblclkSourceList();
     void OnClear();
+    // Adds paths by the open dialog's rule (SnipDlgList.cpp): trimmed, each
+    // one's folder remembered, none listed twice.
+    void AddSourceFiles(const QStringList& files);
     // The time controls (SnipDlgTimes.cpp).
     std::string FormatTimeText(int32_t bNoMinutes, int32_t nMin, int32_t nSec, int32_t nMs) const;
     void LoadTimeControls(const CutParamBlock& params);
@@ -183,5 +189,14 @@ private:
     void OnCommand(int nCommand);
     bool IsFreeArea(const QPoint& ptClient) const;
 
+    void InitSourceList();
+    CutParamBlock CurrentCutParams() const;
+
     QMenu* m_pSysMenu = nullptr;
+    // The run's hold on input and closing, from BeginRun to EndRun.
+    CRunGuard m_runGuard;
+    // The bar's columns as last painted (BarFill; below -1 before the first
+    // paint), and when a run last let the desktop's events through.
+    int m_nBarShown = -2;
+    QElapsedTimer m_tmEventsHandled;
 };

@@ -1,10 +1,69 @@
-// The source list: adding files through the open dialog, removing, clearing.
+// The source list: adding files through the open dialog or by a drop,
+// removing, clearing.
 #include "ui/SnipDlg.h"
 
-void CSnipDlg::OnAddFiles() {}
+#include <QFileDialog>
+#include <QListWidget>
 
-void CSnipDlg::OnRemove() {}
+#include "paths/PathUtil.h"
+#include "paths/Text.h"
+#include "ui/ModalSeam.h"
+#include "ui/SourceDrop.h"
+#include "ui/WavFiles.h"
 
-void CSnipDlg::OnDblclkSourceList() {}
+namespace {
+bool IsListed(const QListWidget& list, const std::string& strPath) {
+    for (int i = 0; i < list.count(); ++i) {
+        if (TrimTrailingSpace(list.item(i)->text().toStdString()) == strPath)
+            return true;
+    }
+    return false;
+}
+}  // namespace
 
-void CSnipDlg::OnClear() {}
+void CSnipDlg::InitSourceList() {
+    if (m_lbSource)
+        new CSourceDrop(*m_lbSource, [this](const QStringList& files) { AddSourceFiles(files); });
+}
+
+void CSnipDlg::OnAddFiles() {
+    // An empty remembered folder (none yet, or a file in the root) is no folder.
+    std::string strFolder = TrimTrailingSpace(m_settings.GetLastFolder());
+    if (strFolder.empty())
+        strFolder = m_settings.GetProgramFolder();
+    auto dlg = MakeOpenWavDialog(this, QString::fromStdString(strFolder));
+    AddSourceFiles(ModalSeam().RunFileDialog(*dlg));
+}
+
+void CSnipDlg::AddSourceFiles(const QStringList& files) {
+    if (!m_lbSource)
+        return;
+    const CPathUtil paths;
+    for (const QString& strFile : files) {
+        const std::string strPath = TrimTrailingSpace(strFile.toStdString());
+        // Also for a file already listed: the next dialog starts where this one ended.
+        m_settings.SetLastFolder(paths.GetFolderPart(1, strPath));
+        if (!IsListed(*m_lbSource, strPath))
+            m_lbSource->addItem(QString::fromStdString(strPath));
+    }
+}
+
+void CSnipDlg::OnRemove() {
+    if (!m_lbSource)
+        return;
+    const QList<QListWidgetItem*> selected = m_lbSource->selectedItems();
+    if (selected.isEmpty())
+        return;
+    delete m_lbSource->takeItem(m_lbSource->row(selected.front()));
+    // The list would move the selection on to the next entry, and a second
+    // Remove would then take a file the user never chose.
+    m_lbSource->clearSelection();
+    m_lbSource->setCurrentItem(nullptr);
+}
+
+void CSnipDlg::OnDblclkSourceList() { OnRemove(); }
+
+void CSnipDlg::OnClear() {
+    if (m_lbSource)
+        m_lbSource->clear();
+}

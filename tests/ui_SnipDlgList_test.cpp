@@ -1,0 +1,134 @@
+// The source list in the window: the open dialog, drops from a file manager,
+// remove, double-click and clear.
+#include "SnipDlgFixture.h"
+
+#include <QDir>
+#include <QDropEvent>
+#include <QFileDialog>
+#include <QListWidget>
+#include <QMimeData>
+#include <QTest>
+
+namespace {
+QString Q(const std::string& str) { return QString::fromStdString(str); }
+
+QString Canonical(const QString& strFolder) { return QDir(strFolder).canonicalPath(); }
+
+class SnipDlgListTest : public SnipDlgFixture {
+protected:
+    QStringList Entries() const {
+        QStringList entries;
+        for (int i = 0; i < m_pDlg->m_lbSource->count(); ++i)
+            entries.append(m_pDlg->m_lbSource->item(i)->text());
+        return entries;
+    }
+    void Click(int nId) { QTest::mouseClick(m_pDlg->GetDlgItem(nId), Qt::LeftButton); }
+    std::string LastFolder() const { return m_pDlg->m_settings.GetLastFolder(); }
+
+    void Drop(const QList<QUrl>& urls) {
+        QMimeData mime;
+        mime.setUrls(urls);
+        QWidget* pViewport = m_pDlg->m_lbSource->viewport();
+        const QPoint pt = pViewport->rect().center();
+        QDragEnterEvent enter(pt, Qt::CopyAction | Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(pViewport, &enter);
+        QDropEvent drop(pt, Qt::CopyAction | Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(pViewport, &drop);
+    }
+};
+
+TEST_F(SnipDlgListTest, TheOpenDialogAddsEachNewPathOnceAndRemembersItsFolder) {
+    CWatchedDlg& dlg = Open();
+    const std::string a = m_wavs / "a.wav", b = m_wavs / "b.wav";
+    QDir(Q(m_wavs.Path())).mkpath("other");
+    const std::string other = m_wavs / "other";
+    const QString strProgram = Canonical(Q(ProgramFolder()));
+    struct SStep {
+        const char* pszName;
+        QStringList chosen;  // none: cancelled
+        QString strStartsIn;
+        QStringList entries;
+        std::string strRemembered;
+    };
+    const SStep steps[] = {
+        {"nothing remembered yet", {Q(a), Q(b)}, strProgram, {Q(a), Q(b)}, m_wavs.Path()},
+        {"cancelled", {}, Canonical(Q(m_wavs.Path())), {Q(a), Q(b)}, m_wavs.Path()},
+        {"listed already, in another case, with trailing blanks",
+         {Q(other + "/x.wav"), Q(b), Q(m_wavs / "A.wav"), Q(a + "  \t")},
+         Canonical(Q(m_wavs.Path())),
+         {Q(a), Q(b), Q(other + "/x.wav"), Q(m_wavs / "A.wav")},
+         m_wavs.Path()},
+        {"a file in the root", {"/r.wav"}, Canonical(Q(m_wavs.Path())),
+         {Q(a), Q(b), Q(other + "/x.wav"), Q(m_wavs / "A.wav"), "/r.wav"}, ""},
+        {"the root remembered as no folder", {}, strProgram,
+         {Q(a), Q(b), Q(other + "/x.wav"), Q(m_wavs / "A.wav"), "/r.wav"}, ""},
+    };
+    for (const SStep& s : steps) {
+        SCOPED_TRACE(s.pszName);
+        m_seam.m_fileDialogs.clear();
+        m_seam.m_fileAnswers = {s.chosen};
+        Click(1003);
+        ASSERT_EQ(m_seam.m_fileDialogs.size(), 1u);
+        const SFileDialogSeen& seen = m_seam.m_fileDialogs[0];
+        EXPECT_EQ(seen.pOwner, &dlg);
+        EXPECT_EQ(seen.eFileMode, QFileDialog::ExistingFiles);
+        EXPECT_EQ(Canonical(seen.strFolder), s.strStartsIn);
+        EXPECT_EQ(Entries(), s.entries);
+        EXPECT_EQ(LastFolder(), s.strRemembered);
+    }
+    EXPECT_TRUE(m_seam.m_boxes.empty()) << "nothing is said";
+}
+
+TEST_F(SnipDlgListTest, ARememberedFolderIsTrimmedAndClearLeavesIt) {
+    CWatchedDlg& dlg = Open();
+    dlg.m_lbSource->addItem(QStringLiteral("/m/a.wav"));
+    dlg.m_settings.SetLastFolder(m_wavs.Path() + "  ");
+    Click(1014);
+    EXPECT_EQ(dlg.m_lbSource->count(), 0);
+    Click(1003);
+    ASSERT_EQ(m_seam.m_fileDialogs.size(), 1u);
+    EXPECT_EQ(Canonical(m_seam.m_fileDialogs[0].strFolder), Canonical(Q(m_wavs.Path())));
+}
+
+TEST_F(SnipDlgListTest, ADropAddsWavFilesAndTheWavFilesOfAFolderByTheDialogsRule) {
+    CWatchedDlg& dlg = Open();
+    const Bytes wav = MakeWav(1, 8000, 8, RampBytes(8));
+    QDir(Q(m_wavs.Path())).mkpath("folder");
+    for (const char* psz : {"one.wav", "two.WAV", "folder/b.wav", "folder/A.wav"})
+        WriteBytes(m_wavs / psz, wav);
+    WriteBytes(m_wavs / "notes.txt", Bytes{'h', 'i'});
+    dlg.m_lbSource->addItem(Q(m_wavs / "two.WAV"));
+
+    auto url = [&](const char* psz) { return QUrl::fromLocalFile(Q(m_wavs / psz)); };
+    Drop({url("one.wav"), url("notes.txt"), url("two.WAV"), url("folder")});
+    EXPECT_EQ(Entries(), (QStringList{Q(m_wavs / "two.WAV"), Q(m_wavs / "one.wav"), Q(m_wavs / "folder/A.wav"),
+                                      Q(m_wavs / "folder/b.wav")}));
+    EXPECT_EQ(LastFolder(), m_wavs / "folder");
+}
+
+TEST_F(SnipDlgListTest, RemoveTakesTheChosenEntryAndLeavesNothingChosen) {
+    CWatchedDlg& dlg = Open();
+    QListWidget& list = *dlg.m_lbSource;
+    list.addItems({"/m/a.wav", "/m/b.wav", "/m/c.wav", "/m/d.wav"});
+    Click(1008);
+    EXPECT_EQ(Entries(), (QStringList{"/m/a.wav", "/m/b.wav", "/m/c.wav", "/m/d.wav"})) << "nothing chosen";
+
+    list.setCurrentRow(1);
+    Click(1008);
+    EXPECT_EQ(Entries(), (QStringList{"/m/a.wav", "/m/c.wav", "/m/d.wav"}));
+    EXPECT_TRUE(list.selectedItems().isEmpty());
+    Click(1008);
+    EXPECT_EQ(Entries(), (QStringList{"/m/a.wav", "/m/c.wav", "/m/d.wav"})) << "a second Remove takes nothing";
+
+    // A double-click on an entry removes it, and leaves nothing chosen either.
+    const QRect rcItem = list.visualItemRect(list.item(1));
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, Qt::NoModifier, rcItem.center());
+    QTest::mouseDClick(list.viewport(), Qt::LeftButton, Qt::NoModifier, rcItem.center());
+    EXPECT_EQ(Entries(), (QStringList{"/m/a.wav", "/m/d.wav"}));
+    EXPECT_TRUE(list.selectedItems().isEmpty());
+
+    list.setCurrentRow(1);
+    Click(1014);
+    EXPECT_TRUE(Entries().isEmpty());
+}
+}  // namespace

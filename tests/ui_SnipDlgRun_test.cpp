@@ -1,0 +1,348 @@
+// Start in the window: a real run on generated files, the label and the bar as
+// the screen shows them, the run's message boxes, the prefix's focus, and the
+// window held still while the run holds the thread.
+#include "SnipDlgFixture.h"
+
+#include "ui/DialogBuilder.h"
+#include "ui/ProgressBar.h"
+
+#include <QCloseEvent>
+#include <QCursor>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTest>
+#include <QWindow>
+
+#include <ostream>
+
+inline void PrintTo(const QColor& c, std::ostream* os) { *os << c.name().toStdString(); }
+
+namespace {
+// 3 s of 16-bit mono at 8000 Hz.
+constexpr uint32_t kRate = 8000;
+constexpr size_t kSourceBytes = 3 * kRate * 2;
+
+// From 0.5 s for 2 s, nothing shaped: the new file holds bytes 8000 to 40000.
+CutParamBlock PlainCut() {
+    CutParamBlock p;
+    p.nFromMs = 500;
+    p.nLengthMin = 0;
+    p.nLengthSec = 2;
+    p.nFadeOutSec = 0;
+    p.nTailBlankSec = 0;
+    return p;
+}
+
+using ColourRuns = std::vector<std::pair<QColor, int>>;
+
+// The colours along one painted row of the bar, as runs.
+ColourRuns BarRuns(const QImage& img, const QRect& rcBar) {
+    ColourRuns runs;
+    const int y = rcBar.top() + 1;
+    for (int x = rcBar.left(); x <= rcBar.right(); ++x) {
+        const QColor c = img.pixelColor(x, y);
+        if (!runs.empty() && runs.back().first == c)
+            ++runs.back().second;
+        else
+            runs.push_back({c, 1});
+    }
+    return runs;
+}
+
+// What one call of UpdateProgress left on screen.
+struct SProgressSeen {
+    QString strLabel;
+    ColourRuns bar;
+    bool bScreenUpToDate;
+};
+
+class SnipDlgRunTest : public SnipDlgFixture {
+protected:
+    std::string AddSource(const char* pszName) {
+        const std::string strPath = m_wavs / pszName;
+        WriteBytes(strPath, MakeWav(1, kRate, 16, RampBytes(kSourceBytes)));
+        m_pDlg->m_lbSource->addItem(QString::fromStdString(strPath));
+        return strPath;
+    }
+    QLabel& Label() const { return *GetDlgItemAs<QLabel>(m_pDlg.data(), 1048); }
+    QLineEdit& Prefix() const { return *GetDlgItemAs<QLineEdit>(m_pDlg.data(), 1005); }
+    QWidget& Item(int nId) const { return *m_pDlg->GetDlgItem(nId); }
+    void PressStart() { QTest::mouseClick(&Item(1006), Qt::LeftButton); }
+    // The whole progress line: the frame 1049 with the label and the bar in it.
+    QRect ProgressLine() const { return Item(1049).geometry(); }
+    QColor Ground() const { return m_pDlg->palette().color(QPalette::Window); }
+
+    // Everything UpdateProgress leaves on screen, every time it is called.
+    void WatchProgress() {
+        m_pDlg->m_onProgress = [this](CWatchedDlg& dlg) {
+            const QImage screen = OnScreen(dlg.rect());
+            m_progress.push_back({Label().text(), BarRuns(screen, dlg.m_rcBar),
+                                  screen.copy(ProgressLine()) == Painted(ProgressLine())});
+        };
+    }
+
+    std::vector<SProgressSeen> m_progress;
+};
+
+TEST_F(SnipDlgRunTest, ARunCutsEveryFileAndShowsEachOnTheProgressLine) {
+    CWatchedDlg& dlg = Open(PlainCut());
+    const std::vector<std::string> sources = {AddSource("s1.wav"), AddSource("s2.wav"), AddSource("s3.wav")};
+    Prefix().setText(QStringLiteral("cut_"));
+    WatchProgress();
+    QString strLabelAtTheEnd = QStringLiteral("unseen");
+    m_seam.m_onMessageBox = [&](const SMessageBoxSeen&) { strLabelAtTheEnd = Label().text(); };
+    PressStart();
+
+    // The new files: bytes 8000 to 40000 of each source.
+    const Bytes source = RampBytes(kSourceBytes);
+    for (const char* pszName : {"s1.wav", "s2.wav", "s3.wav"}) {
+        SCOPED_TRACE(pszName);
+        EXPECT_EQ(SamplesOfNewFile(ReadBytes(m_wavs / (std::string("cut_") + pszName))),
+                  Bytes(source.begin() + 8000, source.begin() + 40000));
+    }
+    ASSERT_EQ(m_seam.m_boxes.size(), 1u);
+    EXPECT_EQ(m_seam.m_boxes[0].strText, QString::fromUtf8("終了しました。"));
+    EXPECT_EQ(m_seam.m_boxes[0].strCaption, "My Snipwright");
+    EXPECT_EQ(strLabelAtTheEnd, "") << "the label is cleared before the finishing message";
+
+    // Every call left the screen as painting afresh would; the label moved on
+    // file by file, each file starting on a white bar and ending all blue.
+    const int nWidth = dlg.m_rcBar.width();
+    const ColourRuns white = {{kBarIdle, nWidth}}, blue = {{kBarDone, nWidth}};
+    std::vector<QString> labels;
+    for (size_t i = 0; i < m_progress.size(); ++i) {
+        const SProgressSeen& seen = m_progress[i];
+        SCOPED_TRACE(testing::Message() << "call " << i << " " << seen.strLabel.toStdString());
+        EXPECT_TRUE(seen.bScreenUpToDate);
+        if (labels.empty() || labels.back() != seen.strLabel) {
+            labels.push_back(seen.strLabel);
+            EXPECT_EQ(seen.bar, white) << "a file starts on a white bar";
+        }
+    }
+    EXPECT_EQ(labels, (std::vector<QString>{"1/3 cut_s1.wav", "2/3 cut_s2.wav", "3/3 cut_s3.wav", ""}));
+    ASSERT_FALSE(m_progress.empty());
+    EXPECT_EQ(m_progress.back().bar, white);
+    int nFilesEndedBlue = 0, nPartBars = 0;
+    for (const SProgressSeen& seen : m_progress) {
+        nFilesEndedBlue += seen.bar == blue;
+        nPartBars += seen.bar.size() == 3 && seen.bar[0].first == kBarDone && seen.bar[2].first == kBarToDo;
+    }
+    EXPECT_EQ(nFilesEndedBlue, 3);
+    EXPECT_GE(nPartBars, 3) << "each file shown part done on its way";
+}
+
+TEST_F(SnipDlgRunTest, TheBarsPixelsOnScreenInEachState) {
+    CWatchedDlg& dlg = Open();
+    const QRect rc = dlg.m_rcBar;
+    const int w = rc.width();
+    struct SCase {
+        const char* pszName;
+        int64_t nDone, nTotal;
+        ColourRuns runs;
+    };
+    const SCase cases[] = {
+        {"no file", 0, 0, {{kBarIdle, w}}},
+        {"nothing done", 0, 1000, {{Ground(), 1}, {kBarToDo, w - 1}}},
+        {"half done", 500, 1000, {{kBarDone, w / 2}, {Ground(), 1}, {kBarToDo, w - w / 2 - 1}}},
+        {"all done", 1000, 1000, {{kBarDone, w}}},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        dlg.m_nBytesDone = c.nDone;
+        dlg.m_nBytesTotal = c.nTotal;
+        dlg.UpdateProgress();
+        const QImage screen = OnScreen(dlg.rect());
+        EXPECT_EQ(BarRuns(screen, rc), c.runs);
+        for (int y = rc.top() + 2; y <= rc.bottom(); ++y) {
+            ASSERT_EQ(BarRuns(screen, rc.translated(0, y - rc.top() - 1)), c.runs) << "row " << y;
+        }
+        // The top row of the bar's rectangle is never painted by the bar.
+        const QImage top = screen.copy(rc.left(), rc.top(), w, 1);
+        EXPECT_EQ(top, Painted(QRect(rc.left(), rc.top(), w, 1)));
+        for (int x = 0; x < w; ++x) {
+            ASSERT_NE(top.pixelColor(x, 0), kBarDone);
+            ASSERT_NE(top.pixelColor(x, 0), kBarToDo);
+        }
+    }
+}
+
+TEST_F(SnipDlgRunTest, OnlyAChangedLabelOrAChangedColumnIsRepainted) {
+    CWatchedDlg& dlg = Open();
+    const int w = dlg.m_rcBar.width();
+    int nPaints = 0;
+    struct CPaintCounter : QObject {
+        int& n;
+        explicit CPaintCounter(int& nCount) : n(nCount) {}
+        bool eventFilter(QObject*, QEvent* pEvent) override {
+            n += pEvent->type() == QEvent::Paint;
+            return false;
+        }
+    } counter(nPaints);
+    dlg.installEventFilter(&counter);
+
+    struct SStep {
+        const char* pszName;
+        int32_t nDone, nTotal;
+        int64_t nBytesDone, nBytesTotal;
+        bool bRepaint;
+    };
+    const int64_t nTotal = int64_t(w) * 100;  // 100 bytes a column
+    const SStep steps[] = {
+        {"a file begins", 1, 2, 0, 0, true},
+        {"told again", 1, 2, 0, 0, false},
+        {"its bytes are known", 1, 2, 0, nTotal, true},
+        {"bytes within the first column", 1, 2, 99, nTotal, false},
+        {"the next column", 1, 2, 100, nTotal, true},
+        {"half a column more", 1, 2, 150, nTotal, false},
+        {"all done", 1, 2, nTotal, nTotal, true},
+        {"the next file, its bar white", 2, 2, nTotal, 0, true},
+        {"the same number, another name", 2, 2, 0, 0, true},
+        {"the run over", 2, 0, 0, 0, true},
+        {"told again", 2, 0, 0, 0, false},
+    };
+    for (const SStep& s : steps) {
+        SCOPED_TRACE(s.pszName);
+        dlg.m_nDone = s.nDone;
+        dlg.m_nTotal = s.nTotal;
+        dlg.m_strCurName = std::string(s.pszName).find("another") != std::string::npos ? "b.wav" : "a.wav";
+        dlg.m_nBytesDone = s.nBytesDone;
+        dlg.m_nBytesTotal = s.nBytesTotal;
+        nPaints = 0;
+        dlg.UpdateProgress();
+        EXPECT_EQ(nPaints > 0, s.bRepaint);
+        EXPECT_EQ(OnScreen(ProgressLine()), Painted(ProgressLine())) << "the screen is up to date";
+    }
+    dlg.removeEventFilter(&counter);
+}
+
+TEST_F(SnipDlgRunTest, MessageBoxesOfBothStylesAreTheWindowsOwnAndAnswerTheRun) {
+    CWatchedDlg& dlg = Open();
+    struct SCase {
+        EMsgStyle eStyle;
+        QMessageBox::StandardButton ePressed;
+        EMsgButton eAnswer;
+        QMessageBox::StandardButtons buttons;
+        QMessageBox::Icon eIcon;
+        QMessageBox::StandardButton eDefault;
+    };
+    const QMessageBox::StandardButtons yesNo = QMessageBox::Yes | QMessageBox::No;
+    const SCase cases[] = {
+        {EMsgStyle::Plain, QMessageBox::Ok, EMsgButton::Ok, QMessageBox::Ok, QMessageBox::NoIcon, QMessageBox::Ok},
+        {EMsgStyle::Plain, QMessageBox::NoButton, EMsgButton::Ok, QMessageBox::Ok, QMessageBox::NoIcon,
+         QMessageBox::Ok},  // closed by the title bar
+        {EMsgStyle::Question, QMessageBox::Yes, EMsgButton::Yes, yesNo, QMessageBox::Question, QMessageBox::Yes},
+        {EMsgStyle::Question, QMessageBox::No, EMsgButton::No, yesNo, QMessageBox::Question, QMessageBox::Yes},
+        {EMsgStyle::Question, QMessageBox::NoButton, EMsgButton::No, yesNo, QMessageBox::Question,
+         QMessageBox::Yes},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.ePressed));
+        m_seam.m_boxes.clear();
+        m_seam.m_boxAnswers = {c.ePressed};
+        const SBatchMessage msg{EBatchMessage::CutFailed, "/m/<a>&b.wav\nfile open error.\n\n続けますか？", "error",
+                                c.eStyle};
+        EXPECT_EQ(dlg.ShowMessage(msg), c.eAnswer);
+        ASSERT_EQ(m_seam.m_boxes.size(), 1u);
+        const SMessageBoxSeen& seen = m_seam.m_boxes[0];
+        EXPECT_EQ(seen.pOwner, &dlg);
+        EXPECT_EQ(seen.eModality, Qt::WindowModal);
+        EXPECT_EQ(seen.strCaption, "error");
+        EXPECT_EQ(seen.strText, QString::fromUtf8("/m/<a>&b.wav\nfile open error.\n\n続けますか？"));
+        EXPECT_EQ(seen.buttons, c.buttons);
+        EXPECT_EQ(seen.eIcon, c.eIcon);
+        EXPECT_EQ(seen.eDefault, c.eDefault);
+    }
+}
+
+TEST_F(SnipDlgRunTest, TheFocusGoesToThePrefixWhereTheRunSaysSo) {
+    struct SCase {
+        const char* pszName;
+        bool bListed;
+        const char* pszPrefix;
+        QString strMessage;
+        bool bFocusToPrefix;
+    };
+    const SCase cases[] = {
+        {"nothing listed", false, "", "No Wavefile", false},
+        {"blank prefix and suffix", true, "  ", "Input prefix or suffix", true},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        CWatchedDlg& dlg = Open(PlainCut());
+        if (c.bListed)
+            AddSource("s.wav");
+        Prefix().setText(QString::fromUtf8(c.pszPrefix));
+        Item(1006).setFocus();
+        m_seam.m_boxes.clear();
+        PressStart();
+        ASSERT_EQ(m_seam.m_boxes.size(), 1u);
+        EXPECT_EQ(m_seam.m_boxes[0].strText, c.strMessage);
+        EXPECT_EQ(dlg.focusWidget(), c.bFocusToPrefix ? &Prefix() : &Item(1006));
+        EXPECT_EQ(Prefix().text(), QString::fromUtf8(c.pszPrefix)) << "the edit keeps what was typed";
+        delete m_pDlg.data();
+    }
+}
+
+TEST_F(SnipDlgRunTest, DuringARunInputIsThrownAwayTheWindowStaysAndTheWaitCursorShows) {
+    CWatchedDlg& dlg = Open(PlainCut());
+    AddSource("s1.wav");
+    AddSource("s2.wav");
+    Prefix().setText(QStringLiteral("cut_"));
+    // Outside a run the same click empties the list; see that it would.
+    QWidget& clear = Item(1014);
+    const QPointF pt = QRectF(clear.rect()).center();
+    auto postClickOnClear = [&] {
+        for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QCoreApplication::postEvent(&clear, new QMouseEvent(type, pt, clear.mapToGlobal(pt), Qt::LeftButton,
+                                                                type == QEvent::MouseButtonPress ? Qt::LeftButton
+                                                                                                 : Qt::NoButton,
+                                                                Qt::NoModifier));
+        }
+    };
+
+    std::vector<Qt::CursorShape> cursors;
+    bool bClosedByProgram = true;
+    bool bPosted = false;
+    dlg.m_onProgress = [&](CWatchedDlg& d) {
+        const QCursor* pCursor = QApplication::overrideCursor();
+        cursors.push_back(pCursor ? pCursor->shape() : Qt::BitmapCursor);
+        if (bPosted)
+            return;
+        // The first file is under way: a click on clear, Escape, the close box
+        // and a close from the program itself.
+        bPosted = true;
+        postClickOnClear();
+        QCoreApplication::postEvent(d.m_lbSource, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+        QCoreApplication::postEvent(d.windowHandle(), new QCloseEvent);
+        bClosedByProgram = d.close();
+    };
+    Qt::CursorShape eCursorAtTheQuestion = Qt::BitmapCursor;
+    m_seam.m_onMessageBox = [&](const SMessageBoxSeen&) {
+        const QCursor* pCursor = QApplication::overrideCursor();
+        eCursorAtTheQuestion = pCursor ? pCursor->shape() : Qt::BitmapCursor;
+    };
+    PressStart();
+
+    EXPECT_TRUE(bPosted);
+    EXPECT_FALSE(bClosedByProgram);
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_FALSE(m_pDlg.isNull());
+    EXPECT_TRUE(dlg.isVisible());
+    EXPECT_EQ(dlg.m_lbSource->count(), 2);
+    EXPECT_TRUE(FileExists(m_wavs / "cut_s2.wav")) << "the run went on to the end";
+    ASSERT_FALSE(cursors.empty());
+    for (Qt::CursorShape eShape : cursors)
+        EXPECT_EQ(eShape, Qt::WaitCursor);
+    EXPECT_EQ(eCursorAtTheQuestion, Qt::ArrowCursor) << "the finishing message is answered under the arrow";
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+
+    dlg.m_onProgress = nullptr;
+    postClickOnClear();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dlg.m_lbSource->count(), 0);
+}
+}  // namespace
