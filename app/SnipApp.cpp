@@ -1,7 +1,9 @@
 #include "app/SnipApp.h"
 
 #include <QApplication>
+#include <QGridLayout>
 #include <QMessageBox>
+#include <QSpacerItem>
 
 #include "platform/ProgramPath.h"
 #include "res/Strings.h"
@@ -18,11 +20,23 @@ QString ApplicationName() {
     return QString::fromStdString(ApplicationNameOf(strPath.empty() ? ProcessName() : strPath));
 }
 
+// A box no wider than its short text leaves the window manager too little
+// room for the caption beside the title bar's buttons.
+void MakeRoomForCaption(QMessageBox& box) {
+    auto* pGrid = qobject_cast<QGridLayout*>(box.layout());
+    if (!pGrid)
+        return;
+    const QFontMetrics metrics = box.fontMetrics();
+    const int cxCaption = metrics.horizontalAdvance(box.windowTitle()) + 8 * metrics.height();
+    pGrid->addItem(new QSpacerItem(cxCaption, 0), pGrid->rowCount(), 0, 1, pGrid->columnCount());
+}
+
 // A box of the application itself: no owner window, the exclamation icon.
 void ShowAppMessageBox(const std::string& strText) {
     if (strText.empty())
         return;
     QMessageBox box(QMessageBox::Warning, ApplicationName(), QString::fromStdString(strText), QMessageBox::Ok);
+    MakeRoomForCaption(box);
     ModalSeam().RunMessageBox(box);
 }
 }  // namespace

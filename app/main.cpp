@@ -3,9 +3,12 @@
 
 #include "app/Platform.h"
 #include "app/SnipApp.h"
+#include "platform/Interrupt.h"
 
 int main(int argc, char* argv[]) {
     ChooseWindowPlatform(argc, argv);
+    // Interrupted during a run, the window leaves no unfinished file behind.
+    InstallInterruptCleanup();
     QApplication app(argc, argv);
     CSnipApp theApp;
     if (theApp.InitInstance())

@@ -16,6 +16,13 @@ constexpr int kTransferBlock = 1024;
 // Runs of the middle shorter than this are not worth a system call of their own.
 constexpr uint64_t kMinKernelCopy = 256 * 1024;
 constexpr uint64_t kMaxFmtBytes = kWaveFormatExSize + UINT16_MAX;
+constexpr uint64_t kFormTypeSize = 4;
+
+// Writers that cannot seek back to fill in a size (a pipe, a recorder that
+// stopped unexpectedly) leave 0xFFFFFFFF there, or 0 in the RIFF header: the
+// chunk then runs to the end of the file, beyond 4 GiB too.
+constexpr uint64_t kStreamedSize = UINT32_MAX;
+bool IsStreamedRiffSize(uint64_t nSize) { return nSize == 0 || nSize == kStreamedSize; }
 
 // Whole samples only: 1024 bytes, or 1023 for 3-byte samples.
 int TransferBlockSize(ESampleType type) {
@@ -106,9 +113,9 @@ private:
 class CSegmentStream {
 public:
     CSegmentStream(CRiffReader& in, CRiffWriter& out, const SClipPlan& plan, const SWaveFormat& fmt,
-                   uint64_t nDataSize, CCutProgress& progress)
+                   uint64_t nAudioBytes, CCutProgress& progress)
         : m_in(in), m_out(out), m_plan(plan), m_envelope(plan, fmt),
-          m_nBlock(static_cast<uint64_t>(TransferBlockSize(fmt.type))), m_nDataSize(nDataSize),
+          m_nBlock(static_cast<uint64_t>(TransferBlockSize(fmt.type))), m_nAudioBytes(nAudioBytes),
           m_progress(progress) {}
 
     EClipError Run() {
@@ -137,13 +144,13 @@ private:
     }
 
     // Whole blocks from the envelope's position on that lie in the middle, in
-    // the segment, in the data chunk and in the file: the envelope would
-    // leave them as they are.
+    // the segment and in the sample data: the envelope would leave them as
+    // they are.
     uint64_t MiddleBlocksAhead() const {
         const uint64_t dwPos = m_envelope.Pos();
         if (dwPos < m_plan.dwFadeInEnd)
             return 0;
-        const uint64_t dwEnd = std::min({m_plan.dwSustainEnd, m_plan.dwEnd, m_nDataSize, dwPos + m_in.Remaining()});
+        const uint64_t dwEnd = std::min({m_plan.dwSustainEnd, m_plan.dwEnd, m_nAudioBytes});
         return dwEnd > dwPos ? (dwEnd - dwPos) / m_nBlock : 0;
     }
 
@@ -184,14 +191,14 @@ private:
         int nFirst = 0;
         const int nEnd = m_envelope.Apply(pBlock, static_cast<int>(n), nFirst);
         m_nPassed += static_cast<uint64_t>(nFirst);
-        if (nEnd > nFirst && m_nPassed < m_nDataSize) {
-            const uint64_t nOut = std::min<uint64_t>(static_cast<uint64_t>(nEnd - nFirst), m_nDataSize - m_nPassed);
+        if (nEnd > nFirst && m_nPassed < m_nAudioBytes) {
+            const uint64_t nOut = std::min<uint64_t>(static_cast<uint64_t>(nEnd - nFirst), m_nAudioBytes - m_nPassed);
             if (!m_out.Write(pBlock + nFirst, static_cast<size_t>(nOut)))
                 return EClipError::Write;
             m_nPassed += nOut;
         }
         m_progress.AfterBlock(m_nPassed);
-        bMore = static_cast<uint64_t>(nEnd) == m_nBlock;
+        bMore = static_cast<uint64_t>(nEnd) == m_nBlock && m_nPassed < m_nAudioBytes;
         return EClipError::None;
     }
 
@@ -200,7 +207,7 @@ private:
     const SClipPlan& m_plan;
     CEnvelope m_envelope;
     const uint64_t m_nBlock;
-    const uint64_t m_nDataSize;  // as the "data" chunk says
+    const uint64_t m_nAudioBytes;  // the sample data the cut may use
     CCutProgress& m_progress;
     uint64_t m_nPassed = 0;  // offset in the sample data of the next byte to write
     bool m_bKernelCopy = true;
@@ -244,10 +251,9 @@ struct CWaveClipper::SSource {
     CRiffReader reader;
     std::vector<uint8_t> fmtBody;
     SWaveFormat fmt;
-    uint64_t nDataSize = 0;     // D, as the "data" chunk says
-    uint64_t nDataInFile = 0;   // bytes from the start of the data to the end of the file
-    // The whole frames of sample data: the data chunk as far as the file
-    // holds it, up to the last whole frame.
+    // The sample data the cut may use: the "data" chunk as far as the file
+    // holds it, up to its last whole frame, so that no new file ends on a
+    // partial frame.
     uint64_t nAudioBytes = 0;
 };
 
@@ -292,6 +298,8 @@ int CWaveClipper::OpenSource(SSource& src) {
     SChunk riff, fmt, data;
     if (!in.SeekStart() || !in.DescendRiff(MakeFourCC("WAVE"), riff))
         return Fail(EClipError::NotWave, in.Error());
+    if (IsStreamedRiffSize(riff.cksize))
+        riff.cksize = kFormTypeSize + in.Remaining();
     if (!in.DescendChunk(MakeFourCC("fmt "), riff, fmt))
         return Fail(EClipError::NoFmt, in.Error());
     // A damaged size must not make us allocate what the file does not hold,
@@ -308,21 +316,19 @@ int CWaveClipper::OpenSource(SSource& src) {
         return Fail(EClipError::NoData, in.Error());
     if (src.fmt.type == ESampleType::Unsupported)
         return Fail(EClipError::Unsupported);
-    src.nDataSize = data.cksize;
-    src.nDataInFile = in.Remaining();
-    src.nAudioBytes = std::min(src.nDataSize, src.nDataInFile);
-    if (src.fmt.rec.nBlockAlign != 0)
-        src.nAudioBytes -= src.nAudioBytes % src.fmt.rec.nBlockAlign;
+    const uint64_t nInFile = in.Remaining();
+    const uint64_t nData = data.cksize == kStreamedSize ? nInFile : std::min(data.cksize, nInFile);
+    src.nAudioBytes = nData - nData % src.fmt.rec.nBlockAlign;  // a supported format's alignment is not 0
     return 0;
 }
 
 uint64_t CWaveClipper::OutputRiffSize(const SSource& src) const {
     // The bytes the plan will write: whole samples from the first one at or
     // past the start up to the first one at or past the segment's end, no
-    // further than the data chunk and the file.
+    // further than the sample data.
     const uint64_t nItem = static_cast<uint64_t>(SampleSize(src.fmt.type));
     const uint64_t nFirst = RoundUp(m_plan.dwStart, nItem);
-    const uint64_t nLast = std::min({RoundUp(m_plan.dwEnd, nItem), src.nDataSize, src.nDataInFile});
+    const uint64_t nLast = std::min(RoundUp(m_plan.dwEnd, nItem), src.nAudioBytes);
     const uint64_t nSamples = nLast > nFirst ? nLast - nFirst : 0;
     const uint64_t nFmt = std::max<uint64_t>(src.fmtBody.size(), kWaveFormatExSize);
     return 4 + 8 + Padded(nFmt) + 8 + Padded(nSamples);
@@ -338,19 +344,16 @@ bool CWaveClipper::WriteHeader(CRiffWriter& dst, const std::vector<uint8_t>& fmt
 }
 
 uint64_t CWaveClipper::SegmentBytes(const SSource& src) const {
-    // The window, no more than the whole frames of data after its start: a
-    // segment that runs past the data ends its bar full, one that starts
-    // past it has nothing to show.
-    const uint64_t nData = std::min(src.nDataSize, src.nDataInFile);
-    uint64_t nLeft = nData > m_plan.dwStart ? nData - m_plan.dwStart : 0;
-    if (src.fmt.rec.nBlockAlign != 0)
-        nLeft -= nLeft % src.fmt.rec.nBlockAlign;
+    // The window, no more than the sample data after its start: a segment
+    // that runs past the data ends its bar full, one that starts past it has
+    // nothing to show.
+    const uint64_t nLeft = src.nAudioBytes > m_plan.dwStart ? src.nAudioBytes - m_plan.dwStart : 0;
     return std::min(m_plan.dwWindow, nLeft);
 }
 
 int CWaveClipper::Stream(SSource& src, CRiffWriter& dst) {
     CCutProgress progress(m_pProgress, src.fmt.rec.nAvgBytesPerSec, m_plan.dwStart, SegmentBytes(src));
-    CSegmentStream stream(src.reader, dst, m_plan, src.fmt, src.nDataSize, progress);
+    CSegmentStream stream(src.reader, dst, m_plan, src.fmt, src.nAudioBytes, progress);
     const EClipError eError = stream.Run();
     if (eError == EClipError::None)
         return 0;

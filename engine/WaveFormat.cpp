@@ -46,7 +46,7 @@ void StoreWaveFormat(const WAVEFORMATEX& fmt, uint8_t out[kWaveFormatExSize]) {
 
 ESampleType SampleTypeOf(const uint8_t* pBody, size_t nSize) {
     const WAVEFORMATEX fmt = ParseWaveFormat(pBody, nSize);
-    if (fmt.nBlockAlign == 0)
+    if (fmt.nBlockAlign == 0 || fmt.nChannels == 0)
         return ESampleType::Unsupported;
     uint16_t wTag = fmt.wFormatTag;
     if (wTag == kWaveFormatExtensible) {

@@ -37,7 +37,8 @@ constexpr uint16_t kWaveFormatExtensible = 0xFFFE;
 
 // The sample type of a whole "fmt " body: the format tag, or for the extensible
 // format the first two bytes of its sub-format GUID (at offset 24), and the
-// sample width. A block alignment of 0 is unsupported: no count can be raised to it.
+// sample width. A block alignment of 0 is unsupported: no count can be raised
+// to it; so is a format with no channels, which no reader could play.
 ESampleType SampleTypeOf(const uint8_t* pBody, size_t nSize);
 
 // Bytes of one sample of the type (0 when unsupported).

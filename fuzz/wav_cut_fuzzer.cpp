@@ -114,9 +114,10 @@ bool AllZonesEmpty(const SControl& c) {
     return t.dwHeadBlank == 0 && t.dwFadeIn == 0 && t.dwFadeOut == 0 && t.dwTailBlank == 0;
 }
 
-// A complete new file: RIFF "WAVE", a "fmt " of at least the 18-byte record,
-// a "data" chunk whose size and pad byte match the file's length. With no
-// zone to shape, its samples are a run of the source as it stands.
+// A complete new file: RIFF "WAVE", a "fmt " of at least the 18-byte record
+// with channels, a "data" chunk of whole frames whose size and pad byte match
+// the file's length. With no zone to shape, its samples are a run of the
+// source as it stands.
 void CheckNewFile(const Bytes& out, const uint8_t* pSource, size_t nSource, bool bUnshaped) {
     FUZZ_CHECK(out.size() >= 46);
     FUZZ_CHECK(std::memcmp(out.data(), "RIFF", 4) == 0);
@@ -130,6 +131,16 @@ void CheckNewFile(const Bytes& out, const uint8_t* pSource, size_t nSource, bool
     const uint64_t n = Le32At(out, nData + 4);
     FUZZ_CHECK(out.size() == nData + 8 + n + (n & 1));
     FUZZ_CHECK(n <= nSource);
+    // Channels to play and whole frames only, as other programs need them
+    // (where a frame is whole samples: a damaged record may say otherwise,
+    // and the cut then starts at the first whole sample).
+    const uint32_t nChannels = Le32At(out, 22) & 0xFFFF;
+    const uint32_t nBlockAlign = Le32At(out, 32) & 0xFFFF;
+    const uint32_t nSampleBytes = ((Le32At(out, 34) & 0xFFFF) + 7) / 8;
+    FUZZ_CHECK(nChannels != 0);
+    FUZZ_CHECK(nBlockAlign != 0);
+    if (nBlockAlign % nSampleBytes == 0)
+        FUZZ_CHECK(n % nBlockAlign == 0);
     if (n & 1)
         FUZZ_CHECK(out.back() == 0);
     if (bUnshaped && n > 0) {

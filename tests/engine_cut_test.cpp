@@ -498,6 +498,19 @@ TEST_F(CutTest, ALinkAtTheDestinationIsFollowedAndAHardLinkKeepsTheOldFile) {
 }
 
 // Sources past 2 GiB, as sparse files: only the bytes written are real.
+// The header, then nData bytes of sample data that take no room on the disk
+// (a sparse file): zero but for the marker nAt bytes in.
+void WriteSparseSource(const std::string& strPath, const Bytes& head, uint64_t nData, const Bytes& marker,
+                       uint64_t nAt) {
+    WriteBytes(strPath, head);
+    int fd = ::open(strPath.c_str(), O_WRONLY);
+    ASSERT_GE(fd, 0);
+    EXPECT_EQ(::pwrite(fd, marker.data(), marker.size(), static_cast<off_t>(head.size() + nAt)),
+              static_cast<ssize_t>(marker.size()));
+    EXPECT_EQ(::ftruncate(fd, static_cast<off_t>(head.size() + nData)), 0);
+    ::close(fd);
+}
+
 TEST_F(CutTest, DataBeyondTwoGigabytesIsReachedAndOversizeOutputRefused) {
     const uint64_t nData = 0xC0000000ull;  // 3 GiB of 8-bit mono at 1 MB/s
     const Bytes header = CRiffBuilder().Chunk("fmt ", FmtBody(1, 1, 1000000, 8)).Build();
@@ -506,17 +519,9 @@ TEST_F(CutTest, DataBeyondTwoGigabytesIsReachedAndOversizeOutputRefused) {
     PutLe32(head, static_cast<uint32_t>(nData));
     PutLe32(head, static_cast<uint32_t>(head.size() - 8 + nData), 4);
     const std::string src = dir / "big.wav";
-    WriteBytes(src, head);
     const Bytes marker = RampBytes(4000);
     const uint64_t nAt = 2200000000ull;  // 2200 s in, past 2^31
-    {
-        int fd = ::open(src.c_str(), O_WRONLY);
-        ASSERT_GE(fd, 0);
-        ASSERT_EQ(::pwrite(fd, marker.data(), marker.size(), static_cast<off_t>(head.size() + nAt)),
-                  static_cast<ssize_t>(marker.size()));
-        ASSERT_EQ(::ftruncate(fd, static_cast<off_t>(head.size() + nData)), 0);
-        ::close(fd);
-    }
+    ASSERT_NO_FATAL_FAILURE(WriteSparseSource(src, head, nData, marker, nAt));
     ASSERT_EQ(CutFile(clip, {2200000, 4, 0, 0, 0, 0}, src, dir / "out.wav"), 0);
     EXPECT_EQ(SamplesOfNewFile(ReadBytes(dir / "out.wav")), marker);
 
@@ -529,6 +534,37 @@ TEST_F(CutTest, DataBeyondTwoGigabytesIsReachedAndOversizeOutputRefused) {
     EXPECT_EQ(CutFile(fresh, {0, 4294967295u, 0, 0, 0, 0}, dir / "huge.wav", dir / "huge-out.wav"), 1);
     EXPECT_EQ(fresh.GetError(), EClipError::TooLarge);
     EXPECT_FALSE(FileExists(dir / "huge-out.wav"));
+}
+
+// Recordings whose writer could not go back to fill in the sizes: a RIFF size
+// of 0 or 0xFFFFFFFF and a data size of 0xFFFFFFFF run to the end of the
+// file, past 4 GiB too. Any other size is taken at its word.
+TEST_F(CutTest, StreamedSizesRunToTheEndOfTheFilePastFourGigabytes) {
+    const uint64_t nInFile = 4500000000ull;  // 4500 s of 8-bit mono at 1 MB/s
+    const uint64_t nAt = 4400000000ull;      // 4400 s in, past 2^32
+    const Bytes marker = RampBytes(4000);
+    const struct {
+        uint32_t nRiffSize;
+        uint32_t nDataSize;
+        bool bReached;
+    } kCases[] = {
+        {0, 0xFFFFFFFF, true},
+        {0xFFFFFFFF, 0xFFFFFFFF, true},
+        {0xFFFFFFFF, 0xFFFFFFFE, false},  // an ordinary size: the data ends before 4 GiB
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(std::to_string(c.nRiffSize) + "/" + std::to_string(c.nDataSize));
+        Bytes head = CRiffBuilder().Chunk("fmt ", FmtBody(1, 1, 1000000, 8)).Build(c.nRiffSize);
+        head.insert(head.end(), {'d', 'a', 't', 'a'});
+        PutLe32(head, c.nDataSize);
+        const std::string src = dir / "streamed.wav";
+        ASSERT_NO_FATAL_FAILURE(WriteSparseSource(src, head, nInFile, marker, nAt));
+
+        CWaveClipper fresh;
+        ASSERT_EQ(CutFile(fresh, {4400000, 4, 0, 0, 0, 0}, src, dir / "out.wav"), 0) << fresh.GetErrorText();
+        EXPECT_EQ(SamplesOfNewFile(ReadBytes(dir / "out.wav")), c.bReached ? marker : Bytes{});
+        EXPECT_EQ(fresh.GetSegmentExtent().nAudioBytes, c.bReached ? nInFile : c.nDataSize);
+    }
 }
 
 }  // namespace

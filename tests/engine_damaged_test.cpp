@@ -23,6 +23,13 @@ Bytes WithAlignAndRate(uint16_t nAlign, uint32_t nAvgBytesPerSec) {
     return fmt;
 }
 
+Bytes WithChannels(uint16_t nChannels) {
+    Bytes fmt = Pcm16();
+    fmt[2] = static_cast<uint8_t>(nChannels);
+    fmt[3] = static_cast<uint8_t>(nChannels >> 8);
+    return fmt;
+}
+
 Bytes Prefix(const Bytes& b, size_t n) { return Bytes(b.begin(), b.begin() + static_cast<long>(n)); }
 
 struct SDamaged {
@@ -47,7 +54,20 @@ std::vector<SDamaged> DamagedSources() {
          EClipError::NotWave, {}},
         {"ends inside the fmt header", Prefix(fmtOnly, 12 + 6), EClipError::NoFmt, {}},
         {"ends inside the data header", upToData, EClipError::NoData, {}},
-        {"RIFF size 0", Wav(Pcm16(), data).Build(0), EClipError::NoFmt, {}},
+        // Streamed or unfinished recordings: the sizes never filled in.
+        {"RIFF size 0", Wav(Pcm16(), data).Build(0), EClipError::None, data},
+        {"RIFF size 0xFFFFFFFF", Wav(Pcm16(), data).Build(0xFFFFFFFF), EClipError::None, data},
+        {"RIFF size 0, data size 0xFFFFFFFF",
+         CRiffBuilder().Chunk("fmt ", Pcm16()).Chunk("data", data, 0xFFFFFFFF).Build(0), EClipError::None, data},
+        {"data size 0xFFFFFFFF runs to the end of the file, whatever follows",
+         CRiffBuilder().Chunk("fmt ", Pcm16()).Chunk("data", data, 0xFFFFFFFF).Chunk("LIST", Bytes(12, 'l')).Build(),
+         EClipError::None, [&] {
+             Bytes all = data;
+             for (uint8_t b : Bytes{'L', 'I', 'S', 'T', 12, 0, 0, 0})
+                 all.push_back(b);
+             all.insert(all.end(), 12, 'l');
+             return all;
+         }()},
         {"RIFF size ends before data", Wav(Pcm16(), data).Build(static_cast<uint32_t>(fmtOnly.size() - 8)),
          EClipError::NoData, {}},
         {"RIFF size beyond the file", Wav(Pcm16(), data).Build(0x7FFFFFFF), EClipError::None, data},
@@ -71,8 +91,16 @@ std::vector<SDamaged> DamagedSources() {
         {"nBlockAlign 0", Wav(WithAlignAndRate(0, 2000), data).Build(), EClipError::Unsupported, {}},
         // No bytes per second: every time is 0 bytes, so the window is empty.
         {"nAvgBytesPerSec 0", Wav(WithAlignAndRate(2, 0), data).Build(), EClipError::None, {}},
+        // Whole frames only: the partial frame at the end is left out.
         {"16-bit with an odd byte at the end of the file",
-         CRiffBuilder().Chunk("fmt ", Pcm16()).Chunk("data", odd, std::nullopt, false).Build(), EClipError::None, odd},
+         CRiffBuilder().Chunk("fmt ", Pcm16()).Chunk("data", odd, std::nullopt, false).Build(), EClipError::None,
+         data},
+        {"16-bit stereo cut off in its last frame",
+         CRiffBuilder().Chunk("fmt ", FmtBody(1, 2, 1000, 16)).Chunk("data", RampBytes(203), std::nullopt, false).Build(),
+         EClipError::None, data},
+        {"a data size that is no whole frame", CRiffBuilder().Chunk("fmt ", Pcm16()).Chunk("data", odd).Chunk("LIST", data).Build(),
+         EClipError::None, data},
+        {"no channels", Wav(WithChannels(0), data).Build(), EClipError::Unsupported, {}},
     };
 }
 
@@ -100,10 +128,10 @@ TEST(DamagedSourceTest, EachFailsWithItsMessageOrIsCutAsFarAsItsBytesGo) {
     }
 }
 
-// A fade over a 16-bit source that ends on half a sample: that byte has no
-// partner to make a sample with and becomes silence, never a value made of
-// whatever lies behind the file's last byte.
-TEST(DamagedSourceTest, AHalfSampleAtTheEndOfAFadeBecomesSilence) {
+// A fade over a 16-bit source that ends on half a sample: that byte is no
+// whole frame and stays out of the new file, which ends on the last whole
+// sample, faded as any other.
+TEST(DamagedSourceTest, AHalfSampleAtTheEndOfAFadeIsLeftOut) {
     CTempDir dir;
     const Bytes odd(201, 0x7F);
     WriteBytes(dir / "src.wav", CRiffBuilder().Chunk("fmt ", Pcm16()).Chunk("data", odd, std::nullopt, false).Build());
@@ -111,10 +139,11 @@ TEST(DamagedSourceTest, AHalfSampleAtTheEndOfAFadeBecomesSilence) {
     ASSERT_EQ(clip.SetTimes({0, 200, 0, 0, 200, 0}), 0);  // 400 bytes, all fade-out
     ASSERT_EQ(clip.Cut(dir / "src.wav", dir / "out.wav"), 0) << clip.GetErrorText();
     const Bytes samples = SamplesOfNewFile(ReadBytes(dir / "out.wav"));
-    ASSERT_EQ(samples.size(), 201u);
+    ASSERT_EQ(samples.size(), 200u);
     EXPECT_EQ(samples[0], 0x7F);  // gain 1 at the first byte of a fade-out
     EXPECT_EQ(samples[1], 0x7F);
-    EXPECT_EQ(samples.back(), 0);
+    // The last sample, 0x7F7F at a gain of 202/400, cut towards zero.
+    EXPECT_EQ(GetLe16(samples, 198), static_cast<uint16_t>(0x7F7F * 202 / 400));
 }
 
 }  // namespace

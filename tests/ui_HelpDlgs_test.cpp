@@ -12,7 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
+#include <new>
 #include <sys/stat.h>
 #include <vector>
 
@@ -25,6 +27,25 @@
 #include "ui/ScriptedModalSeam.h"
 #include "ui/ReadmeDlg.h"
 #include "ui/SnipDlg.h"
+
+// The program's allocations, with one that can be made to fail: the next one
+// after FailNextAllocation(), as when memory has run out.
+namespace {
+bool g_bFailNextAllocation = false;
+void FailNextAllocation() { g_bFailNextAllocation = true; }
+}  // namespace
+
+void* operator new(std::size_t nSize) {
+    if (g_bFailNextAllocation) {
+        g_bFailNextAllocation = false;
+        throw std::bad_alloc();
+    }
+    if (void* p = std::malloc(nSize ? nSize : 1))
+        return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -137,6 +158,28 @@ TEST_F(HelpDlgsTest, TheGuideAndTheAboutBoxAreTheirTemplatesOwnedByTheMainWindow
     EXPECT_EQ(nChecked, 2);
 }
 
+TEST(GuideLayout, TheFrameGrowsAndOkMovesOnlyWhereThePictureWouldBeHidden) {
+    struct SCase {
+        const char* pszName;
+        QSize sizeDialog;
+        QRect rcOk;
+        SGuideLayout expected;
+    };
+    const QRect rcPicture(12, 10, 389, 215);  // right 400, bottom 224
+    const SCase cases[] = {
+        {"room enough", QSize(415, 300), QRect(160, 260, 90, 24), {QSize(415, 300), QRect(160, 260, 90, 24)}},
+        {"too narrow", QSize(380, 300), QRect(150, 260, 90, 24), {QSize(413, 300), QRect(161, 260, 90, 24)}},
+        {"no margin on the right", QSize(412, 300), QRect(150, 260, 90, 24), {QSize(413, 300), QRect(161, 260, 90, 24)}},
+        {"OK on the picture", QSize(415, 240), QRect(160, 210, 90, 24), {QSize(415, 269), QRect(162, 235, 90, 24)}},
+        {"both", QSize(350, 230), QRect(140, 200, 90, 24), {QSize(413, 269), QRect(161, 235, 90, 24)}},
+    };
+    for (const SCase& c : cases) {
+        const SGuideLayout layout = FitGuideAroundPicture(c.sizeDialog, rcPicture, c.rcOk);
+        EXPECT_EQ(layout.sizeDialog, c.expected.sizeDialog) << c.pszName;
+        EXPECT_EQ(layout.rcOk, c.expected.rcOk) << c.pszName;
+    }
+}
+
 TEST_F(HelpDlgsTest, EscapeOkAndEnterEndTheGuideAndTheAboutBox) {
     CSnipDlg& dlg = Open();
     struct SEnd {
@@ -190,6 +233,25 @@ TEST_F(HelpDlgsTest, ASecondPressKeepsTheOneViewerAndReadsTheFileAgain) {
     EXPECT_EQ(ViewerText(), "second\n");
     EXPECT_EQ(ReadBytes(ReadmePath()), second) << "nothing written back";
     EXPECT_TRUE(m_boxes.empty());
+}
+
+TEST_F(HelpDlgsTest, WithoutMemoryForTheViewerTheMainWindowSaysSoAndOpensNone) {
+    WriteBytes(ReadmePath(), {'x', '\n'});
+    CSnipDlg& dlg = Open();
+    std::string strFileName = "readmesnw.txt";
+    std::string strCaption = LoadResString(IDS_README_CAPTION);
+    FailNextAllocation();
+    dlg.OpenReadme(std::move(strFileName), std::move(strCaption));
+    EXPECT_EQ(dlg.m_pReadmeDlg, nullptr);
+    EXPECT_TRUE(Viewers().isEmpty());
+    ASSERT_EQ(m_boxes.size(), 1u);
+    EXPECT_EQ(m_boxes[0].pOwner, &dlg);
+    EXPECT_EQ(m_boxes[0].strCaption, "Error");
+    EXPECT_EQ(m_boxes[0].strText.toStdString(), LoadResString(IDS_OUT_OF_MEMORY));
+    EXPECT_EQ(m_boxes[0].buttons, QMessageBox::Ok);
+
+    Click(1013);  // memory again: the viewer opens
+    EXPECT_NE(dlg.m_pReadmeDlg, nullptr);
 }
 
 struct SFileCase {

@@ -88,6 +88,8 @@ TEST_F(SnipDlgTest, EveryControlOfTheTemplateInItsPlaceWithItsText) {
     EXPECT_EQ(dlg.size(), DialogUnitsToPixels(units, 0, 0, 247, 263).size());
     EXPECT_EQ(dlg.minimumSize(), dlg.maximumSize()) << "fixed size";
     EXPECT_EQ(dlg.windowTitle(), QString::fromUtf8("My Snipwright"));
+    const QList<QSize> iconSizes = dlg.windowIcon().availableSizes();
+    EXPECT_TRUE(iconSizes.contains(QSize(16, 16)) && iconSizes.contains(QSize(32, 32))) << "icon 128, both sizes";
 
     int nUnnumbered = 0;
     for (size_t i = 0; i < t.nControls; ++i) {
@@ -151,6 +153,33 @@ TEST_F(SnipDlgTest, EnterInTheListOrAnEditDoesNothingOnAFocusedButtonPressesIt) 
     EXPECT_EQ(nClicks, 2);
     ASSERT_EQ(m_modals.size(), 2u);
     EXPECT_EQ(m_modals[0].strCaption, "Guide");
+}
+
+TEST_F(SnipDlgTest, AltWithTheUnderlinedLetterPressesEachButton) {
+    StoreSettings(CutParamBlock());
+    CSnipDlg& dlg = Open();
+    const std::pair<Qt::Key, int> mnemonics[] = {
+        {Qt::Key_F, 1003}, {Qt::Key_M, 1008}, {Qt::Key_C, 1014}, {Qt::Key_G, 1012},
+        {Qt::Key_R, 1013}, {Qt::Key_S, 1006}, {Qt::Key_I, 1011}, {Qt::Key_X, 1010},
+    };
+    std::vector<int> pressed;
+    for (const auto& m : mnemonics) {
+        const int nId = m.second;
+        QObject::connect(Item<QPushButton>(nId), &QPushButton::clicked, [&pressed, nId] { pressed.push_back(nId); });
+    }
+    for (const auto& m : mnemonics) {
+        SCOPED_TRACE(m.second);
+        // The readme viewer opened by its letter takes the focus; the
+        // letters are the main window's.
+        dlg.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
+        pressed.clear();
+        QTest::keyClick(&dlg, m.first, Qt::AltModifier);
+        // The button shows itself pressed for a moment before it clicks.
+        EXPECT_TRUE(QTest::qWaitFor([&pressed] { return !pressed.empty(); }));
+        EXPECT_EQ(pressed, std::vector<int>{m.second});
+    }
+    EXPECT_TRUE(IsGone()) << "Alt+X is Exit";
 }
 
 TEST_F(SnipDlgTest, F1DoesNothingHelpRequestsShowTheGuide) {

@@ -4,6 +4,8 @@
 // from its template; OK, Enter and Escape end it.
 
 #include <QDialog>
+#include <QRect>
+#include <QSize>
 
 // A modal dialog of one template whose button 1 is OK.
 class CSmallDlg : public QDialog {
@@ -28,3 +30,13 @@ class CAboutDlg : public CSmallDlg {
 public:
     explicit CAboutDlg(QWidget* pParent);
 };
+
+// The guide's frame and OK button around a picture that keeps its own
+// pixels, whatever the dialog font made of the template: where the picture
+// reaches past the frame or under OK, the frame grows with the picture's own
+// margin and OK moves below the picture, centred. Otherwise all stays.
+struct SGuideLayout {
+    QSize sizeDialog;
+    QRect rcOk;
+};
+SGuideLayout FitGuideAroundPicture(const QSize& sizeDialog, const QRect& rcPicture, const QRect& rcOk);

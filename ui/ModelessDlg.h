@@ -14,7 +14,6 @@ public:
     explicit CModelessDlg(QWidget* pParent = nullptr);
 
     void DestroyWindow();
-    bool IsDestroyed() const { return m_bDestroyed; }
 
 protected:
     // For a destructor reached without DestroyWindow (the object deleted

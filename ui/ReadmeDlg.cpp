@@ -33,7 +33,8 @@ CReadmeDlg::~CReadmeDlg() {
 
 void CReadmeDlg::Create(CSnipDlg* pMainDlg) {
     m_pMainDlg = pMainDlg;
-    setParent(pMainDlg);
+    // A window of its own, owned by the main window.
+    setParent(pMainDlg, Qt::Window);
     BuildDialog(this, *FindDialogTemplate(IDD_README));
     if (auto* pOk = GetDlgItemAs<QPushButton>(this, IDC_OK))
         connect(pOk, &QPushButton::clicked, this, [this] { OnOK(); });

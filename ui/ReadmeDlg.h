@@ -31,6 +31,7 @@ public:
     // The file's text into edit 1020, or the sentence that it cannot be read,
     // which is also shown in a box owned by the viewer.
     void LoadText();
+
     std::string m_strFileName;  // relative to the program folder
     std::string m_strCaption;
     CSnipDlg* m_pMainDlg = nullptr;  // not owned

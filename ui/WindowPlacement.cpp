@@ -1,10 +1,13 @@
 #include "ui/WindowPlacement.h"
 
+#include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
+#include <functional>
 
 #include "settings/SnipSettings.h"
 
@@ -33,6 +36,49 @@ QPoint CentredFrameTopLeft(const QSize& frame) {
     return QPoint(x, y);
 }
 
+QPoint RestoredFrameTopLeft(const CSnipSettings& settings, int nDialogId, const QSize& sizeFrame) {
+    const SRect rcFrame{0, 0, sizeFrame.width(), sizeFrame.height()};
+    const std::optional<SRect> rcPlace =
+        settings.RestoreWindowPlacement(nDialogId, rcFrame, ToSRect(PrimaryScreenRect(false)));
+    return rcPlace ? QPoint(rcPlace->left, rcPlace->top) : CentredFrameTopLeft(sizeFrame);
+}
+
+// Placed by the program, and by its frame's corner, also while the window
+// manager has not yet said how large the frame is.
+void PlaceFrame(QWidget* pWindow, const QPoint& ptFrame) {
+    pWindow->move(ptFrame);
+    pWindow->windowHandle()->setFramePosition(ptFrame);
+}
+
+// Places a window once more at its first exposure when its frame has turned
+// out larger than it was when the window was placed; then goes.
+class CPlaceWhenFramed : public QObject {
+public:
+    using PlaceRule = std::function<QPoint(const QSize& sizeFrame)>;
+
+    CPlaceWhenFramed(QWidget* pWindow, const QSize& sizePlaced, PlaceRule rule)
+        : QObject(pWindow), m_pWindow(pWindow), m_sizePlaced(sizePlaced), m_rule(std::move(rule)) {
+        pWindow->windowHandle()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* pWatched, QEvent* pEvent) override {
+        if (pEvent->type() == QEvent::Expose && m_pWindow->windowHandle()->isExposed()) {
+            pWatched->removeEventFilter(this);
+            const QSize sizeFrame = m_pWindow->frameGeometry().size();
+            if (sizeFrame != m_sizePlaced)
+                PlaceFrame(m_pWindow, m_rule(sizeFrame));
+            deleteLater();
+        }
+        return QObject::eventFilter(pWatched, pEvent);
+    }
+
+private:
+    QWidget* m_pWindow;
+    QSize m_sizePlaced;
+    PlaceRule m_rule;
+};
+
 }  // namespace
 
 SRect NormalFrameRect(const QWidget* pWindow) {
@@ -47,14 +93,14 @@ void RestoreWindowPlacement(const CSnipSettings& settings, int nDialogId, QWidge
     // With its platform window made, the window knows its frame where the
     // platform can tell it before the window is shown.
     pWindow->winId();
-    const SRect rcFrame = NormalFrameRect(pWindow);
-    const std::optional<SRect> rcPlace =
-        settings.RestoreWindowPlacement(nDialogId, rcFrame, ToSRect(PrimaryScreenRect(false)));
-    // move() places the frame's top-left corner.
-    if (rcPlace)
-        pWindow->move(rcPlace->left, rcPlace->top);
-    else
-        pWindow->move(CentredFrameTopLeft(pWindow->frameGeometry().size()));
+    const QSize sizeFrame = pWindow->frameGeometry().size();
+    PlaceFrame(pWindow, RestoredFrameTopLeft(settings, nDialogId, sizeFrame));
+    // Most window managers add the frame only when the window is first shown;
+    // the rule then runs again with the frame's real size, so that a centred
+    // window is centred and one at the screen's edge stays inside.
+    new CPlaceWhenFramed(pWindow, sizeFrame, [&settings, nDialogId](const QSize& sizeFramed) {
+        return RestoredFrameTopLeft(settings, nDialogId, sizeFramed);
+    });
 }
 
 void SaveWindowPlacement(CSnipSettings& settings, int nDialogId, const QWidget* pWindow) {

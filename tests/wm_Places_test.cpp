@@ -1,0 +1,128 @@
+// The main window's place under a real window manager, where the frame and
+// its title bar exist: restored to the stored frame, stored as the frame,
+// never drifting from run to run, saved while minimized, centred when none.
+#include "ui/SnipDlg.h"
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QtEndian>
+#include <QPointer>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "WmDisplay.h"
+#include "settings/WindowPlace.h"
+#include "ui/ScriptedModalSeam.h"
+
+namespace {
+
+constexpr int kWaitMs = 10000;
+
+class WmPlacesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SKIP_WITHOUT_WM_DISPLAY();
+        ASSERT_TRUE(m_dir.isValid());
+    }
+    void TearDown() override { delete m_pDlg.data(); }
+
+    std::string Folder() const { return m_dir.path().toStdString() + "/"; }
+    void StorePlace(const SRect& rc) {
+        CSnipSettings settings(Folder());
+        settings.SaveWindowPlacement(IDD_SNIPWRIGHT_DIALOG, rc);
+    }
+    SRect StoredPlace() const {
+        const std::optional<SRect> rc = CSnipSettings(Folder()).RestoreWindowPlacement(
+            IDD_SNIPWRIGHT_DIALOG, SRect{0, 0, 1, 1}, SRect{-100000, -100000, 100000, 100000});
+        return rc ? *rc : SRect();
+    }
+    // The main window's rectangle as the file holds it: four little-endian
+    // 32-bit values from byte 4.
+    SRect StoredRect() const {
+        QFile file(QString::fromStdString(CSnipSettings(Folder()).GetSettingsPath()));
+        const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        int32_t an[4] = {};
+        if (bytes.size() >= 20)
+            std::memcpy(an, bytes.constData() + 4, sizeof an);
+        return SRect{qFromLittleEndian(an[0]), qFromLittleEndian(an[1]), qFromLittleEndian(an[2]),
+                     qFromLittleEndian(an[3])};
+    }
+
+    // Opens the window and waits until the window manager has framed it.
+    CSnipDlg& OpenFramed() {
+        m_pDlg = new CSnipDlg(Folder());
+        m_pDlg->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(m_pDlg.data(), kWaitMs));
+        EXPECT_TRUE(QTest::qWaitFor([this] { return m_pDlg->frameGeometry() != m_pDlg->geometry(); }, kWaitMs))
+            << "no frame came";
+        m_frameSize = m_pDlg->frameGeometry().size();
+        return *m_pDlg;
+    }
+    void Close() {
+        m_pDlg->DestroyWindow();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_TRUE(m_pDlg.isNull());
+    }
+
+    QTemporaryDir m_dir;
+    QPointer<CSnipDlg> m_pDlg;
+    QSize m_frameSize;
+    CScriptedModalSeam m_seam;
+    CModalSeamScope m_seamInUse{m_seam};
+};
+
+TEST_F(WmPlacesTest, TheStoredFrameComesBackAndIsStoredAgainUnchanged) {
+    StorePlace(SRect{100, 120, 300, 400});
+    for (int nRun = 0; nRun < 3; ++nRun) {
+        SCOPED_TRACE(nRun);
+        CSnipDlg& dlg = OpenFramed();
+        EXPECT_EQ(dlg.frameGeometry().topLeft(), QPoint(100, 120));
+        EXPECT_GT(dlg.geometry().top(), 120) << "the title bar lies above the client area";
+        Close();
+        const SRect rc = StoredRect();
+        EXPECT_EQ(rc.left, 100);
+        EXPECT_EQ(rc.top, 120);
+        EXPECT_EQ(rc.right - rc.left, m_frameSize.width());
+        EXPECT_EQ(rc.bottom - rc.top, m_frameSize.height()) << "the frame, title bar included";
+    }
+}
+
+TEST_F(WmPlacesTest, AFrameBeyondTheScreensCornerIsPulledBackWholeTitleBarIncluded) {
+    const QRect rcScreen = QGuiApplication::primaryScreen()->geometry();
+    StorePlace(SRect{rcScreen.right() - 10, rcScreen.bottom() - 10, 0, 0});
+    for (int nRun = 0; nRun < 2; ++nRun) {
+        SCOPED_TRACE(nRun);
+        CSnipDlg& dlg = OpenFramed();
+        EXPECT_EQ(dlg.frameGeometry().bottomRight(), rcScreen.bottomRight());
+        Close();
+    }
+}
+
+TEST_F(WmPlacesTest, AMinimizedWindowStoresWhereItStandsWhenRestored) {
+    StorePlace(SRect{100, 120, 0, 0});
+    CSnipDlg& dlg = OpenFramed();
+    dlg.move(240, 180);
+    ASSERT_TRUE(QTest::qWaitFor([&dlg] { return dlg.frameGeometry().topLeft() == QPoint(240, 180); }, kWaitMs));
+    dlg.showMinimized();
+    ASSERT_TRUE(QTest::qWaitFor([&dlg] { return dlg.windowHandle()->windowState() == Qt::WindowMinimized; }, kWaitMs));
+    Close();
+    const SRect rc = StoredPlace();
+    EXPECT_EQ(rc.left, 240);
+    EXPECT_EQ(rc.top, 180);
+}
+
+TEST_F(WmPlacesTest, WithNoPlaceTheFrameIsCentredOnTheScreen) {
+    StorePlace(SRect{});
+    CSnipDlg& dlg = OpenFramed();
+    const QRect rcScreen = QGuiApplication::primaryScreen()->geometry();
+    const QRect rcFrame = dlg.frameGeometry();
+    EXPECT_LE(std::abs(rcFrame.center().x() - rcScreen.center().x()), 1) << rcFrame.x() << "," << rcFrame.y();
+    EXPECT_LE(std::abs(rcFrame.center().y() - rcScreen.center().y()), 1) << rcFrame.x() << "," << rcFrame.y();
+}
+
+}  // namespace

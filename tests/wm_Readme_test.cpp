@@ -1,0 +1,89 @@
+// The readme viewer's place under a real window manager: its frame comes
+// back where it was closed, run after run, also when the main window ended
+// while the viewer was still open.
+#include "ui/ReadmeDlg.h"
+#include "ui/SnipDlg.h"
+
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "WmDisplay.h"
+#include "settings/WindowPlace.h"
+#include "support/WavFixture.h"
+#include "ui/ScriptedModalSeam.h"
+
+namespace {
+
+constexpr int kWaitMs = 10000;
+
+class WmReadmeTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SKIP_WITHOUT_WM_DISPLAY();
+        ASSERT_TRUE(m_dir.isValid());
+        WriteBytes(Folder() + "readmesnw.txt", {'r', 'e', 'a', 'd', '\n'});
+        CSnipSettings settings(Folder());
+        settings.SaveWindowPlacement(IDD_README_DIALOG, SRect{150, 90, 0, 0});
+    }
+    void TearDown() override { delete m_pDlg.data(); }
+
+    std::string Folder() const { return m_dir.path().toStdString() + "/"; }
+    QPoint StoredCorner() const {
+        const std::optional<SRect> rc = CSnipSettings(Folder()).RestoreWindowPlacement(
+            IDD_README_DIALOG, SRect{0, 0, 1, 1}, SRect{-100000, -100000, 100000, 100000});
+        return rc ? QPoint(rc->left, rc->top) : QPoint(-1, -1);
+    }
+
+    // The main window and the viewer, both framed by the window manager.
+    CReadmeDlg& OpenViewerFramed() {
+        m_pDlg = new CSnipDlg(Folder());
+        m_pDlg->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(m_pDlg.data(), kWaitMs));
+        m_pDlg->OnReadme();
+        CReadmeDlg* pViewer = m_pDlg->m_pReadmeDlg;
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(pViewer, kWaitMs));
+        EXPECT_TRUE(QTest::qWaitFor([pViewer] { return pViewer->frameGeometry() != pViewer->geometry(); }, kWaitMs))
+            << "no frame came";
+        return *pViewer;
+    }
+    void Gone() {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_TRUE(m_pDlg.isNull());
+    }
+
+    QTemporaryDir m_dir;
+    QPointer<CSnipDlg> m_pDlg;
+    CScriptedModalSeam m_seam;
+    CModalSeamScope m_seamInUse{m_seam};
+};
+
+TEST_F(WmReadmeTest, TheViewersFrameComesBackWhereItWasClosed) {
+    const std::function<void(CSnipDlg&, CReadmeDlg&)> ends[] = {
+        [](CSnipDlg& dlg, CReadmeDlg& viewer) {  // the viewer first, then the program
+            viewer.DestroyWindow();
+            dlg.DestroyWindow();
+        },
+        [](CSnipDlg& dlg, CReadmeDlg&) { dlg.DestroyWindow(); },  // the program with the viewer open
+        [](CSnipDlg& dlg, CReadmeDlg&) { delete &dlg; },
+    };
+    QPoint ptExpected(150, 90);
+    for (size_t i = 0; i < std::size(ends); ++i) {
+        SCOPED_TRACE(i);
+        CReadmeDlg& viewer = OpenViewerFramed();
+        EXPECT_EQ(viewer.frameGeometry().topLeft(), ptExpected);
+        EXPECT_GT(viewer.geometry().top(), ptExpected.y()) << "the title bar lies above the client area";
+        ptExpected += QPoint(40, 30);
+        viewer.move(ptExpected);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return viewer.frameGeometry().topLeft() == ptExpected; }, kWaitMs));
+        ends[i](*m_pDlg, viewer);
+        Gone();
+        EXPECT_EQ(StoredCorner(), ptExpected);
+    }
+}
+
+}  // namespace
