@@ -30,21 +30,20 @@ void CSnipDlg::UpdateProgress() {
     QString strLabel;
     if (m_nTotal != 0)
         strLabel = QStringLiteral("%1/%2 %3").arg(m_nDone).arg(m_nTotal).arg(QString::fromStdString(m_strCurName));
-    QRegion rgnChanged;
     bool bNewLabel = false;
     if (m_pProgressLabel && m_pProgressLabel->text() != strLabel) {
         m_pProgressLabel->setText(strLabel);
-        rgnChanged += m_pProgressLabel->geometry();
         bNewLabel = true;
     }
     // Only a change of the bar's columns shows; a byte count alone does not.
     const int nFill = BarFill(m_rcBar.width(), m_nBytesDone, m_nBytesTotal);
-    if (nFill != m_nBarShown) {
-        m_nBarShown = nFill;
-        rgnChanged += m_rcBar;
-    }
-    if (!rgnChanged.isEmpty())
-        repaint(rgnChanged);
+    const bool bNewFill = nFill != m_nBarShown;
+    m_nBarShown = nFill;
+    // Painted before returning: the run does not go back to the event loop.
+    if (bNewLabel)
+        repaint(QRegion(m_pProgressLabel->geometry()) + (bNewFill ? m_rcBar : QRect()));
+    else if (bNewFill)
+        repaint(m_rcBar);
     if (m_runGuard.IsActive() && (bNewLabel || m_tmEventsHandled.hasExpired(kEventsEveryMs))) {
         m_runGuard.HandlePendingEvents();
         m_tmEventsHandled.start();
