@@ -123,6 +123,38 @@ TEST_F(RunGuardTest, AQuestionOfTheRunTakesInputUnderTheArrow) {
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
+TEST_F(RunGuardTest, KeepAliveHandlesWhatIsPendingWhenToldOrEveryFewMilliseconds) {
+    int64_t nNowMs = 1000;
+    CRunGuard guard;
+    guard.SetClock([&nNowMs] { return nNowMs; });
+    auto keepAliveAt = [&](int64_t nMs, bool bNow) {
+        QCoreApplication::postEvent(&m_counter, new QEvent(CPostedCounter::kType));
+        nNowMs = nMs;
+        const int nBefore = m_counter.m_nSeen;
+        guard.KeepAlive(bNow);
+        return m_counter.m_nSeen > nBefore;
+    };
+    EXPECT_FALSE(keepAliveAt(1000, true)) << "no run, nothing handled";
+    QCoreApplication::processEvents();
+
+    guard.Begin();  // at 1000
+    const int64_t n = CRunGuard::kEventsEveryMs;
+    struct SCall {
+        int64_t nMs;
+        bool bNow;
+        bool bHandled;
+    };
+    const SCall calls[] = {
+        {1000 + n - 1, false, false}, {1000 + n, false, true},          {1000 + n + 5, false, false},
+        {1000 + n + 6, true, true},   {1000 + 2 * n + 5, false, false}, {1000 + 2 * n + 6, false, true},
+    };
+    for (const SCall& c : calls) {
+        SCOPED_TRACE(c.nMs);
+        EXPECT_EQ(keepAliveAt(c.nMs, c.bNow), c.bHandled);
+    }
+    guard.End();
+}
+
 TEST_F(RunGuardTest, BeginTwiceEndOnceAndAGuardThatGoesMidRunLeaveNothingBehind) {
     {
         CRunGuard guard;

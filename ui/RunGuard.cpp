@@ -5,7 +5,9 @@
 #include <QEvent>
 
 #include <algorithm>
+#include <chrono>
 #include <iterator>
+#include <utility>
 
 namespace {
 const QEvent::Type kUserInput[] = {
@@ -24,6 +26,17 @@ bool IsUserInputEvent(int nEventType) {
     return std::find(std::begin(kUserInput), std::end(kUserInput), nEventType) != std::end(kUserInput);
 }
 
+namespace {
+int64_t SteadyNowMs() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+}  // namespace
+
+CRunGuard::CRunGuard() : m_clock(SteadyNowMs) {}
+
+void CRunGuard::SetClock(Clock clock) { m_clock = clock ? std::move(clock) : Clock(SteadyNowMs); }
+
 CRunGuard::~CRunGuard() {
     if (m_bActive)
         End();
@@ -34,6 +47,7 @@ void CRunGuard::Begin() {
         return;
     m_bActive = true;
     m_bBlocking = true;
+    m_nHandledMs = m_clock();
     qApp->installEventFilter(this);
     QApplication::setOverrideCursor(Qt::WaitCursor);
 }
@@ -49,6 +63,16 @@ void CRunGuard::End() {
 
 void CRunGuard::HandlePendingEvents() {
     QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+void CRunGuard::KeepAlive(bool bNow) {
+    if (!m_bActive)
+        return;
+    const int64_t nNowMs = m_clock();
+    if (!bNow && nNowMs - m_nHandledMs < kEventsEveryMs)
+        return;
+    HandlePendingEvents();
+    m_nHandledMs = m_clock();
 }
 
 CRunGuard::CPause::CPause(CRunGuard& guard) : m_guard(guard), m_bWasBlocking(guard.m_bBlocking) {

@@ -7,10 +7,18 @@
 
 #include <QObject>
 
+#include <cstdint>
+#include <functional>
+
 class CRunGuard : public QObject {
     Q_OBJECT
 public:
-    CRunGuard() = default;
+    // Pending events are handled at least this often while a run reports.
+    static constexpr int64_t kEventsEveryMs = 20;
+    // Milliseconds of a steady clock.
+    using Clock = std::function<int64_t()>;
+
+    CRunGuard();
     ~CRunGuard() override;
 
     void Begin();
@@ -20,6 +28,13 @@ public:
     // Handles what is pending, with user input thrown away and close requests
     // refused.
     void HandlePendingEvents();
+    // Called as the run reports progress: handles what is pending when bNow
+    // or when kEventsEveryMs have passed since it last did (or since Begin);
+    // nothing outside a run. Often enough to look alive, seldom enough to
+    // cost the run nothing.
+    void KeepAlive(bool bNow);
+    // The system's steady clock unless a test sets its own.
+    void SetClock(Clock clock);
 
     // Input passes again while a modal question of the run is open.
     class CPause {
@@ -40,6 +55,8 @@ protected:
 private:
     bool m_bActive = false;
     bool m_bBlocking = false;  // active and no question open
+    Clock m_clock;
+    int64_t m_nHandledMs = 0;  // when pending events were last handled
 };
 
 // Events a person makes: keys, the mouse, the wheel, touch, pens, drags from

@@ -10,7 +10,6 @@
 // SnipDlgProgress.cpp (the progress line), SnipDlgHelp.cpp (guide, readme and
 // about).
 
-#include <QElapsedTimer>
 #include <QIcon>
 #include <QRect>
 #include <QStringList>
@@ -197,9 +196,7 @@ private:
     QMenu* m_pSysMenu = nullptr;
     // The run's hold on input and closing, from BeginRun to EndRun.
     CRunGuard m_runGuard;
-    // The bar's columns as last painted (BarFill; below -1 before the first
-    // paint), and when a run last let the desktop's events through.
+    // The bar's columns as last painted (BarFill; below -1 before the first paint).
     int m_nBarShown = -2;
-    QElapsedTimer m_tmEventsHandled;
     QLabel* m_pProgressLabel = nullptr;  // label 1048, looked up once
 };

@@ -8,13 +8,6 @@
 
 #include "ui/ProgressBar.h"
 
-namespace {
-// While a run holds the thread, the window's pending events (paint, expose,
-// the window manager's pings) are handled at every new file and at least this
-// often in between: often enough to look alive, seldom enough to cost nothing.
-constexpr qint64 kEventsEveryMs = 20;
-}  // namespace
-
 void CSnipDlg::InitProgressLine() {
     m_pProgressLabel = qobject_cast<QLabel*>(GetDlgItem(1048));
     // The etched frame draws only its edge; masked to that edge it takes no
@@ -44,10 +37,10 @@ void CSnipDlg::UpdateProgress() {
         repaint(QRegion(m_pProgressLabel->geometry()) + (bNewFill ? m_rcBar : QRect()));
     else if (bNewFill)
         repaint(m_rcBar);
-    if (m_runGuard.IsActive() && (bNewLabel || m_tmEventsHandled.hasExpired(kEventsEveryMs))) {
-        m_runGuard.HandlePendingEvents();
-        m_tmEventsHandled.start();
-    }
+    // While a run holds the thread, the window still answers the desktop
+    // (paint, expose, the window manager's pings): at every new file and
+    // every few milliseconds in between.
+    m_runGuard.KeepAlive(bNewLabel);
 }
 
 void CSnipDlg::DrawProgressBar() {

@@ -55,9 +55,6 @@ void CSnipDlg::FocusPrefix() {
         pPrefix->setFocus(Qt::OtherFocusReason);
 }
 
-void CSnipDlg::BeginRun() {
-    m_runGuard.Begin();
-    m_tmEventsHandled.start();
-}
+void CSnipDlg::BeginRun() { m_runGuard.Begin(); }
 
 void CSnipDlg::EndRun() { m_runGuard.End(); }
