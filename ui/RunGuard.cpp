@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <iterator>
 
+#include "platform/Interrupt.h"
+
 namespace {
 const QEvent::Type kUserInput[] = {
     QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick, QEvent::MouseMove,
@@ -34,6 +36,7 @@ void CRunGuard::Begin() {
         return;
     m_bActive = true;
     m_bBlocking = true;
+    SetRunInProgress(true);
     qApp->installEventFilter(this);
     QApplication::setOverrideCursor(Qt::WaitCursor);
 }
@@ -45,6 +48,7 @@ void CRunGuard::End() {
     qApp->removeEventFilter(this);
     m_bActive = false;
     m_bBlocking = false;
+    SetRunInProgress(false);
 }
 
 void CRunGuard::HandlePendingEvents() {
