@@ -1,6 +1,7 @@
 #include "app/SnipApp.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QGridLayout>
 #include <QMessageBox>
 #include <QSocketNotifier>

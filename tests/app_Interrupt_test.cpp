@@ -3,13 +3,10 @@
 // program itself in a program folder of its own: the times, the replace box
 // and the places reach the settings file before it exits with 128 + the
 // signal number.
-#include <QCoreApplication>
 #include <QDeadlineTimer>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -17,31 +14,14 @@
 #include <string>
 #include <unistd.h>
 
+#include "ProgramCopies.h"
 #include "platform/SessionLock.h"
 #include "settings/SnipSettings.h"
 
 namespace {
 
-constexpr int kWaitMs = 30000;
-
-class InterruptTest : public ::testing::Test {
+class InterruptTest : public ProgramCopiesTest {
 protected:
-    void SetUp() override {
-        if (!QCoreApplication::instance()) {
-            static int argc = 1;
-            static char arg0[] = "test_app";
-            static char* argv[] = {arg0, nullptr};
-            new QCoreApplication(argc, argv);
-        }
-        ASSERT_TRUE(m_dir.isValid());
-    }
-
-    QString MakeFolder(const QString& strName) {
-        const QString strPath = m_dir.filePath(strName);
-        QDir().mkpath(strPath);
-        QFile::setPermissions(strPath, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        return strPath;
-    }
     // A program folder holding a copy of the program, which keeps its
     // settings beside itself.
     QString ProgramFolder(const QString& strName) {
@@ -51,12 +31,7 @@ protected:
     }
 
     void Launch(QProcess& copy, const QString& strProgramFolder, const QString& strRuntime) {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        env.insert("HOME", m_dir.path());
-        env.insert("XDG_CONFIG_HOME", m_dir.filePath("config"));
-        env.insert("XDG_RUNTIME_DIR", strRuntime);
-        copy.setProcessEnvironment(env);
+        copy.setProcessEnvironment(CopyEnvironment(strRuntime));
         copy.setProcessChannelMode(QProcess::ForwardedChannels);
         copy.start(strProgramFolder + "/snipwright", {});
     }
@@ -72,8 +47,6 @@ protected:
         }
         return true;
     }
-
-    QTemporaryDir m_dir;
 };
 
 TEST_F(InterruptTest, AnIdleWindowEndsInOrderAndExitsWith128PlusTheSignal) {
