@@ -241,6 +241,7 @@ bool CSnipDlg::OnInitDialog() {
     if (QWidget* pBar = GetDlgItem(1050))
         m_rcBar = pBar->geometry();
     InitSourceList();
+    InitProgressLine();
 
     const CutParamBlock params = m_settings.GetCutParams();
     m_bReplace = IsReplaceOn(params) ? 1 : 0;

@@ -29,6 +29,7 @@
 
 class CReadmeDlg;
 class QContextMenuEvent;
+class QLabel;
 class QListWidget;
 class QMenu;
 
@@ -190,6 +191,7 @@ private:
     bool IsFreeArea(const QPoint& ptClient) const;
 
     void InitSourceList();
+    void InitProgressLine();
     CutParamBlock CurrentCutParams() const;
 
     QMenu* m_pSysMenu = nullptr;
@@ -199,4 +201,5 @@ private:
     // paint), and when a run last let the desktop's events through.
     int m_nBarShown = -2;
     QElapsedTimer m_tmEventsHandled;
+    QLabel* m_pProgressLabel = nullptr;  // label 1048, looked up once
 };

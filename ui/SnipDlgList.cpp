@@ -5,6 +5,9 @@
 #include <QFileDialog>
 #include <QListWidget>
 
+#include <string>
+#include <unordered_set>
+
 #include "paths/PathUtil.h"
 #include "paths/Text.h"
 #include "ui/ModalSeam.h"
@@ -12,12 +15,12 @@
 #include "ui/WavFiles.h"
 
 namespace {
-bool IsListed(const QListWidget& list, const std::string& strPath) {
-    for (int i = 0; i < list.count(); ++i) {
-        if (TrimTrailingSpace(list.item(i)->text().toStdString()) == strPath)
-            return true;
-    }
-    return false;
+// The entries as the duplicate test compares them: trimmed, byte for byte.
+std::unordered_set<std::string> ListedPaths(const QListWidget& list) {
+    std::unordered_set<std::string> listed;
+    for (int i = 0; i < list.count(); ++i)
+        listed.insert(TrimTrailingSpace(list.item(i)->text().toStdString()));
+    return listed;
 }
 }  // namespace
 
@@ -39,11 +42,14 @@ void CSnipDlg::AddSourceFiles(const QStringList& files) {
     if (!m_lbSource)
         return;
     const CPathUtil paths;
+    // Each path is compared with the list as it has grown so far; a folder
+    // dropped with thousands of files is still one pass.
+    std::unordered_set<std::string> listed = ListedPaths(*m_lbSource);
     for (const QString& strFile : files) {
-        const std::string strPath = TrimTrailingSpace(strFile.toStdString());
+        std::string strPath = TrimTrailingSpace(strFile.toStdString());
         // Also for a file already listed: the next dialog starts where this one ended.
         m_settings.SetLastFolder(paths.GetFolderPart(1, strPath));
-        if (!IsListed(*m_lbSource, strPath))
+        if (listed.insert(strPath).second)
             m_lbSource->addItem(QString::fromStdString(strPath));
     }
 }

@@ -9,30 +9,42 @@
 #include "ui/ProgressBar.h"
 
 namespace {
-// While a run holds the thread, the desktop still gets an answer at least this
-// often, however long the bar stays on one column.
-constexpr qint64 kMaxSilenceMs = 100;
+// While a run holds the thread, the window's pending events (paint, expose,
+// the window manager's pings) are handled at every new file and at least this
+// often in between: often enough to look alive, seldom enough to cost nothing.
+constexpr qint64 kEventsEveryMs = 20;
 }  // namespace
+
+void CSnipDlg::InitProgressLine() {
+    m_pProgressLabel = qobject_cast<QLabel*>(GetDlgItem(1048));
+    // The etched frame draws only its edge; masked to that edge it takes no
+    // part in repainting the label and the bar inside it.
+    if (auto* pFrame = qobject_cast<QFrame*>(GetDlgItem(1049))) {
+        const QRect rcAll = pFrame->rect();
+        const int n = pFrame->frameWidth();
+        pFrame->setMask(QRegion(rcAll) - QRegion(rcAll.adjusted(n, n, -n, -n)));
+    }
+}
 
 void CSnipDlg::UpdateProgress() {
     QString strLabel;
     if (m_nTotal != 0)
         strLabel = QStringLiteral("%1/%2 %3").arg(m_nDone).arg(m_nTotal).arg(QString::fromStdString(m_strCurName));
-    QRegion rgnChanged;
-    auto* pLabel = qobject_cast<QLabel*>(GetDlgItem(1048));
-    if (pLabel && pLabel->text() != strLabel) {
-        pLabel->setText(strLabel);
-        rgnChanged += pLabel->geometry();
+    bool bNewLabel = false;
+    if (m_pProgressLabel && m_pProgressLabel->text() != strLabel) {
+        m_pProgressLabel->setText(strLabel);
+        bNewLabel = true;
     }
     // Only a change of the bar's columns shows; a byte count alone does not.
     const int nFill = BarFill(m_rcBar.width(), m_nBytesDone, m_nBytesTotal);
-    if (nFill != m_nBarShown) {
-        m_nBarShown = nFill;
-        rgnChanged += m_rcBar;
-    }
-    if (!rgnChanged.isEmpty())
-        repaint(rgnChanged);
-    if (m_runGuard.IsActive() && (!rgnChanged.isEmpty() || m_tmEventsHandled.hasExpired(kMaxSilenceMs))) {
+    const bool bNewFill = nFill != m_nBarShown;
+    m_nBarShown = nFill;
+    // Painted before returning: the run does not go back to the event loop.
+    if (bNewLabel)
+        repaint(QRegion(m_pProgressLabel->geometry()) + (bNewFill ? m_rcBar : QRect()));
+    else if (bNewFill)
+        repaint(m_rcBar);
+    if (m_runGuard.IsActive() && (bNewLabel || m_tmEventsHandled.hasExpired(kEventsEveryMs))) {
         m_runGuard.HandlePendingEvents();
         m_tmEventsHandled.start();
     }

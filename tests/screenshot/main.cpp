@@ -3,11 +3,15 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPixmap>
+#include <QPushButton>
 #include <QTemporaryDir>
 
+#include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <iterator>
 
 #include "ui/GuideDlg.h"
@@ -16,6 +20,44 @@
 #include "ui/SnipDlg.h"
 
 namespace {
+
+// The main window, told each time the run it is host to moves on.
+class CRunningDlg : public CSnipDlg {
+public:
+    using CSnipDlg::CSnipDlg;
+    std::function<void()> m_onProgress;
+
+    void UpdateProgress() override {
+        CSnipDlg::UpdateProgress();
+        if (m_onProgress)
+            m_onProgress();
+    }
+};
+
+// A silent source of nSeconds, 16-bit mono at 22050 Hz.
+bool WriteSilentWav(const QString& strPath, uint32_t nSeconds) {
+    const uint32_t nRate = 22050, nData = nSeconds * nRate * 2;
+    QByteArray bytes;
+    auto put = [&bytes](uint32_t v, int nBytes) {
+        for (int i = 0; i < nBytes; ++i)
+            bytes.append(static_cast<char>((v >> (8 * i)) & 0xFF));
+    };
+    bytes.append("RIFF");
+    put(36 + nData, 4);
+    bytes.append("WAVEfmt ");
+    put(16, 4);
+    put(1, 2);  // PCM
+    put(1, 2);
+    put(nRate, 4);
+    put(nRate * 2, 4);
+    put(2, 2);
+    put(16, 2);
+    bytes.append("data");
+    put(nData, 4);
+    bytes.append(QByteArray(static_cast<int>(nData), '\0'));
+    QFile file(strPath);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
 
 bool Save(QWidget& window, const QString& strPath) {
     window.show();
@@ -47,7 +89,7 @@ int main(int argc, char* argv[]) {
     CScriptedModalSeam seam;
     CModalSeamScope seamInUse(seam);
 
-    auto* pDlg = new CSnipDlg(QDir(programFolder.path()).absolutePath().toStdString() + "/");
+    auto* pDlg = new CRunningDlg(QDir(programFolder.path()).absolutePath().toStdString() + "/");
     pDlg->show();
     QApplication::processEvents();
     bool bOk = Save(*pDlg, docs.filePath(QStringLiteral("main-window.png")));
@@ -62,18 +104,30 @@ int main(int argc, char* argv[]) {
     bOk = Save(*pDlg, docs.filePath(QStringLiteral("main-window-times.png"))) && bOk;
     pDlg->OnInitialize();
 
-    // The same window during a run: three sources listed, the second being cut.
-    for (const char* pszPath : {"/home/user/takes/take1.wav", "/home/user/takes/take2.wav",
-                                "/home/user/takes/ライブ録音.wav"})
-        pDlg->m_lbSource->addItem(QString::fromUtf8(pszPath));
-    pDlg->m_nDone = 2;
-    pDlg->m_nTotal = 3;
-    pDlg->m_strCurName = "cut_take2.wav";
-    pDlg->m_nBytesTotal = 1000;
-    pDlg->m_nBytesDone = 400;
-    pDlg->UpdateProgress();
-    QApplication::processEvents();
-    bOk = Save(*pDlg, docs.filePath(QStringLiteral("main-window-run.png"))) && bOk;
+    // The same window during a real run: three sources of 20 s listed, the
+    // picture taken while the second is cut, 40 % through.
+    QTemporaryDir takes(QDir::temp().filePath(QStringLiteral("takes-XXXXXX")));
+    QStringList sources;
+    for (const char* pszName : {"take1.wav", "take2.wav", "ライブ録音.wav"}) {
+        sources.append(QDir(takes.path()).filePath(QString::fromUtf8(pszName)));
+        bOk = takes.isValid() && WriteSilentWav(sources.back(), 20) && bOk;
+    }
+    pDlg->AddSourceFiles(sources);
+    qobject_cast<QLineEdit*>(pDlg->GetDlgItem(1005))->setText(QStringLiteral("cut_"));
+    bool bTaken = false;
+    pDlg->m_onProgress = [&] {
+        if (bTaken || pDlg->m_nDone != 2 || pDlg->m_nBytesTotal == 0 ||
+            pDlg->m_nBytesDone * 10 < pDlg->m_nBytesTotal * 4)
+            return;
+        bTaken = true;
+        bOk = Save(*pDlg, docs.filePath(QStringLiteral("main-window-run.png"))) && bOk;
+    };
+    qobject_cast<QPushButton*>(pDlg->GetDlgItem(1006))->click();
+    pDlg->m_onProgress = nullptr;
+    if (!bTaken) {
+        std::fprintf(stderr, "snip_screenshot: the run ended before its picture was taken\n");
+        bOk = false;
+    }
 
     {
         CGuideDlg guide(pDlg);

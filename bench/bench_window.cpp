@@ -1,0 +1,229 @@
+// The window's run against snipwright-cli's on the same batch: 20 sources of
+// 3 minutes, 16-bit stereo 44100 Hz, in /dev/shm. The window runs offscreen;
+// the benchmark presses Start and its message boxes are answered by a script.
+// Both cut the same files with the same times into outputs of their own
+// prefix; the outputs are compared byte for byte, then the medians printed.
+//
+//   bench_window [RUNS] [CLI]
+
+#include "ui/ScriptedModalSeam.h"
+#include "ui/SnipDlg.h"
+
+#include "settings/SnipSettings.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+constexpr int kFiles = 20;
+constexpr uint32_t kSeconds = 180;
+constexpr uint32_t kRate = 44100;
+constexpr uint32_t kBytesPerSec = kRate * 4;
+
+// The cut: from 10 s for 2:30, head blank 1 s, fade-in 2 s, fade-out 4 s, tail blank 1 s.
+CutParamBlock BenchTimes() {
+    CutParamBlock p;
+    p.nFromSec = 10;
+    p.nLengthMin = 2;
+    p.nLengthSec = 30;
+    p.nHeadBlankSec = 1;
+    p.nFadeInSec = 2;
+    p.nFadeOutSec = 4;
+    p.nTailBlankSec = 1;
+    p.nReplace = kReplaceOn;
+    return p;
+}
+const std::vector<std::string> kCliTimes = {"--from", "10", "--length", "2:30", "--head-blank", "1",
+                                            "--fade-in", "2", "--fade-out", "4", "--tail-blank", "1"};
+
+void PutLe(std::string& s, uint32_t v, int nBytes) {
+    for (int i = 0; i < nBytes; ++i)
+        s.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+}
+
+// Random samples, so that a shifted byte shows in the comparison.
+void WriteSource(const std::string& strPath, std::mt19937& rng) {
+    const uint32_t nData = kSeconds * kBytesPerSec;
+    std::string h = "RIFF";
+    PutLe(h, 36 + nData, 4);
+    h += "WAVEfmt ";
+    PutLe(h, 16, 4);
+    PutLe(h, 1, 2);
+    PutLe(h, 2, 2);
+    PutLe(h, kRate, 4);
+    PutLe(h, kBytesPerSec, 4);
+    PutLe(h, 4, 2);
+    PutLe(h, 16, 2);
+    h += "data";
+    PutLe(h, nData, 4);
+    std::vector<uint32_t> data(nData / 4);
+    for (uint32_t& w : data)
+        w = rng();
+    std::ofstream out(strPath, std::ios::binary);
+    out.write(h.data(), static_cast<std::streamsize>(h.size()));
+    out.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(nData));
+}
+
+std::string ReadAll(const std::string& strPath) {
+    std::ifstream in(strPath, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+using Clock = std::chrono::steady_clock;
+
+double SecondsSince(Clock::time_point t0) {
+    return std::chrono::duration<double>(Clock::now() - t0).count();
+}
+
+double RunCli(const std::string& strCli, const std::vector<std::string>& sources) {
+    std::vector<std::string> args = {strCli, "-q", "--replace", "--prefix", "cli_"};
+    args.insert(args.end(), kCliTimes.begin(), kCliTimes.end());
+    args.insert(args.end(), sources.begin(), sources.end());
+    std::vector<char*> argv;
+    for (std::string& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    Clock::time_point t0 = Clock::now();
+    pid_t pid = 0;
+    if (posix_spawn(&pid, strCli.c_str(), nullptr, nullptr, argv.data(), environ) != 0) {
+        std::perror("posix_spawn");
+        std::exit(1);
+    }
+    int nStatus = 0;
+    waitpid(pid, &nStatus, 0);
+    double dSeconds = SecondsSince(t0);
+    if (!WIFEXITED(nStatus) || WEXITSTATUS(nStatus) != 0) {
+        std::fprintf(stderr, "snipwright-cli failed (status %d)\n", nStatus);
+        std::exit(1);
+    }
+    return dSeconds;
+}
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+// One Start in the window, from the click to the finishing message answered.
+double RunWindow(CSnipDlg& dlg, CScriptedModalSeam& seam) {
+    seam.m_boxes.clear();
+    auto* pStart = qobject_cast<QPushButton*>(dlg.GetDlgItem(1006));
+    Clock::time_point t0 = Clock::now();
+    pStart->click();
+    double dSeconds = SecondsSince(t0);
+    if (seam.m_boxes.size() != 1 || seam.m_boxes[0].strText != QString::fromUtf8("終了しました。")) {
+        std::fprintf(stderr, "the window's run did not finish cleanly\n");
+        std::exit(1);
+    }
+    return dSeconds;
+}
+
+std::string MakeWorkDir() {
+    std::string strBase = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
+    std::string strTemplate = strBase + "/snipwright-window.XXXXXX";
+    if (!mkdtemp(strTemplate.data())) {
+        std::perror("mkdtemp");
+        std::exit(1);
+    }
+    return strTemplate;
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    int nRuns = argc > 1 ? std::max(1, std::atoi(argv[1])) : 15;
+    std::string strCli = argc > 2 ? argv[2] : SNIP_CLI_PATH;
+    QApplication app(argc, argv);
+
+    std::string strWork = MakeWorkDir();
+    std::mt19937 rng(13);
+    std::vector<std::string> sources;
+    QStringList sourceList;
+    for (int i = 0; i < kFiles; ++i) {
+        char szName[32];
+        std::snprintf(szName, sizeof szName, "/src_%02d.wav", i);
+        sources.push_back(strWork + szName);
+        sourceList.append(QString::fromStdString(sources.back()));
+        WriteSource(sources.back(), rng);
+    }
+    std::string strProgram = strWork + "/program/";
+    mkdir(strProgram.c_str(), 0700);
+    {
+        CSnipSettings settings(strProgram);  // writes the times when it goes
+        settings.SetCutParams(BenchTimes());
+    }
+
+    // The window as a user leaves it before Start: the files chosen in the
+    // open dialog, the prefix typed; the times and the replace box come from
+    // the settings.
+    CScriptedModalSeam seam;
+    CModalSeamScope seamInUse(seam);
+    auto* pDlg = new CSnipDlg(strProgram);
+    pDlg->show();
+    QApplication::processEvents();
+    seam.m_fileAnswers.push_back(sourceList);
+    pDlg->OnAddFiles();
+    qobject_cast<QLineEdit*>(pDlg->GetDlgItem(1005))->setText(QStringLiteral("win_"));
+    if (pDlg->m_lbSource->count() != kFiles) {
+        std::fprintf(stderr, "the window lists %d files, not %d\n", pDlg->m_lbSource->count(), kFiles);
+        return 1;
+    }
+
+    std::vector<double> cliTimes, windowTimes;
+    for (int i = 0; i < nRuns; ++i) {
+        cliTimes.push_back(RunCli(strCli, sources));
+        windowTimes.push_back(RunWindow(*pDlg, seam));
+    }
+    delete pDlg;
+    bool bSame = true;
+    for (const std::string& strSource : sources) {
+        std::string strFolder = strSource.substr(0, strSource.rfind('/') + 1);
+        std::string strName = strSource.substr(strSource.rfind('/') + 1);
+        std::string strCliOut = ReadAll(strFolder + "cli_" + strName);
+        bSame = bSame && !strCliOut.empty() && strCliOut == ReadAll(strFolder + "win_" + strName);
+    }
+    // Each window run against the tool's run just before it, so that a
+    // machine busy for a while weighs on both alike.
+    std::vector<double> ratios;
+    for (int i = 0; i < nRuns; ++i)
+        ratios.push_back(windowTimes[i] / cliTimes[i]);
+    const double dRatio = Median(ratios);
+    std::printf("%d files of %u s, 16-bit stereo %u Hz, in %s; %d runs each, alternating\n", kFiles, kSeconds,
+                kRate, strWork.c_str(), nRuns);
+    std::printf("                   median   fastest\n");
+    std::printf("  snipwright-cli   %.3f s  %.3f s\n", Median(cliTimes),
+                *std::min_element(cliTimes.begin(), cliTimes.end()));
+    std::printf("  window           %.3f s  %.3f s\n", Median(windowTimes),
+                *std::min_element(windowTimes.begin(), windowTimes.end()));
+    std::printf("  window / snipwright-cli, median of the pairs: %.3f\n", dRatio);
+    std::printf("  outputs %s\n", bSame ? "identical" : "DIFFER");
+    std::printf("  target: window within 5%% of snipwright-cli: %s\n", dRatio <= 1.05 ? "met" : "MISSED");
+    std::error_code ec;
+    std::filesystem::remove_all(strWork, ec);
+    if (ec)
+        std::fprintf(stderr, "could not remove %s: %s\n", strWork.c_str(), ec.message().c_str());
+    return bSame ? 0 : 1;
+}
