@@ -1,10 +1,15 @@
 #include "app/SnipApp.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QGridLayout>
 #include <QMessageBox>
+#include <QSocketNotifier>
 #include <QSpacerItem>
+#include <QThread>
+#include <QTimer>
 
+#include "platform/Interrupt.h"
 #include "platform/ProgramPath.h"
 #include "res/Strings.h"
 #include "ui/ModalSeam.h"
@@ -14,6 +19,9 @@ namespace {
 const char kRunningCopyLock[] = "MySNIPWRIGHT_hPrevInstance";
 // Only looked at: whoever holds it keeps the program from starting.
 const char kForeignLock[] = "MySNIPWRIGHTbasicSnipwright";
+// How soon an end after an interruption looks again whether the loops in its
+// way are gone.
+constexpr int kEndRetryMs = 10;
 
 QString ApplicationName() {
     const std::string strPath = ExecutablePath();
@@ -39,6 +47,23 @@ void ShowAppMessageBox(const std::string& strText) {
     MakeRoomForCaption(box);
     ModalSeam().RunMessageBox(box);
 }
+
+// The menu or dialog on top, which runs an event loop of its own, is closed
+// as Escape would close it; false when there is none.
+bool CloseTopModalWindow() {
+    if (QWidget* pPopup = QApplication::activePopupWidget()) {
+        pPopup->close();
+        return true;
+    }
+    QWidget* pModal = QApplication::activeModalWidget();
+    if (!pModal)
+        return false;
+    if (auto* pDialog = qobject_cast<QDialog*>(pModal))
+        pDialog->reject();
+    else
+        pModal->close();
+    return true;
+}
 }  // namespace
 
 std::string ApplicationNameOf(const std::string& strExecutablePath) {
@@ -52,6 +77,36 @@ std::string ApplicationNameOf(const std::string& strExecutablePath) {
 CSnipApp::CSnipApp(std::string strProgramFolder) : m_strProgramFolder(std::move(strProgramFolder)) {}
 
 CSnipApp::~CSnipApp() { delete m_pMainWnd.data(); }
+
+void CSnipApp::EndInOrderOnInterrupt(int fdInterrupts) {
+    if (fdInterrupts < 0)
+        return;
+    m_pInterrupts = std::make_unique<QSocketNotifier>(fdInterrupts, QSocketNotifier::Read);
+    QObject::connect(m_pInterrupts.get(), &QSocketNotifier::activated, m_pInterrupts.get(), [this] { OnInterrupt(); });
+}
+
+void CSnipApp::OnInterrupt() {
+    const int nSignal = TakeDeferredInterrupt();
+    // Later ones add nothing while the end is under way: at logout SIGTERM
+    // and SIGHUP often come together.
+    if (nSignal == 0 || m_nInterruptSignal != 0)
+        return;
+    m_nInterruptSignal = nSignal;
+    EndAfterInterrupt();
+}
+
+void CSnipApp::EndAfterInterrupt() {
+    EndNowIfRunInProgress(m_nInterruptSignal);
+    // The main window goes from the program's own loop only: a dialog it owns
+    // may be on the stack below, in a loop of its own, and a window still
+    // being built is not there yet.
+    const bool bInProgramLoop = m_pMainWnd && QThread::currentThread()->loopLevel() == 1;
+    if (CloseTopModalWindow() || !bInProgramLoop) {
+        QTimer::singleShot(kEndRetryMs, m_pInterrupts.get(), [this] { EndAfterInterrupt(); });
+        return;
+    }
+    m_pMainWnd->DestroyWindow();
+}
 
 bool CSnipApp::IsAnotherCopyRunning() {
     const CLockFolder folder;
@@ -79,5 +134,5 @@ int CSnipApp::ExitInstance() {
     // order: its place, times and settings file are written.
     delete m_pMainWnd.data();
     m_hMutex.Release();
-    return 0;
+    return m_nInterruptSignal != 0 ? 128 + m_nInterruptSignal : 0;
 }

@@ -7,10 +7,14 @@
 
 int main(int argc, char* argv[]) {
     ChooseWindowPlatform(argc, argv);
-    // Interrupted during a run, the window leaves no unfinished file behind.
+    // Interrupted during a run, the window leaves no unfinished file behind
+    // and ends at once; interrupted while idle, it ends as its close box ends
+    // it, places and settings stored.
     InstallInterruptCleanup();
+    const int fdInterrupts = DeferIdleInterrupts();
     QApplication app(argc, argv);
     CSnipApp theApp;
+    theApp.EndInOrderOnInterrupt(fdInterrupts);
     if (theApp.InitInstance())
         QApplication::exec();
     return theApp.ExitInstance();

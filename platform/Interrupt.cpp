@@ -1,6 +1,7 @@
 #include "platform/Interrupt.h"
 
 #include <atomic>
+#include <cerrno>
 #include <climits>
 #include <csignal>
 #include <cstring>
@@ -24,13 +25,32 @@ std::atomic<int> g_nPublished{-1};  // -1: no temporary file
 std::atomic<FInterruptWords> g_pfnWords{nullptr};
 static_assert(std::atomic<int>::is_always_lock_free, "the handler reads the index without a lock");
 
-void OnInterrupt(int nSignal) {
+// The pipe deferred interruptions wait in; -1 while they are not deferred.
+int g_fdDeferredRead = -1;
+std::atomic<int> g_fdDeferredWrite{-1};
+std::atomic<bool> g_bRunInProgress{false};
+static_assert(std::atomic<bool>::is_always_lock_free, "the handler reads the run's flag without a lock");
+
+[[noreturn]] void EndInterrupted(int nSignal) {
     const int nSlot = g_nPublished.load();
     if (nSlot >= 0)
         ::unlinkat(g_slots[nSlot].dirFd, g_slots[nSlot].szName, 0);
     if (FInterruptWords pfnWords = g_pfnWords.load())
         pfnWords(nSignal);
     ::_exit(128 + nSignal);
+}
+
+// The handler may run on any of the process's threads, in the middle of any
+// call: it writes one byte or ends the process, and leaves errno as it was.
+void OnInterrupt(int nSignal) {
+    const int fdDeferred = g_fdDeferredWrite.load();
+    if (fdDeferred < 0 || g_bRunInProgress.load())
+        EndInterrupted(nSignal);
+    const int nSavedErrno = errno;
+    const unsigned char bySignal = static_cast<unsigned char>(nSignal);
+    // A full pipe already holds an interruption; this one adds nothing.
+    (void)!::write(fdDeferred, &bySignal, 1);
+    errno = nSavedErrno;
 }
 
 }  // namespace
@@ -46,6 +66,43 @@ void InstallInterruptCleanup(FInterruptWords pfnLastWords) {
             continue;
         ::sigaction(nSignal, &action, nullptr);
     }
+}
+
+int DeferIdleInterrupts() {
+    if (g_fdDeferredRead >= 0)
+        return g_fdDeferredRead;
+    int fds[2];
+    if (::pipe2(fds, O_CLOEXEC | O_NONBLOCK) != 0)
+        return -1;
+    g_fdDeferredRead = fds[0];
+    g_fdDeferredWrite.store(fds[1]);
+    return g_fdDeferredRead;
+}
+
+int TakeDeferredInterrupt() {
+    if (g_fdDeferredRead < 0)
+        return 0;
+    int nFirst = 0;
+    unsigned char abySignals[64];
+    for (;;) {
+        const ssize_t nRead = ::read(g_fdDeferredRead, abySignals, sizeof abySignals);
+        if (nRead > 0) {
+            if (nFirst == 0)
+                nFirst = abySignals[0];
+            continue;
+        }
+        if (nRead < 0 && errno == EINTR)
+            continue;
+        break;  // empty (EAGAIN): all taken
+    }
+    return nFirst;
+}
+
+void SetRunInProgress(bool bInProgress) { g_bRunInProgress.store(bInProgress); }
+
+void EndNowIfRunInProgress(int nSignal) {
+    if (g_bRunInProgress.load())
+        EndInterrupted(nSignal);
 }
 
 void RegisterInterruptTemp(int dirFd, const char* pszName) {

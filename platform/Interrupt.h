@@ -3,6 +3,12 @@
 // new files: the temporary file of the output being written is removed, the
 // front end says its last words, and the process ends with 128 + the signal
 // number. Files already put in place stay as they are.
+//
+// A program with an event loop of its own (the window) may defer the
+// interruptions that come while it is idle: it then ends in its own order
+// (places and settings stored) and exits with 128 + the signal number itself.
+// During a run an interruption still ends the process at once: the run holds
+// the thread, and the user asked it to stop.
 
 // Called from the signal handler, so it may only use async-signal-safe calls
 // (write(2), say). It gets the signal number.
@@ -11,6 +17,24 @@ using FInterruptWords = void (*)(int nSignal);
 // Catches the three signals; a signal the process was started with ignored
 // (nohup's SIGHUP) stays ignored. Calling it again only changes the words.
 void InstallInterruptCleanup(FInterruptWords pfnLastWords = nullptr);
+
+// From now on an interruption that comes while no run is in progress leaves
+// the process running: its signal number waits in a pipe until
+// TakeDeferredInterrupt. Returns the pipe's end to watch for reading
+// (close-on-exec, non-blocking), or -1 when no pipe could be made; then every
+// interruption ends the process at once, as before. Calling it again gives
+// the same end.
+int DeferIdleInterrupts();
+// The signal number of the first interruption waiting in the pipe, 0 when
+// none; every waiting one is taken.
+int TakeDeferredInterrupt();
+// Between true and false a run is in progress: interruptions end the process
+// at once, deferred or not.
+void SetRunInProgress(bool bInProgress);
+// A deferred interruption that finds a run in progress (it came just before
+// the run began) ends the process here, as one during the run does; else
+// nothing happens.
+void EndNowIfRunInProgress(int nSignal);
 
 // The temporary file an interruption must remove: nName in the folder open as
 // dirFd (kept open by the caller while it is registered). One at a time; a new

@@ -3,24 +3,20 @@
 // lock that cannot be made lets the program run all the same.
 #include "app/SnipApp.h"
 
-#include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QProcess>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <vector>
 
+#include "ProgramCopies.h"
 #include "settings/SnipSettings.h"
 
 namespace {
-
-constexpr int kWaitMs = 30000;
 
 // How a copy of the program started: it runs, or it was refused and ended.
 struct SCopyStart {
@@ -28,16 +24,10 @@ struct SCopyStart {
     QStringList lines;  // what it reported until then
 };
 
-class SingleCopyTest : public ::testing::Test {
+class SingleCopyTest : public ProgramCopiesTest {
 protected:
     void SetUp() override {
-        if (!QCoreApplication::instance()) {
-            static int argc = 1;
-            static char arg0[] = "test_app";
-            static char* argv[] = {arg0, nullptr};
-            new QCoreApplication(argc, argv);
-        }
-        ASSERT_TRUE(m_dir.isValid());
+        ProgramCopiesTest::SetUp();
         m_strRuntime = MakeFolder("run");
     }
     void TearDown() override {
@@ -45,12 +35,6 @@ protected:
             End(*pCopy);
     }
 
-    QString MakeFolder(const QString& strName) {
-        const QString strPath = m_dir.filePath(strName);
-        QDir().mkpath(strPath);
-        QFile::setPermissions(strPath, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        return strPath;
-    }
     // A program folder as an earlier run left it.
     QString ProgramFolderWithSettings(const QString& strName) {
         const QString strFolder = MakeFolder(strName);
@@ -59,14 +43,9 @@ protected:
     }
 
     QProcess& Launch(const QString& strProgramFolder, const QString& strRuntime) {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        env.insert("HOME", m_dir.path());
-        env.insert("XDG_CONFIG_HOME", m_dir.filePath("config"));
-        env.insert("XDG_RUNTIME_DIR", strRuntime);
         m_copies.push_back(std::make_unique<QProcess>());
         QProcess& copy = *m_copies.back();
-        copy.setProcessEnvironment(env);
+        copy.setProcessEnvironment(CopyEnvironment(strRuntime));
         copy.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         copy.start(QStringLiteral(SNIP_APP_PROBE), {strProgramFolder + "/"});
         return copy;
@@ -112,7 +91,6 @@ protected:
         EXPECT_EQ(start.lines, QStringList{strBox}) << "the box alone: no guide, no window";
     }
 
-    QTemporaryDir m_dir;
     QString m_strRuntime;
     std::vector<std::unique_ptr<QProcess>> m_copies;
 };

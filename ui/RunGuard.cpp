@@ -9,6 +9,8 @@
 #include <iterator>
 #include <utility>
 
+#include "platform/Interrupt.h"
+
 namespace {
 const QEvent::Type kUserInput[] = {
     QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick, QEvent::MouseMove,
@@ -20,18 +22,16 @@ const QEvent::Type kUserInput[] = {
     QEvent::DragEnter, QEvent::DragMove, QEvent::DragLeave, QEvent::Drop, QEvent::HoverEnter,
     QEvent::HoverMove, QEvent::HoverLeave,
 };
-}  // namespace
 
-bool IsUserInputEvent(int nEventType) {
-    return std::find(std::begin(kUserInput), std::end(kUserInput), nEventType) != std::end(kUserInput);
-}
-
-namespace {
 int64_t SteadyNowMs() {
     using namespace std::chrono;
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 }  // namespace
+
+bool IsUserInputEvent(int nEventType) {
+    return std::find(std::begin(kUserInput), std::end(kUserInput), nEventType) != std::end(kUserInput);
+}
 
 CRunGuard::CRunGuard() : m_clock(SteadyNowMs) {}
 
@@ -48,6 +48,7 @@ void CRunGuard::Begin() {
     m_bActive = true;
     m_bBlocking = true;
     m_nHandledMs = m_clock();
+    SetRunInProgress(true);
     qApp->installEventFilter(this);
     QApplication::setOverrideCursor(Qt::WaitCursor);
 }
@@ -59,6 +60,7 @@ void CRunGuard::End() {
     qApp->removeEventFilter(this);
     m_bActive = false;
     m_bBlocking = false;
+    SetRunInProgress(false);
 }
 
 void CRunGuard::HandlePendingEvents() {

@@ -3,7 +3,8 @@
 // window closes, yet every window keeps answering the desktop: pending paint,
 // expose and window-manager events are handled whenever the run reports
 // progress. The wait cursor shows for as long as the run lasts, and the arrow
-// while one of the run's questions is open.
+// while one of the run's questions is open. An interruption (SIGTERM, say)
+// ends the process at once for as long as the run lasts (platform/Interrupt.h).
 
 #include <QObject>
 

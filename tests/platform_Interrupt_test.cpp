@@ -1,0 +1,125 @@
+// Deferred interruptions: while no run is in progress the signal waits for
+// the program to take it; during a run, or found by a run that began before
+// it was taken, it removes the temporary file and ends the process at once.
+// Each case runs in a child process of its own, whose handlers it changes.
+#include "platform/Interrupt.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr int kLived = 0;    // the child came back from everything it did
+constexpr int kWrong = 100;  // a step gave what it should not
+
+const char kTempName[] = ".out.wav.123456.part";
+
+// The child's steps: a temporary file of a cut registered, then the case.
+using FChildSteps = void (*)();
+
+// Exit status of the child, or -1 when it did not exit.
+int RunInChild(const std::string& strFolder, FChildSteps pfnSteps) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        const int dirFd = ::open(strFolder.c_str(), O_RDONLY | O_DIRECTORY);
+        const int fd = ::openat(dirFd, kTempName, O_WRONLY | O_CREAT | O_EXCL, 0600);
+        if (dirFd < 0 || fd < 0)
+            ::_exit(kWrong);
+        RegisterInterruptTemp(dirFd, kTempName);
+        InstallInterruptCleanup();
+        pfnSteps();
+        ::_exit(kLived);
+    }
+    int nStatus = 0;
+    if (pid < 0 || ::waitpid(pid, &nStatus, 0) != pid || !WIFEXITED(nStatus))
+        return -1;
+    return WEXITSTATUS(nStatus);
+}
+
+void Check(bool bTrue) {
+    if (!bTrue)
+        ::_exit(kWrong);
+}
+
+class InterruptTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char szTemplate[] = "/tmp/snip_interrupt_test_XXXXXX";
+        ASSERT_NE(::mkdtemp(szTemplate), nullptr);
+        m_strFolder = szTemplate;
+    }
+    void TearDown() override {
+        ::unlink((m_strFolder + "/" + kTempName).c_str());
+        EXPECT_EQ(::rmdir(m_strFolder.c_str()), 0);
+    }
+    bool TempExists() const {
+        struct stat st {};
+        return ::lstat((m_strFolder + "/" + kTempName).c_str(), &st) == 0;
+    }
+
+    std::string m_strFolder;
+};
+
+TEST_F(InterruptTest, WhileIdleTheSignalWaitsDuringARunItEndsTheProcess) {
+    struct SCase {
+        const char* pszWhat;
+        FChildSteps pfnSteps;
+        int nExit;
+        bool bTempLeft;
+    };
+    const SCase cases[] = {
+        {"not deferred: at once",
+         [] { std::raise(SIGTERM); },
+         128 + SIGTERM, false},
+        {"deferred while idle: the first waits, the rest are taken with it",
+         [] {
+             Check(DeferIdleInterrupts() >= 0);
+             Check(TakeDeferredInterrupt() == 0);
+             std::raise(SIGHUP);
+             std::raise(SIGTERM);
+             Check(TakeDeferredInterrupt() == SIGHUP);
+             Check(TakeDeferredInterrupt() == 0);
+             EndNowIfRunInProgress(SIGHUP);
+         },
+         kLived, true},
+        {"deferred, during a run: at once",
+         [] {
+             Check(DeferIdleInterrupts() >= 0);
+             SetRunInProgress(true);
+             std::raise(SIGINT);
+         },
+         128 + SIGINT, false},
+        {"deferred, after a run: waits again",
+         [] {
+             Check(DeferIdleInterrupts() >= 0);
+             SetRunInProgress(true);
+             SetRunInProgress(false);
+             std::raise(SIGTERM);
+             Check(TakeDeferredInterrupt() == SIGTERM);
+         },
+         kLived, true},
+        {"deferred while idle, taken once a run began: ends then",
+         [] {
+             Check(DeferIdleInterrupts() >= 0);
+             std::raise(SIGHUP);
+             SetRunInProgress(true);
+             EndNowIfRunInProgress(TakeDeferredInterrupt());
+         },
+         128 + SIGHUP, false},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.pszWhat);
+        EXPECT_EQ(RunInChild(m_strFolder, c.pfnSteps), c.nExit);
+        EXPECT_EQ(TempExists(), c.bTempLeft);
+        ::unlink((m_strFolder + "/" + kTempName).c_str());
+    }
+}
+
+}  // namespace
