@@ -1,0 +1,100 @@
+// A run under a real X server and window manager: the window, covered and
+// uncovered while the run holds the thread, is painted again before the run
+// ends, as the run's own progress lets the server's events through.
+#include "SnipDlgFixture.h"
+
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+
+#include "WmDisplay.h"
+
+namespace {
+
+constexpr int kWaitMs = 10000;
+constexpr int kSources = 60;
+
+// What the X server shows where the window's client area is.
+QImage ServerPixels(const QWidget& window) {
+    const QPoint pt = window.mapToGlobal(QPoint(0, 0));
+    return QGuiApplication::primaryScreen()
+        ->grabWindow(0, pt.x(), pt.y(), window.width(), window.height())
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
+}
+
+QImage Rendered(QWidget& window) { return window.grab().toImage().convertToFormat(QImage::Format_RGB32); }
+
+TEST(WmRun, AWindowUncoveredDuringARunIsPaintedAgainBeforeTheRunEnds) {
+    SKIP_WITHOUT_WM_DISPLAY();
+    QTemporaryDir programDir;
+    ASSERT_TRUE(programDir.isValid());
+    const std::string strProgram = programDir.path().toStdString() + "/";
+    {
+        CutParamBlock params;
+        params.nLengthMin = 0;
+        params.nLengthSec = 1;
+        params.nFadeOutSec = 0;
+        params.nTailBlankSec = 0;
+        CSnipSettings settings(strProgram);
+        settings.SetCutParams(params);
+    }
+    CTempDir wavs;
+    CScriptedModalSeam seam;
+    CModalSeamScope seamInUse(seam);
+    QPointer<CWatchedDlg> pDlg = new CWatchedDlg(strProgram);
+    pDlg->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(pDlg.data(), kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pDlg->frameGeometry() != pDlg->geometry(); }, kWaitMs))
+        << "no frame came";
+    QStringList sources;
+    for (int i = 0; i < kSources; ++i) {
+        const std::string strPath = wavs / ("s" + std::to_string(i) + ".wav");
+        WriteBytes(strPath, MakeWav(1, 8000, 8, RampBytes(8000)));
+        sources.append(QString::fromStdString(strPath));
+    }
+    pDlg->AddSourceFiles(sources);
+    qobject_cast<QLineEdit*>(pDlg->GetDlgItem(1005))->setText(QStringLiteral("cut_"));
+    QCoreApplication::processEvents();
+
+    // Another program's window, on top of ours without a frame of its own.
+    QWidget cover(nullptr, Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint);
+    cover.setAutoFillBackground(true);
+    QPalette pal = cover.palette();
+    pal.setColor(QPalette::Window, QColor(255, 0, 255));
+    cover.setPalette(pal);
+    cover.setGeometry(QRect(pDlg->mapToGlobal(QPoint(0, 0)), pDlg->size()));
+
+    int nCall = 0, nUncoveredAt = 0, nPaintedAgainAt = 0;
+    bool bComparable = false, bCovered = false;
+    pDlg->m_onProgress = [&](CWatchedDlg& dlg) {
+        ++nCall;
+        if (nUncoveredAt == 0) {
+            bComparable = ServerPixels(dlg) == Rendered(dlg);
+            // Waiting for the cover lets events through: the test's doing,
+            // before the part that counts.
+            cover.show();
+            bCovered = QTest::qWaitFor([&] { return ServerPixels(dlg) != Rendered(dlg); }, kWaitMs);
+            cover.hide();
+            nUncoveredAt = nCall;
+            return;
+        }
+        // From here on only the run handles events.
+        if (nPaintedAgainAt == 0 && ServerPixels(dlg) == Rendered(dlg))
+            nPaintedAgainAt = nCall;
+    };
+    qobject_cast<QPushButton*>(pDlg->GetDlgItem(1006))->click();
+    pDlg->m_onProgress = nullptr;
+
+    EXPECT_TRUE(bComparable) << "the server shows what the window paints";
+    EXPECT_TRUE(bCovered);
+    EXPECT_EQ(nUncoveredAt, 1);
+    EXPECT_GT(nPaintedAgainAt, nUncoveredAt) << "still not painted when the run ended, " << nCall << " calls on";
+    ASSERT_EQ(seam.m_boxes.size(), 1u);
+    EXPECT_EQ(seam.m_boxes[0].strText, QString::fromUtf8("終了しました。"));
+    delete pDlg.data();
+}
+
+}  // namespace
