@@ -138,6 +138,8 @@ TEST_F(SnipDlgRunTest, TheBarsPixelsOnScreenInEachState) {
     CWatchedDlg& dlg = Open();
     const QRect rc = dlg.m_rcBar;
     const int w = rc.width();
+    EXPECT_EQ(Label().text(), "") << "right after start-up";
+    EXPECT_EQ(BarRuns(OnScreen(dlg.rect()), rc), (ColourRuns{{kBarIdle, w}}));
     struct SCase {
         const char* pszName;
         int64_t nDone, nTotal;
