@@ -83,6 +83,11 @@ void WriteSource(const std::string& strPath, std::mt19937& rng) {
     std::ofstream out(strPath, std::ios::binary);
     out.write(h.data(), static_cast<std::streamsize>(h.size()));
     out.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(nData));
+    out.close();
+    if (!out) {
+        std::fprintf(stderr, "cannot write %s: the folder needs about 1.7 GB free\n", strPath.c_str());
+        std::exit(1);
+    }
 }
 
 std::string ReadAll(const std::string& strPath) {
@@ -140,6 +145,22 @@ double RunWindow(CSnipDlg& dlg, CScriptedModalSeam& seam) {
     return dSeconds;
 }
 
+// The work folder: its gigabytes in memory go on every way out.
+std::string& WorkDir() {
+    static std::string strWork;
+    return strWork;
+}
+
+void RemoveWorkDir() {
+    if (WorkDir().empty())
+        return;
+    std::error_code ec;
+    std::filesystem::remove_all(WorkDir(), ec);
+    if (ec)
+        std::fprintf(stderr, "could not remove %s: %s\n", WorkDir().c_str(), ec.message().c_str());
+    WorkDir().clear();
+}
+
 std::string MakeWorkDir() {
     std::string strBase = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
     std::string strTemplate = strBase + "/snipwright-window.XXXXXX";
@@ -147,6 +168,8 @@ std::string MakeWorkDir() {
         std::perror("mkdtemp");
         std::exit(1);
     }
+    WorkDir() = strTemplate;
+    std::atexit(RemoveWorkDir);
     return strTemplate;
 }
 }  // namespace
@@ -221,9 +244,6 @@ int main(int argc, char** argv) {
     std::printf("  window / snipwright-cli, median of the pairs: %.3f\n", dRatio);
     std::printf("  outputs %s\n", bSame ? "identical" : "DIFFER");
     std::printf("  target: window within 5%% of snipwright-cli: %s\n", dRatio <= 1.05 ? "met" : "MISSED");
-    std::error_code ec;
-    std::filesystem::remove_all(strWork, ec);
-    if (ec)
-        std::fprintf(stderr, "could not remove %s: %s\n", strWork.c_str(), ec.message().c_str());
+    RemoveWorkDir();
     return bSame ? 0 : 1;
 }
