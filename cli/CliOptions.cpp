@@ -213,7 +213,8 @@ private:
     void CheckAffixes() {
         for (const STextOption& o : kTextOptions) {
             if ((m_cmd.options.*(o.pText)).size() > kMaxAffixBytes)
-                return Refuse(std::string(o.pszName) + " holds more than 5 bytes");
+                return Refuse(std::string(o.pszName) + " holds more than " + std::to_string(kMaxAffixBytes) +
+                              " bytes");
         }
     }
 
