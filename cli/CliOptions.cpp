@@ -286,6 +286,7 @@ std::string UsageText() {
            "  -h, --help        show this help\n"
            "  --version         show the version\n"
            "  --                every argument after it is a FILE\n"
+           "A value may also follow an equals sign: --from=10.\n"
            "\n"
            "Exit status: 0 when every file was cut (or kept by --skip-existing); 1 when\n"
            "a file failed or the run stopped at a question or a bad name; 2 when the\n"
