@@ -35,16 +35,12 @@ std::string CPathUtil::GetTitlePart(std::string strPath) const {
 
 std::string CPathUtil::RemoveChar(std::string strText, char c) const {
     std::string strResult;
-    std::string strRest = strText;
-    for (;;) {
-        size_t n = FindFirstChar(m_style, strRest, c);
-        if (n == std::string::npos) {
-            strResult += strRest;
-            return strResult;
-        }
-        strResult += strRest.substr(0, n);
-        strRest.erase(0, n + 1);
+    for (size_t n = 0, nLength; n < strText.size(); n += nLength) {
+        nLength = CharLengthAt(m_style, strText, n);
+        if (nLength != 1 || strText[n] != c)
+            strResult.append(strText, n, nLength);
     }
+    return strResult;
 }
 
 std::string CPathUtil::BuildOutputPath(std::string strSource, std::string strPrefix,
