@@ -1,16 +1,12 @@
 #include "batch/OutputCheck.h"
 
 #include "platform/FileIo.h"
+#include "platform/Folders.h"
 
 #include <cerrno>
 #include <sys/stat.h>
 
 namespace {
-bool FolderExists(const std::string& strFolder) {
-    struct stat st;
-    return ::stat(strFolder.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
 EOutputState StateOfLookupError(int nError, const std::string& strPath) {
     switch (nError) {
     case ENOTDIR:
@@ -19,7 +15,7 @@ EOutputState StateOfLookupError(int nError, const std::string& strPath) {
         return EOutputState::BadPath;
     case ENOENT:
         // Either the file or its folder is missing; only the second is a bad name.
-        return FolderExists(NativeFolderOf(strPath)) ? EOutputState::Absent : EOutputState::BadPath;
+        return IsFolder(NativeFolderOf(strPath)) ? EOutputState::Absent : EOutputState::BadPath;
     default:
         // Denied access and the like: the name itself is fine.
         return EOutputState::Absent;

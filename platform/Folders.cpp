@@ -23,11 +23,6 @@ std::string HomeFolder() {
     return std::string();
 }
 
-bool IsFolder(const std::string& strPath) {
-    struct stat st {};
-    return ::stat(strPath.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
 }  // namespace
 
 std::string UserConfigHome() {
@@ -46,6 +41,11 @@ std::string UserConfigHome() {
 bool IsRegularFile(const std::string& strPath) {
     struct stat st {};
     return ::stat(strPath.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool IsFolder(const std::string& strPath) {
+    struct stat st {};
+    return ::stat(strPath.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 bool MayCreateFilesIn(const std::string& strFolder) {

@@ -1,6 +1,7 @@
 #pragma once
-// Folders as the settings store sees them: the user's configuration home,
-// whether a folder takes new files, and making a folder with its parents.
+// Folders and files as the settings store and the run look at them: the
+// user's configuration home, what a path names, whether a folder takes new
+// files, and making a folder with its parents.
 
 #include <string>
 
@@ -11,6 +12,9 @@ std::string UserConfigHome();
 
 // strPath names a regular file (or a link to one).
 bool IsRegularFile(const std::string& strPath);
+
+// strPath names a folder (or a link to one).
+bool IsFolder(const std::string& strPath);
 
 // We may create files in strFolder ("" is the current folder): it exists, it
 // is writable and searchable for us, and its file system is not read-only.
