@@ -30,10 +30,11 @@ std::string ReadText(const std::string& strPath) {
     return std::string(b.begin(), b.end());
 }
 
-// The tool started in strFolder with stdin from /dev/null, its output captured.
+// The tool started in strFolder with stdin from /dev/null, its output
+// captured; its standard output goes to fdOut instead when one is given.
 class CToolProcess {
 public:
-    CToolProcess(const std::string& strFolder, const std::vector<std::string>& args)
+    CToolProcess(const std::string& strFolder, const std::vector<std::string>& args, int fdOut = -1)
         : m_strOut(m_capture / "out"), m_strErr(m_capture / "err") {
         std::vector<char*> argv{const_cast<char*>(SNIP_CLI_PATH)};
         for (const std::string& a : args)
@@ -45,7 +46,7 @@ public:
             int out = ::open(m_strOut.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
             int err = ::open(m_strErr.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
             if (in < 0 || out < 0 || err < 0 || ::chdir(strFolder.c_str()) != 0 || ::dup2(in, 0) < 0 ||
-                ::dup2(out, 1) < 0 || ::dup2(err, 2) < 0)
+                ::dup2(fdOut >= 0 ? fdOut : out, 1) < 0 || ::dup2(err, 2) < 0)
                 ::_exit(127);
             ::execv(SNIP_CLI_PATH, argv.data());
             ::_exit(127);
@@ -408,27 +409,13 @@ TEST_F(CliToolTest, AnInterruptEndsTheProgressLine) {
     WriteHourLongSource(dir / "long.wav");
     int master = -1, slave = -1;
     ASSERT_EQ(::openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
-    const std::vector<std::string> args{"--prefix", "c_", "--length", "3500", "--fade-in", "3000", "long.wav"};
-    std::vector<char*> argv{const_cast<char*>(SNIP_CLI_PATH)};
-    for (const std::string& a : args)
-        argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    pid_t pid = ::fork();
-    if (pid == 0) {
-        int in = ::open("/dev/null", O_RDONLY);
-        if (in < 0 || ::chdir(dir.Path().c_str()) != 0 || ::dup2(in, 0) < 0 || ::dup2(slave, 1) < 0)
-            ::_exit(127);
-        ::execv(SNIP_CLI_PATH, argv.data());
-        ::_exit(127);
-    }
+    CToolProcess tool(dir.Path(), {"--prefix", "c_", "--length", "3500", "--fade-in", "3000", "long.wav"}, slave);
     ::close(slave);
-    ASSERT_GT(pid, 0);
-    while (TempFileBytes(dir.Path(), "c_long.wav") <= 0 && ::waitpid(pid, nullptr, WNOHANG) == 0)
+    ASSERT_GT(tool.Pid(), 0);
+    while (TempFileBytes(dir.Path(), "c_long.wav") <= 0 && ::waitpid(tool.Pid(), nullptr, WNOHANG) == 0)
         ::usleep(1000);
-    ASSERT_EQ(::kill(pid, SIGINT), 0);
-    int nStatus = 0;
-    ASSERT_EQ(::waitpid(pid, &nStatus, 0), pid);
-    EXPECT_TRUE(WIFEXITED(nStatus) && WEXITSTATUS(nStatus) == 128 + SIGINT) << nStatus;
+    ASSERT_EQ(::kill(tool.Pid(), SIGINT), 0);
+    EXPECT_EQ(tool.Wait().nExit, 128 + SIGINT);
     std::string strShown;
     char buf[4096];
     for (ssize_t n; (n = ::read(master, buf, sizeof buf)) > 0;)
