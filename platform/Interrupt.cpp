@@ -24,6 +24,7 @@ STempSlot g_slots[2];
 std::atomic<int> g_nPublished{-1};  // -1: no temporary file
 std::atomic<FInterruptWords> g_pfnWords{nullptr};
 static_assert(std::atomic<int>::is_always_lock_free, "the handler reads the index without a lock");
+static_assert(std::atomic<FInterruptWords>::is_always_lock_free, "the handler reads its words without a lock");
 
 // The pipe deferred interruptions wait in; -1 while they are not deferred.
 int g_fdDeferredRead = -1;
