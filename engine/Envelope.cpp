@@ -115,30 +115,21 @@ void ShapeFade(uint8_t* pBlock, size_t nBegin, size_t nEnd, size_t nCount, uint6
         ShapeBlank(pBlock, nBegin + nWhole * nSize, nCount, type);
 }
 
-int CEnvelope::Apply(uint8_t* pBlock, int nCount, int& nFirst) {
-    nFirst = nCount;
-    if (nCount <= 0)
+CEnvelope::CEnvelope(const SClipPlan& plan, const SWaveFormat& fmt)
+    : m_plan(plan), m_fmt(fmt), m_nItem(static_cast<uint64_t>(std::max(1, SampleSize(fmt.type)))) {}
+
+// A sample belongs to the zone its first byte lies in. Samples start at
+// multiples of their size, so each boundary becomes the index in the block of
+// the first sample at or past it, no further than the block's end.
+uint64_t CEnvelope::IndexOf(uint64_t dwBoundary, uint64_t nCount) const {
+    if (dwBoundary <= m_dwPos)
         return 0;
+    return std::min((dwBoundary - m_dwPos + m_nItem - 1) / m_nItem * m_nItem, nCount);
+}
 
-    // A sample belongs to the zone its first byte lies in. Samples start at
-    // multiples of their size, so each boundary becomes the index of the first
-    // sample at or past it.
-    const uint64_t nItem = static_cast<uint64_t>(std::max(1, SampleSize(m_fmt.type)));
-    const uint64_t dwPos0 = m_dwPos;
-    const auto count = static_cast<uint64_t>(nCount);
-    auto IndexOf = [&](uint64_t dwBoundary) -> uint64_t {
-        if (dwBoundary <= dwPos0)
-            return 0;
-        return std::min((dwBoundary - dwPos0 + nItem - 1) / nItem * nItem, count);
-    };
-
-    const SClipPlan& p = m_plan;
-    const uint64_t iEnd = IndexOf(p.dwEnd);
-    const uint64_t iStart = IndexOf(p.dwStart);
-    if (iStart < iEnd)
-        nFirst = static_cast<int>(iStart);
-
+void CEnvelope::ShapeZones(uint8_t* pBlock, uint64_t nCount, uint64_t iEnd) const {
     enum class EZone { Blank, FadeIn, Middle, FadeOut };
+    const SClipPlan& p = m_plan;
     const struct {
         uint64_t dwBegin, dwEnd;
         EZone zone;
@@ -150,17 +141,28 @@ int CEnvelope::Apply(uint8_t* pBlock, int nCount, int& nFirst) {
         {p.dwFadeOutEnd, p.dwTailEnd, EZone::Blank},
     };
     for (const auto& z : zones) {
-        const uint64_t iBegin = IndexOf(z.dwBegin);
-        const uint64_t iZoneEnd = std::min(IndexOf(z.dwEnd), iEnd);
+        const uint64_t iBegin = IndexOf(z.dwBegin, nCount);
+        const uint64_t iZoneEnd = std::min(IndexOf(z.dwEnd, nCount), iEnd);
         if (iBegin >= iZoneEnd || z.zone == EZone::Middle)
             continue;
         if (z.zone == EZone::Blank)
             ShapeBlank(pBlock, iBegin, iZoneEnd, m_fmt.type);
         else
-            ShapeFade(pBlock, iBegin, iZoneEnd, count, dwPos0, m_fmt.type,
+            ShapeFade(pBlock, iBegin, iZoneEnd, nCount, m_dwPos, m_fmt.type,
                       SFade{z.dwBegin, z.dwEnd, z.zone == EZone::FadeIn});
     }
+}
 
+int CEnvelope::Apply(uint8_t* pBlock, int nCount, int& nFirst) {
+    nFirst = nCount;
+    if (nCount <= 0)
+        return 0;
+    const auto count = static_cast<uint64_t>(nCount);
+    const uint64_t iEnd = IndexOf(m_plan.dwEnd, count);
+    const uint64_t iStart = IndexOf(m_plan.dwStart, count);
+    if (iStart < iEnd)
+        nFirst = static_cast<int>(iStart);
+    ShapeZones(pBlock, count, iEnd);
     m_dwPos += iEnd;
     return static_cast<int>(iEnd);
 }

@@ -30,7 +30,7 @@ void ShapeFade(uint8_t* pBlock, size_t nBegin, size_t nEnd, size_t nCount, uint6
 // Walks one cut's sample data from its first byte on.
 class CEnvelope {
 public:
-    CEnvelope(const SClipPlan& plan, const SWaveFormat& fmt) : m_plan(plan), m_fmt(fmt) {}
+    CEnvelope(const SClipPlan& plan, const SWaveFormat& fmt);
 
     // Shapes nCount bytes in place: the next block in file order. Returns the
     // end of the block's part of the segment; nFirst is its start (nCount when
@@ -46,7 +46,13 @@ public:
     uint64_t Pos() const { return m_dwPos; }
 
 private:
+    // Index in a block of nCount bytes at Pos() of the first sample at or past dwBoundary.
+    uint64_t IndexOf(uint64_t dwBoundary, uint64_t nCount) const;
+    // Blanks and fades the block's samples up to index iEnd, zone by zone.
+    void ShapeZones(uint8_t* pBlock, uint64_t nCount, uint64_t iEnd) const;
+
     SClipPlan m_plan;
     SWaveFormat m_fmt;
+    uint64_t m_nItem;  // bytes of a sample, 1 for a type without one
     uint64_t m_dwPos = 0;
 };
