@@ -12,8 +12,6 @@
 #include <QPushButton>
 #include <QShortcut>
 
-#include <iterator>
-
 #include "res/Strings.h"
 #include "settings/WindowPlace.h"
 #include "ui/ByteLimitValidator.h"
@@ -113,29 +111,7 @@ void DDX_Check(CDataExchange* pDX, QWidget* pControl, int32_t& nValue) {
         pCheck->setChecked(nValue != 0);
 }
 
-CutParamBlock TimesOf(const CSnipDlg& dlg) {
-    CutParamBlock params;
-    params.nFromMin = dlg.m_nFromMin;
-    params.nFromSec = dlg.m_nFromSec;
-    params.nFromMs = dlg.m_nFromMs;
-    params.nLengthMin = dlg.m_nLengthMin;
-    params.nLengthSec = dlg.m_nLengthSec;
-    params.nLengthMs = dlg.m_nLengthMs;
-    params.nHeadBlankSec = dlg.m_nHeadBlankSec;
-    params.nHeadBlankMs = dlg.m_nHeadBlankMs;
-    params.nFadeInSec = dlg.m_nFadeInSec;
-    params.nFadeInMs = dlg.m_nFadeInMs;
-    params.nFadeOutSec = dlg.m_nFadeOutSec;
-    params.nFadeOutMs = dlg.m_nFadeOutMs;
-    params.nTailBlankSec = dlg.m_nTailBlankSec;
-    params.nTailBlankMs = dlg.m_nTailBlankMs;
-    params.nReplace = dlg.m_bReplace ? kReplaceOn : 0;
-    return params;
-}
-
 }  // namespace
-
-CutParamBlock CSnipDlg::CurrentCutParams() const { return TimesOf(*this); }
 
 CSnipDlg::CSnipDlg(const std::string& strProgramFolder, QWidget* pParent)
     : CModelessDlg(pParent), m_settings(strProgramFolder) {
@@ -342,6 +318,6 @@ void CSnipDlg::paintEvent(QPaintEvent* event) {
 void CSnipDlg::OnDestroy() {
     SaveWindowPlacement(m_settings, IDD_SNIPWRIGHT_DIALOG, this);
     UpdateData(true);
-    m_settings.SetCutParams(TimesOf(*this));
+    m_settings.SetCutParams(CurrentCutParams());
 }
 

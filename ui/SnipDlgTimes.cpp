@@ -39,7 +39,8 @@ const STimeGroup kTimeGroups[] = {
 };
 
 // One up-down control: the member it edits, the field of the settings block
-// that member comes from, its upper bound (the lower is 0) and its group.
+// that member is loaded from and stored to, its upper bound (the lower is 0)
+// and its group.
 // Listed group by group, minutes before seconds before milliseconds: the
 // order in which the controls are set up.
 struct STimeControl {
@@ -147,6 +148,14 @@ std::string CSnipDlg::FormatTimeText(int32_t bNoMinutes, int32_t nMin, int32_t n
     strText += std::to_string(nSec) + " " + LoadResString(IDS_SECONDS) + " ";
     strText += std::to_string(nMs) + " " + LoadResString(IDS_MILLISECONDS);
     return strText;
+}
+
+CutParamBlock CSnipDlg::CurrentCutParams() const {
+    CutParamBlock params;
+    for (const STimeControl& control : kTimeControls)
+        params.*control.pField = this->*control.pMember;
+    params.nReplace = m_bReplace ? kReplaceOn : 0;
+    return params;
 }
 
 void CSnipDlg::LoadTimeControls(const CutParamBlock& params) {
