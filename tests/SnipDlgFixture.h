@@ -7,6 +7,7 @@
 #include "ui/SnipDlg.h"
 
 #include "UiApp.h"
+#include "WatchedDlg.h"
 #include "support/WavFixture.h"
 
 #include <QImage>
@@ -17,23 +18,9 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <ostream>
 
 inline void PrintTo(const QString& str, std::ostream* os) { *os << '"' << str.toStdString() << '"'; }
-
-// The window, watched each time it is told to show the run's progress.
-class CWatchedDlg : public CSnipDlg {
-public:
-    using CSnipDlg::CSnipDlg;
-    std::function<void(CWatchedDlg&)> m_onProgress;
-
-    void UpdateProgress() override {
-        CSnipDlg::UpdateProgress();
-        if (m_onProgress)
-            m_onProgress(*this);
-    }
-};
 
 class SnipDlgFixture : public ::testing::Test {
 protected:
