@@ -6,6 +6,7 @@
 #include "ui/ScriptedModalSeam.h"
 #include "ui/SnipDlg.h"
 
+#include "QtPrint.h"
 #include "UiApp.h"
 #include "WatchedDlg.h"
 #include "support/WavFixture.h"
@@ -17,10 +18,6 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
-
-#include <ostream>
-
-inline void PrintTo(const QString& str, std::ostream* os) { *os << '"' << str.toStdString() << '"'; }
 
 class SnipDlgFixture : public ::testing::Test {
 protected:
