@@ -1,7 +1,6 @@
 #include "ui/SnipDlg.h"
 
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -65,8 +64,6 @@ const SMenuEntry kWindowMenu[] = {
     {"&Close\tAlt+F4", CSnipDlg::SC_CLOSE},
 };
 
-QString ToQString(const std::string& str) { return QString::fromStdString(str); }
-
 // Binds a member to its control once, at the first exchange.
 template <class T>
 void DDX_Control(const CSnipDlg& dlg, int nId, T*& pMember) {
@@ -79,12 +76,12 @@ void DDX_Text(CDataExchange* pDX, QWidget* pControl, std::string& strValue) {
         if (pDX->m_bSaveAndValidate)
             strValue = pEdit->text().toStdString();
         else
-            pEdit->setText(ToQString(strValue));
+            pEdit->setText(QString::fromStdString(strValue));
     } else if (auto* pLabel = qobject_cast<QLabel*>(pControl)) {
         if (pDX->m_bSaveAndValidate)
             strValue = pLabel->text().toStdString();
         else
-            pLabel->setText(ToQString(strValue));
+            pLabel->setText(QString::fromStdString(strValue));
     }
 }
 
