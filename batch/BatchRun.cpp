@@ -5,8 +5,8 @@
 #include "batch/OutputCheck.h"
 #include "engine/WaveClipper.h"
 #include "paths/PathUtil.h"
-#include "platform/FileIo.h"
 #include "paths/Text.h"
+#include "platform/FileIo.h"
 #include "res/Strings.h"
 
 #include <utility>

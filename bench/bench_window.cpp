@@ -29,6 +29,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -116,9 +117,9 @@ double RunCli(const std::string& strCli, const std::vector<std::string>& sources
         std::exit(1);
     }
     int nStatus = 0;
-    waitpid(pid, &nStatus, 0);
+    const bool bWaited = waitpid(pid, &nStatus, 0) == pid;
     double dSeconds = SecondsSince(t0);
-    if (!WIFEXITED(nStatus) || WEXITSTATUS(nStatus) != 0) {
+    if (!bWaited || !WIFEXITED(nStatus) || WEXITSTATUS(nStatus) != 0) {
         std::fprintf(stderr, "snipwright-cli failed (status %d)\n", nStatus);
         std::exit(1);
     }
@@ -172,70 +173,75 @@ std::string MakeWorkDir() {
     std::atexit(RemoveWorkDir);
     return strTemplate;
 }
-}  // namespace
 
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    int nRuns = argc > 1 ? std::max(1, std::atoi(argv[1])) : 15;
-    std::string strCli = argc > 2 ? argv[2] : SNIP_CLI_PATH;
-    QApplication app(argc, argv);
-
-    std::string strWork = MakeWorkDir();
+// The 20 sources, with random samples of their own each.
+std::vector<std::string> WriteSources(const std::string& strWork) {
     std::mt19937 rng(13);
     std::vector<std::string> sources;
-    QStringList sourceList;
     for (int i = 0; i < kFiles; ++i) {
         char szName[32];
         std::snprintf(szName, sizeof szName, "/src_%02d.wav", i);
         sources.push_back(strWork + szName);
-        sourceList.append(QString::fromStdString(sources.back()));
         WriteSource(sources.back(), rng);
     }
-    std::string strProgram = strWork + "/program/";
-    mkdir(strProgram.c_str(), 0700);
-    {
-        CSnipSettings settings(strProgram);  // writes the times when it goes
-        settings.SetCutParams(BenchTimes());
-    }
+    return sources;
+}
 
-    // The window as a user leaves it before Start: the files chosen in the
-    // open dialog, the prefix typed; the times and the replace box come from
-    // the settings.
-    CScriptedModalSeam seam;
-    CModalSeamScope seamInUse(seam);
-    auto* pDlg = new CSnipDlg(strProgram);
+// A program folder whose settings hold the benchmark's times and the replace box.
+std::string WriteProgramFolder(const std::string& strWork) {
+    std::string strProgram = strWork + "/program/";
+    if (mkdir(strProgram.c_str(), 0700) != 0) {
+        std::perror(strProgram.c_str());
+        std::exit(1);
+    }
+    CSnipSettings settings(strProgram);  // writes the times when it goes
+    settings.SetCutParams(BenchTimes());
+    return strProgram;
+}
+
+// The window as a user leaves it before Start: the files chosen in the open
+// dialog, the prefix typed; the times and the replace box come from the settings.
+std::unique_ptr<CSnipDlg> OpenWindow(const std::string& strProgram, const std::vector<std::string>& sources,
+                                     CScriptedModalSeam& seam) {
+    auto pDlg = std::make_unique<CSnipDlg>(strProgram);
     pDlg->show();
     QApplication::processEvents();
+    QStringList sourceList;
+    for (const std::string& strSource : sources)
+        sourceList.append(QString::fromStdString(strSource));
     seam.m_fileAnswers.push_back(sourceList);
     pDlg->OnAddFiles();
     qobject_cast<QLineEdit*>(pDlg->GetDlgItem(1005))->setText(QStringLiteral("win_"));
     if (pDlg->m_lbSource->count() != kFiles) {
         std::fprintf(stderr, "the window lists %d files, not %d\n", pDlg->m_lbSource->count(), kFiles);
-        return 1;
+        std::exit(1);
     }
+    return pDlg;
+}
 
-    std::vector<double> cliTimes, windowTimes;
-    for (int i = 0; i < nRuns; ++i) {
-        cliTimes.push_back(RunCli(strCli, sources));
-        windowTimes.push_back(RunWindow(*pDlg, seam));
-    }
-    delete pDlg;
-    bool bSame = true;
+// Every source's two outputs, the tool's and the window's, hold the same bytes.
+bool OutputsIdentical(const std::vector<std::string>& sources) {
     for (const std::string& strSource : sources) {
-        std::string strFolder = strSource.substr(0, strSource.rfind('/') + 1);
-        std::string strName = strSource.substr(strSource.rfind('/') + 1);
-        std::string strCliOut = ReadAll(strFolder + "cli_" + strName);
-        bSame = bSame && !strCliOut.empty() && strCliOut == ReadAll(strFolder + "win_" + strName);
+        const size_t nSlash = strSource.rfind('/') + 1;
+        const std::string strFolder = strSource.substr(0, nSlash);
+        const std::string strName = strSource.substr(nSlash);
+        const std::string strCliOut = ReadAll(strFolder + "cli_" + strName);
+        if (strCliOut.empty() || strCliOut != ReadAll(strFolder + "win_" + strName))
+            return false;
     }
+    return true;
+}
+
+void PrintResults(const std::string& strWork, const std::vector<double>& cliTimes,
+                  const std::vector<double>& windowTimes, bool bSame) {
     // Each window run against the tool's run just before it, so that a
     // machine busy for a while weighs on both alike.
     std::vector<double> ratios;
-    for (int i = 0; i < nRuns; ++i)
+    for (size_t i = 0; i < cliTimes.size(); ++i)
         ratios.push_back(windowTimes[i] / cliTimes[i]);
     const double dRatio = Median(ratios);
-    std::printf("%d files of %u s, 16-bit stereo %u Hz, in %s; %d runs each, alternating\n", kFiles, kSeconds,
-                kRate, strWork.c_str(), nRuns);
+    std::printf("%d files of %u s, 16-bit stereo %u Hz, in %s; %zu runs each, alternating\n", kFiles, kSeconds,
+                kRate, strWork.c_str(), cliTimes.size());
     std::printf("                   median   fastest\n");
     std::printf("  snipwright-cli   %.3f s  %.3f s\n", Median(cliTimes),
                 *std::min_element(cliTimes.begin(), cliTimes.end()));
@@ -244,6 +250,30 @@ int main(int argc, char** argv) {
     std::printf("  window / snipwright-cli, median of the pairs: %.3f\n", dRatio);
     std::printf("  outputs %s\n", bSame ? "identical" : "DIFFER");
     std::printf("  target: window within 5%% of snipwright-cli: %s\n", dRatio <= 1.05 ? "met" : "MISSED");
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    const int nRuns = argc > 1 ? std::max(1, std::atoi(argv[1])) : 15;
+    const std::string strCli = argc > 2 ? argv[2] : SNIP_CLI_PATH;
+    QApplication app(argc, argv);
+
+    const std::string strWork = MakeWorkDir();
+    const std::vector<std::string> sources = WriteSources(strWork);
+    CScriptedModalSeam seam;
+    CModalSeamScope seamInUse(seam);
+    std::unique_ptr<CSnipDlg> pDlg = OpenWindow(WriteProgramFolder(strWork), sources, seam);
+
+    std::vector<double> cliTimes, windowTimes;
+    for (int i = 0; i < nRuns; ++i) {
+        cliTimes.push_back(RunCli(strCli, sources));
+        windowTimes.push_back(RunWindow(*pDlg, seam));
+    }
+    pDlg.reset();
+    const bool bSame = OutputsIdentical(sources);
+    PrintResults(strWork, cliTimes, windowTimes, bSame);
     RemoveWorkDir();
     return bSame ? 0 : 1;
 }

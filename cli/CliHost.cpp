@@ -173,7 +173,7 @@ std::string FormatAudioTime(uint64_t nMs) {
 int ExitStatusOf(const SBatchResult& result) {
     switch (result.eEnd) {
     case EBatchEnd::Refused:
-        return 2;
+        return kExitRefused;
     case EBatchEnd::Stopped:
         return 1;
     case EBatchEnd::Finished:

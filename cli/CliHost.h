@@ -77,6 +77,9 @@ std::string FormatShortSegmentLine(const SShortSegment& note);
 // A point in the audio as M:SS.mmm, or H:MM:SS.mmm from an hour on.
 std::string FormatAudioTime(uint64_t nMs);
 
-// 0 when every file was cut, 1 when a file failed or the run stopped, 2 when
-// the input was refused.
+// The exit status when the input was refused, by the command line or by the run.
+constexpr int kExitRefused = 2;
+
+// 0 when every file was cut, 1 when a file failed or the run stopped,
+// kExitRefused when the input was refused.
 int ExitStatusOf(const SBatchResult& result);

@@ -213,7 +213,8 @@ private:
     void CheckAffixes() {
         for (const STextOption& o : kTextOptions) {
             if ((m_cmd.options.*(o.pText)).size() > kMaxAffixBytes)
-                return Refuse(std::string(o.pszName) + " holds more than 5 bytes");
+                return Refuse(std::string(o.pszName) + " holds more than " + std::to_string(kMaxAffixBytes) +
+                              " bytes");
         }
     }
 
@@ -259,7 +260,7 @@ CutParamBlock CutParamsOf(const SCutTimes& times) {
 }
 
 std::string UsageText() {
-    return "Usage: snipwright-cli [OPTIONS] FILE...\n"
+    return "Usage: snipwright-cli [OPTIONS] [--] FILE...\n"
            "Cuts one segment out of every FILE (PCM WAV) into a new WAV file next to it,\n"
            "named PREFIX + old title + SUFFIX + \".wav\".\n"
            "\n"
@@ -281,7 +282,7 @@ std::string UsageText() {
            "  --skip-existing   keep existing output files and go on with the next FILE\n"
            "                    (not together with --replace)\n"
            "  --keep-going      after a file fails, go on with the next one\n"
-           "  -q, --quiet       no progress output\n"
+           "  -q, --quiet       no progress output and no closing line\n"
            "  -h, --help        show this help\n"
            "  --version         show the version\n"
            "  --                every argument after it is a FILE\n"

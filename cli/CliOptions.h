@@ -1,7 +1,7 @@
 #pragma once
 // The command line of snipwright-cli, taken apart without touching anything.
 
-#include "engine/CutTimes.h"
+#include "batch/CutTimes.h"
 #include "settings/CutParams.h"
 
 #include <cstdint>
@@ -10,8 +10,8 @@
 #include <vector>
 
 struct SCliOptions {
-    // From, length, head blank, fade-in, fade-out, tail blank: the window's defaults.
-    SCutTimes times{0, 90000, 0, 0, 4000, 1000};
+    // The window's default times.
+    SCutTimes times = ComputeCutTimes(CutParamBlock());
     std::string strPrefix;
     std::string strSuffix;
     bool bReplace = false;

@@ -3,35 +3,35 @@
 #include "paths/Text.h"
 #include "platform/FileIo.h"
 
-#include <algorithm>
-#include <optional>
+#include <set>
+#include <utility>
 
 namespace {
-// An entry and the file it names, if it names one.
-struct SListed {
-    std::string strEntry;
-    std::optional<SFileId> file;
-};
-
-bool IsRepeat(const std::vector<SListed>& listed, const SListed& entry) {
-    return std::any_of(listed.begin(), listed.end(), [&](const SListed& l) {
-        return l.strEntry == entry.strEntry || (entry.file && l.file == entry.file);
-    });
+// "./name" for a bare name, so that every entry names its folder.
+std::string EntryFor(const std::string& strFile) {
+    std::string strEntry = TrimTrailingSpace(strFile);
+    if (!strEntry.empty() && strEntry.find('/') == std::string::npos)
+        strEntry = "./" + strEntry;
+    return strEntry;
 }
 }  // namespace
 
 std::vector<std::string> MakeSourceList(const std::vector<std::string>& files) {
-    std::vector<SListed> listed;
-    for (const std::string& strFile : files) {
-        SListed entry{TrimTrailingSpace(strFile), std::nullopt};
-        if (!entry.strEntry.empty() && entry.strEntry.find('/') == std::string::npos)
-            entry.strEntry = "./" + entry.strEntry;
-        entry.file = FileIdOf(entry.strEntry);
-        if (!IsRepeat(listed, entry))
-            listed.push_back(std::move(entry));
-    }
+    // What the entries kept so far say and name: a shell's glob of thousands
+    // of files is looked up once per file, not compared with every entry.
+    std::set<std::string> entriesKept;
+    std::set<std::pair<dev_t, ino_t>> filesKept;
     std::vector<std::string> list;
-    for (SListed& l : listed)
-        list.push_back(std::move(l.strEntry));
+    for (const std::string& strFile : files) {
+        std::string strEntry = EntryFor(strFile);
+        if (entriesKept.count(strEntry))
+            continue;
+        if (const std::optional<SFileId> file = FileIdOf(strEntry)) {
+            if (!filesKept.insert({file->dev, file->ino}).second)
+                continue;
+        }
+        entriesKept.insert(strEntry);
+        list.push_back(std::move(strEntry));
+    }
     return list;
 }

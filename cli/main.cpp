@@ -9,8 +9,6 @@
 #include <unistd.h>
 
 namespace {
-constexpr int kExitRefused = 2;
-
 int Run(const SCliOptions& options) {
     SCliStreams streams{std::cin, std::cout, std::cerr, ::isatty(STDIN_FILENO) == 1, ::isatty(STDOUT_FILENO) == 1};
     CCliHost host(options, streams);

@@ -25,7 +25,7 @@ struct SClipPlan {
     uint64_t dwEnd = 0;
 };
 
-// Bytes of sample data in ms: nAvgBytesPerSec × ms / 1000 in double
+// Bytes of sample data in ms: nAvgBytesPerSec × ms × 0.001 in double
 // precision, cut towards zero, then raised to a whole block.
 uint64_t MsToBytes(const WAVEFORMATEX& fmt, uint32_t dwMs);
 

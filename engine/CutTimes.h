@@ -15,6 +15,12 @@ struct SCutTimes {
     uint32_t dwTailBlank = 0;  // silence at its end
 };
 
+inline bool operator==(const SCutTimes& a, const SCutTimes& b) {
+    return a.dwFrom == b.dwFrom && a.dwLength == b.dwLength && a.dwHeadBlank == b.dwHeadBlank &&
+           a.dwFadeIn == b.dwFadeIn && a.dwFadeOut == b.dwFadeOut && a.dwTailBlank == b.dwTailBlank;
+}
+inline bool operator!=(const SCutTimes& a, const SCutTimes& b) { return !(a == b); }
+
 // True when the four zones together are longer than the length. The sum is
 // taken without wrapping, so huge zones cannot pass as short ones; a length
 // equal to the zones leaves an empty middle and passes.

@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <vector>
 
 constexpr uint32_t MakeFourCC(const char (&id)[5]) {
     return static_cast<uint32_t>(static_cast<uint8_t>(id[0])) |

@@ -86,6 +86,11 @@ void EmptyFolder(const std::string& strFolder) {
         ::unlink((strFolder + "/" + strName).c_str());
 }
 
+uint32_t Le32(const uint8_t* p) {
+    return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24);
+}
+
 uint32_t Le32At(const Bytes& b, size_t nAt) {
-    return b[nAt] | (b[nAt + 1] << 8) | (b[nAt + 2] << 16) | (static_cast<uint32_t>(b[nAt + 3]) << 24);
+    FUZZ_CHECK(nAt + 4 <= b.size());
+    return Le32(b.data() + nAt);
 }

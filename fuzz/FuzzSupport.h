@@ -32,4 +32,6 @@ std::vector<std::string> ListFolder(const std::string& strFolder);
 // Removes every plain file in the folder.
 void EmptyFolder(const std::string& strFolder);
 
+// The four bytes at p, lowest first; of b, those at nAt, which b must hold.
+uint32_t Le32(const uint8_t* p);
 uint32_t Le32At(const Bytes& b, size_t nAt);

@@ -30,9 +30,7 @@ Bytes DefaultImage() {
     return b;
 }
 
-int32_t Int32At(const uint8_t* p) {
-    return static_cast<int32_t>(p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24));
-}
+int32_t Int32At(const uint8_t* p) { return static_cast<int32_t>(Le32(p)); }
 
 SRect RectAt(const uint8_t* p) { return {Int32At(p), Int32At(p + 4), Int32At(p + 8), Int32At(p + 12)}; }
 

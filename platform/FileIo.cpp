@@ -176,15 +176,18 @@ CFileReader::~CFileReader() { Close(); }
 bool CFileReader::Open(const std::string& strPath) {
     Close();
     m_nError = 0;
-    int fd = ::open(strPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    // Not blocking on a pipe without a writer, nor taking a terminal as ours:
+    // neither is kept past the check below.
+    int fd = ::open(strPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) {
         m_nError = errno;
         return false;
     }
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    const bool bKnown = ::fstat(fd, &st) == 0;
+    if (!bKnown || !S_ISREG(st.st_mode)) {
         // A folder says so; a pipe or a device has no error of its own.
-        m_nError = S_ISDIR(st.st_mode) ? EISDIR : 0;
+        m_nError = !bKnown ? errno : S_ISDIR(st.st_mode) ? EISDIR : 0;
         ::close(fd);
         return false;
     }

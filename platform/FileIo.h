@@ -8,7 +8,6 @@
 #include <optional>
 #include <string>
 #include <sys/types.h>
-#include <vector>
 
 // The longest path the system takes: its path limit less the terminating zero.
 constexpr size_t kMaxPathBytes = 4095;

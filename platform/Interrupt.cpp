@@ -59,6 +59,9 @@ void InstallInterruptCleanup(FInterruptWords pfnLastWords) {
     g_pfnWords.store(pfnLastWords);
     struct sigaction action {};
     action.sa_handler = OnInterrupt;
+    // A deferred interruption returns to the interrupted call: it goes on
+    // rather than failing with EINTR in code that does not expect it.
+    action.sa_flags = SA_RESTART;
     sigfillset(&action.sa_mask);  // one handler at a time: the first signal decides
     for (int nSignal : kSignals) {
         struct sigaction old {};

@@ -36,7 +36,7 @@ void SetRunInProgress(bool bInProgress);
 // nothing happens.
 void EndNowIfRunInProgress(int nSignal);
 
-// The temporary file an interruption must remove: nName in the folder open as
+// The temporary file an interruption must remove: pszName in the folder open as
 // dirFd (kept open by the caller while it is registered). One at a time; a new
 // one takes the place of the old. Registering is cheap and safe against a
 // signal arriving at any moment.

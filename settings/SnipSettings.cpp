@@ -135,6 +135,12 @@ void CSnipSettings::SetDefaults() {
 }
 
 void CSnipSettings::DecodeImage(const uint8_t* pImage) {
+    // This and EncodeImage walk every field once, in file order.
+    static_assert(sizeof m_nVersion + sizeof m_rcMainDlg + sizeof m_rcReadmeDlg + sizeof m_byReserved +
+                          sizeof m_abReserved + sizeof m_szLastFolder + sizeof m_abPadding +
+                          kCutParamCount * sizeof(int32_t) ==
+                      kImageSize,
+                  "the stored image is its fields, without a gap");
     CImageReader in(pImage);
     m_nVersion = in.Int32();
     m_rcMainDlg = in.Rect();

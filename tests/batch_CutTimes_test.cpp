@@ -1,6 +1,7 @@
 // The six times in ms from the fourteen unit values the user set.
 
 #include "batch/CutTimes.h"
+#include "support/CutTimesPrint.h"
 
 #include <gtest/gtest.h>
 
@@ -33,13 +34,7 @@ const STimesCase kTimesCases[] = {
 TEST(CutTimes, AddsUpTheUnitsOfEachTime) {
     for (const STimesCase& c : kTimesCases) {
         SCOPED_TRACE(c.pszName);
-        SCutTimes t = ComputeCutTimes(Block(c.values));
-        EXPECT_EQ(t.dwFrom, c.expected.dwFrom);
-        EXPECT_EQ(t.dwLength, c.expected.dwLength);
-        EXPECT_EQ(t.dwHeadBlank, c.expected.dwHeadBlank);
-        EXPECT_EQ(t.dwFadeIn, c.expected.dwFadeIn);
-        EXPECT_EQ(t.dwFadeOut, c.expected.dwFadeOut);
-        EXPECT_EQ(t.dwTailBlank, c.expected.dwTailBlank);
+        EXPECT_EQ(ComputeCutTimes(Block(c.values)), c.expected);
     }
 }
 

@@ -7,6 +7,7 @@
 #include "cli/CliOptions.h"
 #include "cli/SourceList.h"
 #include "settings/CutParams.h"
+#include "support/CutTimesPrint.h"
 #include "support/WavFixture.h"
 
 #include <gtest/gtest.h>
@@ -57,13 +58,8 @@ TEST(CliTime, FormsAcceptedAndRefused) {
 TEST(CliTime, UnitsGiveBackTheSameMilliseconds) {
     for (uint32_t dwMs : {0u, 999u, 59999u, 60000u, 3659999u, 4294967295u}) {
         SCOPED_TRACE(dwMs);
-        SCutTimes out = ComputeCutTimes(CutParamsOf({dwMs, dwMs, dwMs, dwMs, dwMs, dwMs}));
-        EXPECT_EQ(out.dwFrom, dwMs);
-        EXPECT_EQ(out.dwLength, dwMs);
-        EXPECT_EQ(out.dwHeadBlank, dwMs);
-        EXPECT_EQ(out.dwFadeIn, dwMs);
-        EXPECT_EQ(out.dwFadeOut, dwMs);
-        EXPECT_EQ(out.dwTailBlank, dwMs);
+        const SCutTimes times{dwMs, dwMs, dwMs, dwMs, dwMs, dwMs};
+        EXPECT_EQ(ComputeCutTimes(CutParamsOf(times)), times);
     }
 }
 
@@ -72,14 +68,9 @@ TEST(CliTime, DefaultsAreTheWindowsDefaults) {
     CCliHost host(SCliOptions{}, io);
     const SRunInputs inputs = host.ReadControls();
     EXPECT_FALSE(inputs.bReplace);
-    const SCutTimes got = ComputeCutTimes(inputs.params);
-    const SCutTimes want = ComputeCutTimes(CutParamBlock());
-    EXPECT_EQ(got.dwFrom, want.dwFrom);
-    EXPECT_EQ(got.dwLength, want.dwLength);
-    EXPECT_EQ(got.dwHeadBlank, want.dwHeadBlank);
-    EXPECT_EQ(got.dwFadeIn, want.dwFadeIn);
-    EXPECT_EQ(got.dwFadeOut, want.dwFadeOut);
-    EXPECT_EQ(got.dwTailBlank, want.dwTailBlank);
+    EXPECT_EQ(ComputeCutTimes(inputs.params), ComputeCutTimes(CutParamBlock()));
+    // The help names them.
+    EXPECT_EQ(ComputeCutTimes(inputs.params), (SCutTimes{0, 90000, 0, 0, 4000, 1000}));
 }
 
 TEST(CliSourceList, TrimsNamesTheFolderAndDropsRepeats) {

@@ -350,7 +350,7 @@ TEST_F(CliToolTest, QuietHelpAndVersion) {
     for (const char* pszHelp : {"-h", "--help"}) {
         SToolRun help = Run({pszHelp});
         EXPECT_EQ(help.nExit, 0);
-        EXPECT_EQ(help.strOut.rfind("Usage: snipwright-cli [OPTIONS] FILE...\n", 0), 0u) << help.strOut;
+        EXPECT_EQ(help.strOut.rfind("Usage: snipwright-cli [OPTIONS] [--] FILE...\n", 0), 0u) << help.strOut;
     }
     SToolRun version = Run({"--version"});
     EXPECT_EQ(version.nExit, 0);

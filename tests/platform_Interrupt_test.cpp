@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstring>
+#include <sched.h>
 #include <cstdlib>
 #include <fcntl.h>
 #include <string>
@@ -46,6 +48,38 @@ int RunInChild(const std::string& strFolder, FChildSteps pfnSteps) {
 void Check(bool bTrue) {
     if (!bTrue)
         ::_exit(kWrong);
+}
+
+// True once the process sleeps in a system call ("S" in its stat line).
+bool IsSleeping(pid_t pid) {
+    const int fd = ::open(("/proc/" + std::to_string(pid) + "/stat").c_str(), O_RDONLY | O_CLOEXEC);
+    char szStat[512] = {};
+    const ssize_t n = fd < 0 ? -1 : ::read(fd, szStat, sizeof szStat - 1);
+    if (fd >= 0)
+        ::close(fd);
+    const char* pszState = n > 0 ? std::strrchr(szStat, ')') : nullptr;
+    return pszState && pszState[1] == ' ' && pszState[2] == 'S';
+}
+
+// A read of a pipe that an interruption reaches while it waits: a second
+// child sends nSignal once this one sleeps in the read, then the byte it waits
+// for. True when the read came back with that byte.
+bool ReadThroughSignal(int nSignal) {
+    int fds[2];
+    Check(::pipe(fds) == 0);
+    const pid_t reader = ::getpid();
+    const pid_t sender = ::fork();
+    if (sender == 0) {
+        while (!IsSleeping(reader))
+            ::sched_yield();
+        ::kill(reader, nSignal);
+        ::_exit(::write(fds[1], "x", 1) == 1 ? 0 : 1);
+    }
+    char c = 0;
+    const ssize_t n = ::read(fds[0], &c, 1);
+    int nStatus = 0;
+    Check(::waitpid(sender, &nStatus, 0) == sender && WIFEXITED(nStatus) && WEXITSTATUS(nStatus) == 0);
+    return n == 1 && c == 'x';
 }
 
 class InterruptTest : public ::testing::Test {
@@ -102,6 +136,13 @@ TEST_F(InterruptTest, WhileIdleTheSignalWaitsDuringARunItEndsTheProcess) {
              SetRunInProgress(true);
              SetRunInProgress(false);
              std::raise(SIGTERM);
+             Check(TakeDeferredInterrupt() == SIGTERM);
+         },
+         kLived, true},
+        {"deferred while idle, in the middle of a wait: the call goes on",
+         [] {
+             Check(DeferIdleInterrupts() >= 0);
+             Check(ReadThroughSignal(SIGTERM));
              Check(TakeDeferredInterrupt() == SIGTERM);
          },
          kLived, true},

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# snipwright-cli's man page beside its --help.
+# snipwright-cli's man page and the readme's command-line section beside its --help.
 #   check_man_page.sh options CLI MAN_PAGE   every option of the help is in the page, and no other
+#   check_man_page.sh readme CLI README      every option of the help is in the readme's
+#                                            "Command-line tool" section, and no other
 #   check_man_page.sh render MAN_PAGE        man shows the page without a warning
 set -euo pipefail
 
@@ -23,6 +25,18 @@ case $1 in
       exit 1
     fi
     ;;
+  readme)
+    cli=$2
+    readme=$3
+    help=$("$cli" --help)
+    # The section up to the next heading; code marks are no text.
+    text=$(sed -n '/^## Command-line tool$/,/^## /p' "$readme" | sed 's/`//g')
+    [ -n "$text" ] || { echo "FAIL: $readme has no section \"## Command-line tool\"" >&2; exit 1; }
+    if ! diff <(options_in <<<"$help") <(options_in <<<"$text"); then
+      echo "FAIL: the options of --help (<) and of the readme's command-line section (>) differ" >&2
+      exit 1
+    fi
+    ;;
   render)
     page=$2
     command -v man >/dev/null || { echo "skipped: man is not installed (./snip installs man-db)"; exit 77; }
@@ -33,7 +47,7 @@ case $1 in
     fi
     ;;
   *)
-    echo "usage: $0 options CLI MAN_PAGE | render MAN_PAGE" >&2
+    echo "usage: $0 options CLI MAN_PAGE | readme CLI README | render MAN_PAGE" >&2
     exit 2
     ;;
 esac
