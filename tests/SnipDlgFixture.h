@@ -6,7 +6,9 @@
 #include "ui/ScriptedModalSeam.h"
 #include "ui/SnipDlg.h"
 
+#include "QtPrint.h"
 #include "UiApp.h"
+#include "WatchedDlg.h"
 #include "support/WavFixture.h"
 
 #include <QImage>
@@ -16,24 +18,6 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
-
-#include <functional>
-#include <ostream>
-
-inline void PrintTo(const QString& str, std::ostream* os) { *os << '"' << str.toStdString() << '"'; }
-
-// The window, watched each time it is told to show the run's progress.
-class CWatchedDlg : public CSnipDlg {
-public:
-    using CSnipDlg::CSnipDlg;
-    std::function<void(CWatchedDlg&)> m_onProgress;
-
-    void UpdateProgress() override {
-        CSnipDlg::UpdateProgress();
-        if (m_onProgress)
-            m_onProgress(*this);
-    }
-};
 
 class SnipDlgFixture : public ::testing::Test {
 protected:

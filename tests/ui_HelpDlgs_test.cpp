@@ -18,6 +18,7 @@
 #include <sys/stat.h>
 #include <vector>
 
+#include "StoredCorner.h"
 #include "UiApp.h"
 #include "res/Strings.h"
 #include "settings/WindowPlace.h"
@@ -76,14 +77,7 @@ protected:
         return pEdit ? pEdit->toPlainText() : QStringLiteral("<no edit 1020>");
     }
     QList<CReadmeDlg*> Viewers() const { return m_pDlg->findChildren<CReadmeDlg*>(); }
-    // Where the settings file has the viewer: restoring onto a huge desktop
-    // gives back the stored corner.
-    QPoint StoredViewerCorner() const {
-        const std::optional<SRect> rc = CSnipSettings(ProgramFolder())
-                                            .RestoreWindowPlacement(IDD_README_DIALOG, SRect{0, 0, 1, 1},
-                                                                    SRect{-100000, -100000, 100000, 100000});
-        return rc ? QPoint(rc->left, rc->top) : QPoint(-1, -1);
-    }
+    QPoint StoredViewerCorner() const { return StoredCorner(ProgramFolder(), IDD_README_DIALOG); }
 
     CTempDir m_root;
     QPointer<CSnipDlg> m_pDlg;

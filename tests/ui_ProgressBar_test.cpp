@@ -1,16 +1,11 @@
 #include "ui/ProgressBar.h"
 
+#include "QtPrint.h"
 #include "UiApp.h"
 
 #include <QImage>
 #include <QPainter>
 #include <gtest/gtest.h>
-
-#include <ostream>
-
-inline void PrintTo(const QColor& c, std::ostream* os) {
-    *os << c.name().toStdString();
-}
 
 namespace {
 const QColor kGround(10, 20, 30);  // what lies beneath the bar

@@ -16,10 +16,6 @@
 #include <QTest>
 #include <QWindow>
 
-#include <ostream>
-
-inline void PrintTo(const QColor& c, std::ostream* os) { *os << c.name().toStdString(); }
-
 namespace {
 // 3 s of 16-bit mono at 8000 Hz.
 constexpr uint32_t kRate = 8000;

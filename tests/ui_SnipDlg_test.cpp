@@ -21,6 +21,7 @@
 #include <memory>
 #include <vector>
 
+#include "StoredCorner.h"
 #include "UiApp.h"
 #include "res/Strings.h"
 #include "settings/WindowPlace.h"
@@ -48,13 +49,6 @@ protected:
         settings.SaveWindowPlacement(IDD_SNIPWRIGHT_DIALOG, rcMain);
     }
     CutParamBlock StoredParams() const { return CSnipSettings(Folder()).GetCutParams(); }
-    SRect StoredMainPlace() const {
-        // Restoring onto a huge desktop gives back the stored corner.
-        const SRect rcWindow{0, 0, 1, 1};
-        const std::optional<SRect> rc =
-            CSnipSettings(Folder()).RestoreWindowPlacement(IDD_SNIPWRIGHT_DIALOG, rcWindow, SRect{-100000, -100000, 100000, 100000});
-        return rc ? *rc : SRect();
-    }
 
     CSnipDlg& Open() {
         m_pDlg = new CSnipDlg(Folder());
@@ -301,9 +295,7 @@ TEST_F(SnipDlgTest, ThePlaceIsRestoredCentredWhenNoneAndSavedWhileMinimized) {
     dlg.showMinimized();
     dlg.DestroyWindow();
     ASSERT_TRUE(IsGone());
-    const SRect rcStored = StoredMainPlace();
-    EXPECT_EQ(rcStored.left, 60);
-    EXPECT_EQ(rcStored.top, 20);
+    EXPECT_EQ(StoredCorner(Folder(), IDD_SNIPWRIGHT_DIALOG), QPoint(60, 20));
 
     StoreSettings(CutParamBlock(), SRect{});
     Open();

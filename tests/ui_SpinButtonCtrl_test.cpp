@@ -9,26 +9,13 @@
 
 #include <vector>
 
+#include "UiApp.h"
 #include "support/ManualRepeatClock.h"
 #include "ui/SpinButtonCtrl.h"
 
 namespace {
 
-void EnsureApp() {
-    if (QApplication::instance())
-        return;
-    static int argc = 1;
-    static char name[] = "test_ui";
-    static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv);  // lives until the process ends
-}
-
-// The application comes before any widget of the fixture.
-struct WithApp {
-    WithApp() { EnsureApp(); }
-};
-
-class SpinButtonCtrlTest : public ::testing::Test, private WithApp {
+class SpinButtonCtrlTest : public ::testing::Test {
 protected:
     void SetUp() override {
         m_spin.resize(14, 20);
@@ -52,6 +39,7 @@ protected:
         QApplication::sendEvent(&m_spin, &move);
     }
 
+    QApplication& m_app = UiApp();  // before any widget of the fixture
     CManualRepeatClock m_clock;
     CSpinButtonCtrl m_spin;
     std::vector<SUpDownNotify> m_asked;

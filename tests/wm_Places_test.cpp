@@ -15,13 +15,12 @@
 
 #include <cstring>
 
+#include "StoredCorner.h"
 #include "WmDisplay.h"
 #include "settings/WindowPlace.h"
 #include "ui/ScriptedModalSeam.h"
 
 namespace {
-
-constexpr int kWaitMs = 10000;
 
 class WmPlacesTest : public ::testing::Test {
 protected:
@@ -35,11 +34,6 @@ protected:
     void StorePlace(const SRect& rc) {
         CSnipSettings settings(Folder());
         settings.SaveWindowPlacement(IDD_SNIPWRIGHT_DIALOG, rc);
-    }
-    SRect StoredPlace() const {
-        const std::optional<SRect> rc = CSnipSettings(Folder()).RestoreWindowPlacement(
-            IDD_SNIPWRIGHT_DIALOG, SRect{0, 0, 1, 1}, SRect{-100000, -100000, 100000, 100000});
-        return rc ? *rc : SRect();
     }
     // The main window's rectangle as the file holds it: four little-endian
     // 32-bit values from byte 4.
@@ -57,9 +51,7 @@ protected:
     CSnipDlg& OpenFramed() {
         m_pDlg = new CSnipDlg(Folder());
         m_pDlg->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(m_pDlg.data(), kWaitMs));
-        EXPECT_TRUE(QTest::qWaitFor([this] { return m_pDlg->frameGeometry() != m_pDlg->geometry(); }, kWaitMs))
-            << "no frame came";
+        EXPECT_TRUE(WaitUntilFramed(*m_pDlg));
         m_frameSize = m_pDlg->frameGeometry().size();
         return *m_pDlg;
     }
@@ -111,9 +103,7 @@ TEST_F(WmPlacesTest, AMinimizedWindowStoresWhereItStandsWhenRestored) {
     dlg.showMinimized();
     ASSERT_TRUE(QTest::qWaitFor([&dlg] { return dlg.windowHandle()->windowState() == Qt::WindowMinimized; }, kWaitMs));
     Close();
-    const SRect rc = StoredPlace();
-    EXPECT_EQ(rc.left, 240);
-    EXPECT_EQ(rc.top, 180);
+    EXPECT_EQ(StoredCorner(Folder(), IDD_SNIPWRIGHT_DIALOG), QPoint(240, 180));
 }
 
 TEST_F(WmPlacesTest, WithNoPlaceTheFrameIsCentredOnTheScreen) {

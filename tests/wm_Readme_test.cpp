@@ -12,14 +12,13 @@
 
 #include <functional>
 
+#include "StoredCorner.h"
 #include "WmDisplay.h"
 #include "settings/WindowPlace.h"
 #include "support/WavFixture.h"
 #include "ui/ScriptedModalSeam.h"
 
 namespace {
-
-constexpr int kWaitMs = 10000;
 
 class WmReadmeTest : public ::testing::Test {
 protected:
@@ -33,11 +32,6 @@ protected:
     void TearDown() override { delete m_pDlg.data(); }
 
     std::string Folder() const { return m_dir.path().toStdString() + "/"; }
-    QPoint StoredCorner() const {
-        const std::optional<SRect> rc = CSnipSettings(Folder()).RestoreWindowPlacement(
-            IDD_README_DIALOG, SRect{0, 0, 1, 1}, SRect{-100000, -100000, 100000, 100000});
-        return rc ? QPoint(rc->left, rc->top) : QPoint(-1, -1);
-    }
 
     // The main window and the viewer, both framed by the window manager.
     CReadmeDlg& OpenViewerFramed() {
@@ -45,11 +39,9 @@ protected:
         m_pDlg->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(m_pDlg.data(), kWaitMs));
         m_pDlg->OnReadme();
-        CReadmeDlg* pViewer = m_pDlg->m_pReadmeDlg;
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(pViewer, kWaitMs));
-        EXPECT_TRUE(QTest::qWaitFor([pViewer] { return pViewer->frameGeometry() != pViewer->geometry(); }, kWaitMs))
-            << "no frame came";
-        return *pViewer;
+        CReadmeDlg& viewer = *m_pDlg->m_pReadmeDlg;
+        EXPECT_TRUE(WaitUntilFramed(viewer));
+        return viewer;
     }
     void Gone() {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -82,7 +74,7 @@ TEST_F(WmReadmeTest, TheViewersFrameComesBackWhereItWasClosed) {
         ASSERT_TRUE(QTest::qWaitFor([&] { return viewer.frameGeometry().topLeft() == ptExpected; }, kWaitMs));
         ends[i](*m_pDlg, viewer);
         Gone();
-        EXPECT_EQ(StoredCorner(), ptExpected);
+        EXPECT_EQ(StoredCorner(Folder(), IDD_README_DIALOG), ptExpected);
     }
 }
 

@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr int kWaitMs = 10000;
 constexpr int kSources = 60;
 
 // What the X server shows where the window's client area is.
@@ -46,9 +45,7 @@ TEST(WmRun, AWindowUncoveredDuringARunIsPaintedAgainBeforeTheRunEnds) {
     CModalSeamScope seamInUse(seam);
     QPointer<CWatchedDlg> pDlg = new CWatchedDlg(strProgram);
     pDlg->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(pDlg.data(), kWaitMs));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return pDlg->frameGeometry() != pDlg->geometry(); }, kWaitMs))
-        << "no frame came";
+    ASSERT_TRUE(WaitUntilFramed(*pDlg));
     QStringList sources;
     for (int i = 0; i < kSources; ++i) {
         const std::string strPath = wavs / ("s" + std::to_string(i) + ".wav");

@@ -1,7 +1,6 @@
 #include "ui/SnipDlg.h"
 
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -11,8 +10,6 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QShortcut>
-
-#include <iterator>
 
 #include "res/Strings.h"
 #include "settings/WindowPlace.h"
@@ -67,8 +64,6 @@ const SMenuEntry kWindowMenu[] = {
     {"&Close\tAlt+F4", CSnipDlg::SC_CLOSE},
 };
 
-QString ToQString(const std::string& str) { return QString::fromStdString(str); }
-
 // Binds a member to its control once, at the first exchange.
 template <class T>
 void DDX_Control(const CSnipDlg& dlg, int nId, T*& pMember) {
@@ -81,12 +76,12 @@ void DDX_Text(CDataExchange* pDX, QWidget* pControl, std::string& strValue) {
         if (pDX->m_bSaveAndValidate)
             strValue = pEdit->text().toStdString();
         else
-            pEdit->setText(ToQString(strValue));
+            pEdit->setText(QString::fromStdString(strValue));
     } else if (auto* pLabel = qobject_cast<QLabel*>(pControl)) {
         if (pDX->m_bSaveAndValidate)
             strValue = pLabel->text().toStdString();
         else
-            pLabel->setText(ToQString(strValue));
+            pLabel->setText(QString::fromStdString(strValue));
     }
 }
 
@@ -113,29 +108,7 @@ void DDX_Check(CDataExchange* pDX, QWidget* pControl, int32_t& nValue) {
         pCheck->setChecked(nValue != 0);
 }
 
-CutParamBlock TimesOf(const CSnipDlg& dlg) {
-    CutParamBlock params;
-    params.nFromMin = dlg.m_nFromMin;
-    params.nFromSec = dlg.m_nFromSec;
-    params.nFromMs = dlg.m_nFromMs;
-    params.nLengthMin = dlg.m_nLengthMin;
-    params.nLengthSec = dlg.m_nLengthSec;
-    params.nLengthMs = dlg.m_nLengthMs;
-    params.nHeadBlankSec = dlg.m_nHeadBlankSec;
-    params.nHeadBlankMs = dlg.m_nHeadBlankMs;
-    params.nFadeInSec = dlg.m_nFadeInSec;
-    params.nFadeInMs = dlg.m_nFadeInMs;
-    params.nFadeOutSec = dlg.m_nFadeOutSec;
-    params.nFadeOutMs = dlg.m_nFadeOutMs;
-    params.nTailBlankSec = dlg.m_nTailBlankSec;
-    params.nTailBlankMs = dlg.m_nTailBlankMs;
-    params.nReplace = dlg.m_bReplace ? kReplaceOn : 0;
-    return params;
-}
-
 }  // namespace
-
-CutParamBlock CSnipDlg::CurrentCutParams() const { return TimesOf(*this); }
 
 CSnipDlg::CSnipDlg(const std::string& strProgramFolder, QWidget* pParent)
     : CModelessDlg(pParent), m_settings(strProgramFolder) {
@@ -342,6 +315,6 @@ void CSnipDlg::paintEvent(QPaintEvent* event) {
 void CSnipDlg::OnDestroy() {
     SaveWindowPlacement(m_settings, IDD_SNIPWRIGHT_DIALOG, this);
     UpdateData(true);
-    m_settings.SetCutParams(TimesOf(*this));
+    m_settings.SetCutParams(CurrentCutParams());
 }
 

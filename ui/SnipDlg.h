@@ -191,6 +191,8 @@ private:
 
     void InitSourceList();
     void InitProgressLine();
+    // The fourteen time members and the replace box as the settings block
+    // holds them (SnipDlgTimes.cpp).
     CutParamBlock CurrentCutParams() const;
 
     QMenu* m_pSysMenu = nullptr;

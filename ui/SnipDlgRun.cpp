@@ -7,10 +7,6 @@
 #include "ui/MessageBoxes.h"
 #include "ui/ModalSeam.h"
 
-namespace {
-QString ToQString(const std::string& str) { return QString::fromStdString(str); }
-}  // namespace
-
 void CSnipDlg::OnStart() {
     // Start cannot be pressed during a run; a second call would nest one.
     if (m_runGuard.IsActive())
@@ -44,7 +40,8 @@ std::string CSnipDlg::GetEntryText(int nIndex) const {
 }
 
 EMsgButton CSnipDlg::ShowMessage(const SBatchMessage& msg) {
-    auto box = MakeMessageBox(this, ToQString(msg.strText), ToQString(msg.strCaption), msg.eStyle);
+    auto box = MakeMessageBox(this, QString::fromStdString(msg.strText), QString::fromStdString(msg.strCaption),
+                              msg.eStyle);
     // The user answers the box: input passes and the arrow shows while it is open.
     CRunGuard::CPause pause(m_runGuard);
     return RunAnswer(msg.eStyle, ModalSeam().RunMessageBox(*box));

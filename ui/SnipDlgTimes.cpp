@@ -8,7 +8,6 @@
 #include <QLabel>
 
 #include <cstddef>
-#include <iterator>
 
 #include "res/Strings.h"
 #include "ui/SpinButtonCtrl.h"
@@ -39,7 +38,8 @@ const STimeGroup kTimeGroups[] = {
 };
 
 // One up-down control: the member it edits, the field of the settings block
-// that member comes from, its upper bound (the lower is 0) and its group.
+// that member is loaded from and stored to, its upper bound (the lower is 0)
+// and its group.
 // Listed group by group, minutes before seconds before milliseconds: the
 // order in which the controls are set up.
 struct STimeControl {
@@ -78,11 +78,6 @@ const STimeControl* FindTimeControl(int nUpDownId) {
     return nullptr;
 }
 
-bool IsLastOfGroup(size_t nIndex) {
-    return nIndex + 1 == std::size(kTimeControls) ||
-           kTimeControls[nIndex + 1].eGroup != kTimeControls[nIndex].eGroup;
-}
-
 std::string GroupText(const CSnipDlg& dlg, const STimeGroup& group) {
     const bool bNoMinutes = group.pMin == nullptr;
     return dlg.FormatTimeText(bNoMinutes, bNoMinutes ? 0 : dlg.*group.pMin, dlg.*group.pSec, dlg.*group.pMs);
@@ -91,10 +86,8 @@ std::string GroupText(const CSnipDlg& dlg, const STimeGroup& group) {
 // Members from the block, every control's base, range and position from the
 // members, and the six text members; the statics are left to the caller.
 void SetUpTimeControls(CSnipDlg& dlg, const CutParamBlock& params) {
-    for (const STimeControl& control : kTimeControls)
+    for (const STimeControl& control : kTimeControls) {
         dlg.*control.pMember = params.*control.pField;
-    for (size_t i = 0; i < std::size(kTimeControls); ++i) {
-        const STimeControl& control = kTimeControls[i];
         if (CSpinButtonCtrl* pSpin = dlg.*control.pSpin) {
             pSpin->SetBase(10);
             pSpin->SetRange(0, control.nUpper);
@@ -103,11 +96,9 @@ void SetUpTimeControls(CSnipDlg& dlg, const CutParamBlock& params) {
             pSpin->SetPos(dlg.*control.pMember & 0xFFFF);
             pSpin->update();
         }
-        if (IsLastOfGroup(i)) {
-            const STimeGroup& group = kTimeGroups[control.eGroup];
-            dlg.*group.pText = GroupText(dlg, group);
-        }
     }
+    for (const STimeGroup& group : kTimeGroups)
+        dlg.*group.pText = GroupText(dlg, group);
 }
 
 void ShowGroupText(CSnipDlg& dlg, const STimeGroup& group) {
@@ -147,6 +138,14 @@ std::string CSnipDlg::FormatTimeText(int32_t bNoMinutes, int32_t nMin, int32_t n
     strText += std::to_string(nSec) + " " + LoadResString(IDS_SECONDS) + " ";
     strText += std::to_string(nMs) + " " + LoadResString(IDS_MILLISECONDS);
     return strText;
+}
+
+CutParamBlock CSnipDlg::CurrentCutParams() const {
+    CutParamBlock params;
+    for (const STimeControl& control : kTimeControls)
+        params.*control.pField = this->*control.pMember;
+    params.nReplace = m_bReplace ? kReplaceOn : 0;
+    return params;
 }
 
 void CSnipDlg::LoadTimeControls(const CutParamBlock& params) {

@@ -15,18 +15,22 @@ namespace {
 
 SRect ToSRect(const QRect& rc) { return SRect{rc.left(), rc.top(), rc.left() + rc.width(), rc.top() + rc.height()}; }
 
-QRect PrimaryScreenRect(bool bAvailable) {
+QRect PrimaryScreenRect() {
     const QScreen* pScreen = QGuiApplication::primaryScreen();
-    if (!pScreen)
-        return QRect();
-    return bAvailable ? pScreen->availableGeometry() : pScreen->geometry();
+    return pScreen ? pScreen->geometry() : QRect();
+}
+
+// The primary screen less the panels and docks that windows keep clear of.
+QRect PrimaryWorkArea() {
+    const QScreen* pScreen = QGuiApplication::primaryScreen();
+    return pScreen ? pScreen->availableGeometry() : QRect();
 }
 
 // Centred on the primary screen, then moved inside its available area where
 // it would stick out, left and top edges first.
 QPoint CentredFrameTopLeft(const QSize& frame) {
-    const QRect rcScreen = PrimaryScreenRect(false);
-    const QRect rcWork = PrimaryScreenRect(true);
+    const QRect rcScreen = PrimaryScreenRect();
+    const QRect rcWork = PrimaryWorkArea();
     int x = rcScreen.left() + (rcScreen.width() - frame.width()) / 2;
     int y = rcScreen.top() + (rcScreen.height() - frame.height()) / 2;
     x = std::max(x, rcWork.left());
@@ -39,7 +43,7 @@ QPoint CentredFrameTopLeft(const QSize& frame) {
 QPoint RestoredFrameTopLeft(const CSnipSettings& settings, int nDialogId, const QSize& sizeFrame) {
     const SRect rcFrame{0, 0, sizeFrame.width(), sizeFrame.height()};
     const std::optional<SRect> rcPlace =
-        settings.RestoreWindowPlacement(nDialogId, rcFrame, ToSRect(PrimaryScreenRect(false)));
+        settings.RestoreWindowPlacement(nDialogId, rcFrame, ToSRect(PrimaryScreenRect()));
     return rcPlace ? QPoint(rcPlace->left, rcPlace->top) : CentredFrameTopLeft(sizeFrame);
 }
 

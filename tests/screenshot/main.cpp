@@ -11,28 +11,15 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <functional>
 #include <iterator>
 
+#include "tests/WatchedDlg.h"
 #include "ui/GuideDlg.h"
 #include "ui/ReadmeDlg.h"
 #include "ui/ScriptedModalSeam.h"
 #include "ui/SnipDlg.h"
 
 namespace {
-
-// The main window, told each time the run it is host to moves on.
-class CRunningDlg : public CSnipDlg {
-public:
-    using CSnipDlg::CSnipDlg;
-    std::function<void()> m_onProgress;
-
-    void UpdateProgress() override {
-        CSnipDlg::UpdateProgress();
-        if (m_onProgress)
-            m_onProgress();
-    }
-};
 
 // A silent source of nSeconds, 16-bit mono at 22050 Hz.
 bool WriteSilentWav(const QString& strPath, uint32_t nSeconds) {
@@ -89,7 +76,7 @@ int main(int argc, char* argv[]) {
     CScriptedModalSeam seam;
     CModalSeamScope seamInUse(seam);
 
-    auto* pDlg = new CRunningDlg(QDir(programFolder.path()).absolutePath().toStdString() + "/");
+    auto* pDlg = new CWatchedDlg(QDir(programFolder.path()).absolutePath().toStdString() + "/");
     pDlg->show();
     QApplication::processEvents();
     bool bOk = Save(*pDlg, docs.filePath(QStringLiteral("main-window.png")));
@@ -115,12 +102,11 @@ int main(int argc, char* argv[]) {
     pDlg->AddSourceFiles(sources);
     qobject_cast<QLineEdit*>(pDlg->GetDlgItem(1005))->setText(QStringLiteral("cut_"));
     bool bTaken = false;
-    pDlg->m_onProgress = [&] {
-        if (bTaken || pDlg->m_nDone != 2 || pDlg->m_nBytesTotal == 0 ||
-            pDlg->m_nBytesDone * 10 < pDlg->m_nBytesTotal * 4)
+    pDlg->m_onProgress = [&](CWatchedDlg& dlg) {
+        if (bTaken || dlg.m_nDone != 2 || dlg.m_nBytesTotal == 0 || dlg.m_nBytesDone * 10 < dlg.m_nBytesTotal * 4)
             return;
         bTaken = true;
-        bOk = Save(*pDlg, docs.filePath(QStringLiteral("main-window-run.png"))) && bOk;
+        bOk = Save(dlg, docs.filePath(QStringLiteral("main-window-run.png"))) && bOk;
     };
     qobject_cast<QPushButton*>(pDlg->GetDlgItem(1006))->click();
     pDlg->m_onProgress = nullptr;
