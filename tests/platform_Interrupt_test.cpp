@@ -3,6 +3,7 @@
 // it was taken, it removes the temporary file and ends the process at once.
 // Each case runs in a child process of its own, whose handlers it changes.
 #include "platform/Interrupt.h"
+#include "support/WavFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -84,21 +85,9 @@ bool ReadThroughSignal(int nSignal) {
 
 class InterruptTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char szTemplate[] = "/tmp/snip_interrupt_test_XXXXXX";
-        ASSERT_NE(::mkdtemp(szTemplate), nullptr);
-        m_strFolder = szTemplate;
-    }
-    void TearDown() override {
-        ::unlink((m_strFolder + "/" + kTempName).c_str());
-        EXPECT_EQ(::rmdir(m_strFolder.c_str()), 0);
-    }
-    bool TempExists() const {
-        struct stat st {};
-        return ::lstat((m_strFolder + "/" + kTempName).c_str(), &st) == 0;
-    }
+    bool TempExists() const { return FileExists(dir / kTempName); }
 
-    std::string m_strFolder;
+    CTempDir dir;
 };
 
 TEST_F(InterruptTest, WhileIdleTheSignalWaitsDuringARunItEndsTheProcess) {
@@ -157,9 +146,10 @@ TEST_F(InterruptTest, WhileIdleTheSignalWaitsDuringARunItEndsTheProcess) {
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.pszWhat);
-        EXPECT_EQ(RunInChild(m_strFolder, c.pfnSteps), c.nExit);
+        EXPECT_EQ(RunInChild(dir.Path(), c.pfnSteps), c.nExit);
         EXPECT_EQ(TempExists(), c.bTempLeft);
-        ::unlink((m_strFolder + "/" + kTempName).c_str());
+        ::unlink((dir / kTempName).c_str());
+        EXPECT_EQ(dir.List(), std::vector<std::string>{}) << "nothing but the temporary file";
     }
 }
 

@@ -1,9 +1,9 @@
 // Session locks: where they live, and what counts as held.
 #include "platform/SessionLock.h"
+#include "support/WavFixture.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
@@ -13,23 +13,9 @@ namespace {
 
 class SessionLockTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char szTemplate[] = "/tmp/snip_lock_test_XXXXXX";
-        ASSERT_NE(::mkdtemp(szTemplate), nullptr);
-        m_strRoot = szTemplate;
-        m_strPrivate = m_strRoot + "/snipwright-" + std::to_string(::geteuid());
-    }
-    void TearDown() override {
-        const std::string strCommand = "rm -rf '" + m_strRoot + "'";
-        EXPECT_EQ(std::system(strCommand.c_str()), 0);
-    }
-    bool Exists(const std::string& strPath) const {
-        struct stat st {};
-        return ::lstat(strPath.c_str(), &st) == 0;
-    }
-
-    std::string m_strRoot;
-    std::string m_strPrivate;
+    CTempDir root;
+    const std::string m_strRoot = root.Path();
+    const std::string m_strPrivate = root / ("snipwright-" + std::to_string(::geteuid()));
 };
 
 TEST_F(SessionLockTest, TheTmpFolderIsMadePrivateAndTakenOnlyWhenItIsOursAlone) {
@@ -50,7 +36,8 @@ TEST_F(SessionLockTest, TheTmpFolderIsMadePrivateAndTakenOnlyWhenItIsOursAlone) 
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.pszWhat);
-        ::system(("rm -rf '" + m_strPrivate + "' '" + m_strPrivate + ".real'").c_str());
+        RemoveTree(m_strPrivate);
+        RemoveTree(m_strPrivate + ".real");
         c.prepare(m_strPrivate);
         const CLockFolder folder(nullptr, m_strRoot);
         EXPECT_EQ(folder.IsOpen(), c.bUsable);
@@ -76,12 +63,12 @@ TEST_F(SessionLockTest, TheRuntimeFolderWinsWhenItIsAbsolute) {
     ASSERT_EQ(::mkdir(strRuntime.c_str(), 0700), 0);
     CSessionLock lock;
     EXPECT_EQ(lock.Create(CLockFolder(strRuntime.c_str(), m_strRoot), "L"), ELockResult::Taken);
-    EXPECT_TRUE(Exists(strRuntime + "/L"));
-    EXPECT_FALSE(Exists(m_strPrivate));
+    EXPECT_TRUE(FileExists(strRuntime + "/L"));
+    EXPECT_FALSE(FileExists(m_strPrivate));
 
     // A relative one is no runtime folder at all.
     EXPECT_EQ(lock.Create(CLockFolder("run", m_strRoot), "L"), ELockResult::Taken);
-    EXPECT_TRUE(Exists(m_strPrivate + "/L"));
+    EXPECT_TRUE(FileExists(m_strPrivate + "/L"));
 
     EXPECT_FALSE(CLockFolder((m_strRoot + "/missing").c_str(), m_strRoot).IsOpen());
 }
@@ -90,7 +77,7 @@ TEST_F(SessionLockTest, ALockIsHeldUntilReleasedAndTestingNeverCreatesTheFile) {
     const CLockFolder folder(m_strRoot.c_str(), "/nonexistent");
     ASSERT_TRUE(folder.IsOpen());
     EXPECT_FALSE(IsSessionLockHeld(folder, "L"));
-    EXPECT_FALSE(Exists(m_strRoot + "/L"));
+    EXPECT_FALSE(FileExists(m_strRoot + "/L"));
 
     CSessionLock first;
     CSessionLock second;
@@ -100,7 +87,7 @@ TEST_F(SessionLockTest, ALockIsHeldUntilReleasedAndTestingNeverCreatesTheFile) {
     EXPECT_TRUE(IsSessionLockHeld(folder, "L")) << "a refused lock takes nothing away";
 
     first.Release();
-    EXPECT_TRUE(Exists(m_strRoot + "/L"));
+    EXPECT_TRUE(FileExists(m_strRoot + "/L"));
     EXPECT_FALSE(IsSessionLockHeld(folder, "L")) << "a file left behind is no lock";
     EXPECT_EQ(second.Create(folder, "L"), ELockResult::Taken);
 }

@@ -108,7 +108,6 @@ bool FileExists(const std::string& strPath) {
     return ::lstat(strPath.c_str(), &st) == 0;
 }
 
-namespace {
 void RemoveTree(const std::string& strPath) {
     struct stat st {};
     if (::lstat(strPath.c_str(), &st) != 0)
@@ -127,7 +126,6 @@ void RemoveTree(const std::string& strPath) {
         ::unlink(strPath.c_str());
     }
 }
-}  // namespace
 
 CTempDir::CTempDir() {
     const char* pszBase = std::getenv("TMPDIR");

@@ -41,6 +41,9 @@ Bytes RampBytes(size_t n);
 void WriteBytes(const std::string& strPath, const Bytes& bytes);
 Bytes ReadBytes(const std::string& strPath);
 bool FileExists(const std::string& strPath);
+// Removes the file, link or folder at strPath with all it holds (links are not
+// followed); nothing when there is none.
+void RemoveTree(const std::string& strPath);
 // Names of a folder's entries, sorted, without "." and "..".
 std::vector<std::string> ListFolder(const std::string& strFolder);
 
