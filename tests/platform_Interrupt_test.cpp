@@ -1,6 +1,7 @@
 // Deferred interruptions: while no run is in progress the signal waits for
-// the program to take it; during a run, or found by a run that began before
-// it was taken, it removes the temporary file and ends the process at once.
+// the program to take it, and the call it came in goes on; during a run, or
+// found by a run that began before it was taken, it removes the temporary
+// file and ends the process at once.
 // Each case runs in a child process of its own, whose handlers it changes.
 #include "platform/Interrupt.h"
 #include "support/WavFixture.h"
