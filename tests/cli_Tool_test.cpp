@@ -206,17 +206,21 @@ TEST_F(CliToolTest, RepeatedFilesAreCutOnce) {
     EXPECT_EQ(dir.List(), (std::vector<std::string>{"a.wav", "ca.wav", "hard.wav", "link.wav", "sub"}));
 }
 
+// Without --replace the run stops at the existing file: it is kept, and the
+// files after it are not cut.
 TEST_F(CliToolTest, ExistingOutputIsKeptUnlessReplaceIsGiven) {
     WriteBytes(dir / "a.wav", MsWav(kDefaultLengthMs));
+    WriteBytes(dir / "b.wav", MsWav(kDefaultLengthMs));
     const Bytes kOld{'o', 'l', 'd'};
     WriteBytes(dir / "cut_a.wav", kOld);
 
-    SToolRun kept = Run({"--prefix", "cut_", "a.wav"});
+    SToolRun kept = Run({"--prefix", "cut_", "a.wav", "b.wav"});
     EXPECT_EQ(kept.nExit, 1);
     EXPECT_EQ(kept.strErr,
               "snipwright-cli: Warning: ./cut_a.wav\nThis file already exists.\n\nReplace existing file? [Y/n] n\n");
     EXPECT_EQ(kept.strOut, "");
     EXPECT_EQ(ReadBytes(dir / "cut_a.wav"), kOld);
+    EXPECT_FALSE(FileExists(dir / "cut_b.wav"));
 
     SToolRun replaced = Run({"--prefix", "cut_", "--replace", "a.wav"});
     EXPECT_EQ(replaced.nExit, 0);
