@@ -1,5 +1,7 @@
 #include "cli/CliOptions.h"
 
+#include "paths/Text.h"
+
 #include <algorithm>
 #include <cctype>
 #include <limits>
@@ -160,6 +162,8 @@ public:
         }
         if (m_cmd.eAction == ECliAction::Run)
             CheckAffixes();
+        if (m_cmd.eAction == ECliAction::Run)
+            CheckFiles();
         if (m_cmd.eAction == ECliAction::Run && m_cmd.options.bReplace && m_cmd.options.bSkipExisting)
             Refuse("options '--replace' and '--skip-existing' exclude each other");
         return m_cmd;
@@ -215,6 +219,15 @@ private:
             if ((m_cmd.options.*(o.pText)).size() > kMaxAffixBytes)
                 return Refuse(std::string(o.pszName) + " holds more than " + std::to_string(kMaxAffixBytes) +
                               " bytes");
+        }
+    }
+
+    // The run passes over blank entries, as the window's list may hold them;
+    // a blank FILE (an empty shell variable, say) names no file to cut.
+    void CheckFiles() {
+        for (const std::string& strFile : m_cmd.options.files) {
+            if (TrimTrailingSpace(strFile).empty())
+                return Refuse("an empty FILE name");
         }
     }
 

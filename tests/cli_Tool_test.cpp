@@ -163,6 +163,8 @@ TEST_F(CliToolTest, RefusedInputExitsWithTwoAndWritesNothing) {
         {{"--prefix", "abcdef", "s.wav"}, "--prefix holds more than 5 bytes"},
         {{"--suffix", "日本", "s.wav"}, "--suffix holds more than 5 bytes"},
         {{"--prefix", "p"}, "snipwright-cli: error: No Wavefile\n"},
+        {{"--prefix", "p", "s.wav", ""}, "an empty FILE name"},
+        {{"--prefix", "p", " \t"}, "an empty FILE name"},
         {{"s.wav"}, "snipwright-cli: error: Input prefix or suffix\n"},
         {{"--prefix", "  ", "--suffix", "\t", "s.wav"}, "snipwright-cli: error: Input prefix or suffix\n"},
         {{"--prefix", "p", "--length", "0", "s.wav"}, "snipwright-cli: error: Set wave length\n"},
