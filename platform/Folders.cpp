@@ -48,6 +48,10 @@ bool IsFolder(const std::string& strPath) {
     return ::stat(strPath.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+bool IsInstalledProgramFolder(const std::string& strProgramFolder) {
+    return IsFolder(strProgramFolder + kInstalledDataFolder);
+}
+
 bool MayCreateFilesIn(const std::string& strFolder) {
     const std::string strPath = strFolder.empty() ? "." : strFolder;
     // The effective ids decide, as they will when the file is created.

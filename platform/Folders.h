@@ -16,6 +16,14 @@ bool IsRegularFile(const std::string& strPath);
 // strPath names a folder (or a link to one).
 bool IsFolder(const std::string& strPath);
 
+// Where an installed copy keeps its data, from the folder of its programs:
+// <prefix>/bin/ beside <prefix>/share/snipwright/.
+inline constexpr const char kInstalledDataFolder[] = "../share/snipwright/";
+
+// strProgramFolder (ending in '/') is the bin folder of an installed copy:
+// the installed data folder stands beside it.
+bool IsInstalledProgramFolder(const std::string& strProgramFolder);
+
 // We may create files in strFolder ("" is the current folder): it exists, it
 // is writable and searchable for us, and its file system is not read-only.
 bool MayCreateFilesIn(const std::string& strFolder);

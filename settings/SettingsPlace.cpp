@@ -8,7 +8,11 @@ SSettingsPlace ChooseSettingsPlace(const std::string& strProgramFolder, const st
     const std::string strBeside = strProgramFolder + strName;
     // A file beside the program stays the one even where it cannot be
     // rewritten: the settings are never split over two files.
-    if (strUserFolder.empty() || IsRegularFile(strBeside) || MayCreateFilesIn(strProgramFolder))
+    if (strUserFolder.empty() || IsRegularFile(strBeside))
+        return {strBeside, false};
+    // An installed copy's folder is shared by every program of the system
+    // (root may write into /usr/bin): one user's settings do not go there.
+    if (!IsInstalledProgramFolder(strProgramFolder) && MayCreateFilesIn(strProgramFolder))
         return {strBeside, false};
     return {strUserFolder + strName, true};
 }

@@ -1,6 +1,7 @@
 // Which settings file a run uses: beside the program when the program's folder
 // holds one or takes new files, otherwise in the user's settings folder.
 
+#include "platform/Folders.h"
 #include "settings/SettingsPlace.h"
 #include "settings/SnipSettings.h"
 #include "support/ReadOnlyFolder.h"
@@ -82,6 +83,30 @@ TEST_F(SettingsPlaceTest, AFileInAReadOnlyProgramFolderStaysTheOnlyOne) {
     // The save failed without a word, and nothing went anywhere else.
     EXPECT_EQ(ReadBytes(program / "Snipwright.ini"), old);
     EXPECT_TRUE(m_home.List().empty());
+}
+
+// An installed copy, <prefix>/bin/ beside <prefix>/share/snipwright/, whose bin
+// folder the user may write (root in /usr/bin, a user's own ~/.local).
+TEST_F(SettingsPlaceTest, AWritableInstalledBinFolderStillSendsTheFileToTheUserFolder) {
+    CTempDir prefix;
+    ASSERT_TRUE(MakeFolders(prefix / "bin") && MakeFolders(prefix / "share/snipwright"));
+    const std::string strProgram = prefix / "bin/";
+    {
+        CSnipSettings settings(strProgram, UserFolder());
+        EXPECT_EQ(settings.GetSettingsPath(), UserIni());
+    }
+    EXPECT_EQ(ReadBytes(UserIni()).size(), CSnipSettings::kImageSize);
+    EXPECT_FALSE(IsRegularFile(strProgram + "Snipwright.ini"));
+}
+
+TEST_F(SettingsPlaceTest, AFileBesideAnInstalledCopyIsStillTheOne) {
+    CTempDir prefix;
+    ASSERT_TRUE(MakeFolders(prefix / "bin") && MakeFolders(prefix / "share/snipwright"));
+    const std::string strProgram = prefix / "bin/";
+    { CSnipSettings settings(strProgram); }  // no user folder: written beside the program
+    CSnipSettings settings(strProgram, UserFolder());
+    EXPECT_EQ(settings.GetSettingsPath(), strProgram + "Snipwright.ini");
+    EXPECT_FALSE(settings.IsSettingsFileMissing());
 }
 
 // Sets or clears one environment variable for the life of the object.

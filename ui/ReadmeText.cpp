@@ -2,6 +2,7 @@
 
 #include "paths/Chars.h"
 #include "platform/FileIo.h"
+#include "platform/Folders.h"
 
 #include <algorithm>
 
@@ -42,7 +43,7 @@ std::optional<std::string> ReadWholeFile(const std::string& strPath) {
 }  // namespace
 
 std::vector<std::string> ReadmeCandidates(const std::string& strProgramFolder, const std::string& strFileName) {
-    return {strProgramFolder + strFileName, strProgramFolder + "../share/snipwright/" + strFileName};
+    return {strProgramFolder + strFileName, strProgramFolder + kInstalledDataFolder + strFileName};
 }
 
 std::string ReadmeTextFromBytes(const std::string& strBytes) {
