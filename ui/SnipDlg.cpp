@@ -37,22 +37,6 @@ const SClickEntry kClickMap[] = {
     {1011, &CSnipDlg::OnInitialize}, {1014, &CSnipDlg::OnClear},
 };
 
-struct SDeltaPosEntry {
-    int nId;
-    int (CSnipDlg::*pfnHandler)(const SUpDownNotify&);
-};
-
-// The up-down controls and the handlers that accept or refuse each step.
-const SDeltaPosEntry kDeltaPosMap[] = {
-    {1185, &CSnipDlg::OnDeltaposFromMin},      {1187, &CSnipDlg::OnDeltaposFromSec},
-    {1194, &CSnipDlg::OnDeltaposFromMs},       {1177, &CSnipDlg::OnDeltaposLengthMin},
-    {1179, &CSnipDlg::OnDeltaposLengthSec},    {1196, &CSnipDlg::OnDeltaposLengthMs},
-    {1191, &CSnipDlg::OnDeltaposHeadBlankSec}, {1208, &CSnipDlg::OnDeltaposHeadBlankMs},
-    {1189, &CSnipDlg::OnDeltaposFadeInSec},    {1209, &CSnipDlg::OnDeltaposFadeInMs},
-    {1181, &CSnipDlg::OnDeltaposFadeOutSec},   {1210, &CSnipDlg::OnDeltaposFadeOutMs},
-    {1183, &CSnipDlg::OnDeltaposTailBlankSec}, {1211, &CSnipDlg::OnDeltaposTailBlankMs},
-};
-
 struct SMenuEntry {
     const char* pszText;
     int nCommand;
@@ -144,12 +128,7 @@ void CSnipDlg::ConnectMessageMap() {
             connect(pButton, &QPushButton::clicked, this, [this, pfn] { (this->*pfn)(); });
         }
     }
-    for (const SDeltaPosEntry& entry : kDeltaPosMap) {
-        if (auto* pSpin = qobject_cast<CSpinButtonCtrl*>(GetDlgItem(entry.nId))) {
-            const auto pfn = entry.pfnHandler;
-            pSpin->SetDeltaPosHandler([this, pfn](const SUpDownNotify& nm) { return (this->*pfn)(nm); });
-        }
-    }
+    ConnectTimeControls();
     if (auto* pList = qobject_cast<QListWidget*>(GetDlgItem(1002)))
         connect(pList, &QListWidget::itemDoubleClicked, this, [this] { OnDblclkSourceList(); });
 }
@@ -177,20 +156,7 @@ bool CSnipDlg::UpdateData(bool bSaveAndValidate) {
 }
 
 void CSnipDlg::DoDataExchange(CDataExchange* pDX) {
-    DDX_Control(*this, 1183, m_spinTailBlankSec);
-    DDX_Control(*this, 1211, m_spinTailBlankMs);
-    DDX_Control(*this, 1196, m_spinLengthMs);
-    DDX_Control(*this, 1191, m_spinHeadBlankSec);
-    DDX_Control(*this, 1208, m_spinHeadBlankMs);
-    DDX_Control(*this, 1194, m_spinFromMs);
-    DDX_Control(*this, 1181, m_spinFadeOutSec);
-    DDX_Control(*this, 1210, m_spinFadeOutMs);
-    DDX_Control(*this, 1189, m_spinFadeInSec);
-    DDX_Control(*this, 1209, m_spinFadeInMs);
-    DDX_Control(*this, 1179, m_spinLengthSec);
-    DDX_Control(*this, 1177, m_spinLengthMin);
-    DDX_Control(*this, 1187, m_spinFromSec);
-    DDX_Control(*this, 1185, m_spinFromMin);
+    BindTimeControls();
     DDX_Control(*this, 1002, m_lbSource);
     DDX_Text(pDX, GetDlgItem(1005), m_strPrefix);
     DDV_MaxChars(pDX, GetDlgItem(1005), m_strPrefix, kMaxNameBytes);

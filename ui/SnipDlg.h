@@ -183,7 +183,10 @@ protected:
 private:
     void Create();
     void ConnectMessageMap();
+    // The fourteen up-down controls, from their table (SnipDlgTimes.cpp):
+    // each one's step handler, and each one bound to its member.
     void ConnectTimeControls();
+    void BindTimeControls();
     void MakeSystemMenu();
     void InstallAccelerators();
     void OnCommand(int nCommand);

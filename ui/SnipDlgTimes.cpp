@@ -37,13 +37,14 @@ const STimeGroup kTimeGroups[] = {
     {1182, &CSnipDlg::m_strTailBlankText, nullptr, &CSnipDlg::m_nTailBlankSec, &CSnipDlg::m_nTailBlankMs},
 };
 
-// One up-down control: the member it edits, the field of the settings block
-// that member is loaded from and stored to, its upper bound (the lower is 0)
-// and its group.
+// One up-down control: its step handler, the member it edits, the field of
+// the settings block that member is loaded from and stored to, its upper
+// bound (the lower is 0) and its group.
 // Listed group by group, minutes before seconds before milliseconds: the
 // order in which the controls are set up.
 struct STimeControl {
     int nUpDownId;
+    int (CSnipDlg::*pfnDeltapos)(const SUpDownNotify&);
     CSpinButtonCtrl* CSnipDlg::*pSpin;
     TimeMember pMember;
     int32_t CutParamBlock::*pField;
@@ -54,20 +55,34 @@ struct STimeControl {
 // From and length seconds stop at 59, the other seconds at 60: the short
 // zones may take a whole minute.
 const STimeControl kTimeControls[] = {
-    {1185, &CSnipDlg::m_spinFromMin, &CSnipDlg::m_nFromMin, &CutParamBlock::nFromMin, 60, kFrom},
-    {1187, &CSnipDlg::m_spinFromSec, &CSnipDlg::m_nFromSec, &CutParamBlock::nFromSec, 59, kFrom},
-    {1194, &CSnipDlg::m_spinFromMs, &CSnipDlg::m_nFromMs, &CutParamBlock::nFromMs, 999, kFrom},
-    {1177, &CSnipDlg::m_spinLengthMin, &CSnipDlg::m_nLengthMin, &CutParamBlock::nLengthMin, 60, kLength},
-    {1179, &CSnipDlg::m_spinLengthSec, &CSnipDlg::m_nLengthSec, &CutParamBlock::nLengthSec, 59, kLength},
-    {1196, &CSnipDlg::m_spinLengthMs, &CSnipDlg::m_nLengthMs, &CutParamBlock::nLengthMs, 999, kLength},
-    {1191, &CSnipDlg::m_spinHeadBlankSec, &CSnipDlg::m_nHeadBlankSec, &CutParamBlock::nHeadBlankSec, 60, kHeadBlank},
-    {1208, &CSnipDlg::m_spinHeadBlankMs, &CSnipDlg::m_nHeadBlankMs, &CutParamBlock::nHeadBlankMs, 999, kHeadBlank},
-    {1189, &CSnipDlg::m_spinFadeInSec, &CSnipDlg::m_nFadeInSec, &CutParamBlock::nFadeInSec, 60, kFadeIn},
-    {1209, &CSnipDlg::m_spinFadeInMs, &CSnipDlg::m_nFadeInMs, &CutParamBlock::nFadeInMs, 999, kFadeIn},
-    {1181, &CSnipDlg::m_spinFadeOutSec, &CSnipDlg::m_nFadeOutSec, &CutParamBlock::nFadeOutSec, 60, kFadeOut},
-    {1210, &CSnipDlg::m_spinFadeOutMs, &CSnipDlg::m_nFadeOutMs, &CutParamBlock::nFadeOutMs, 999, kFadeOut},
-    {1183, &CSnipDlg::m_spinTailBlankSec, &CSnipDlg::m_nTailBlankSec, &CutParamBlock::nTailBlankSec, 60, kTailBlank},
-    {1211, &CSnipDlg::m_spinTailBlankMs, &CSnipDlg::m_nTailBlankMs, &CutParamBlock::nTailBlankMs, 999, kTailBlank},
+    {1185, &CSnipDlg::OnDeltaposFromMin,
+     &CSnipDlg::m_spinFromMin, &CSnipDlg::m_nFromMin, &CutParamBlock::nFromMin, 60, kFrom},
+    {1187, &CSnipDlg::OnDeltaposFromSec,
+     &CSnipDlg::m_spinFromSec, &CSnipDlg::m_nFromSec, &CutParamBlock::nFromSec, 59, kFrom},
+    {1194, &CSnipDlg::OnDeltaposFromMs,
+     &CSnipDlg::m_spinFromMs, &CSnipDlg::m_nFromMs, &CutParamBlock::nFromMs, 999, kFrom},
+    {1177, &CSnipDlg::OnDeltaposLengthMin,
+     &CSnipDlg::m_spinLengthMin, &CSnipDlg::m_nLengthMin, &CutParamBlock::nLengthMin, 60, kLength},
+    {1179, &CSnipDlg::OnDeltaposLengthSec,
+     &CSnipDlg::m_spinLengthSec, &CSnipDlg::m_nLengthSec, &CutParamBlock::nLengthSec, 59, kLength},
+    {1196, &CSnipDlg::OnDeltaposLengthMs,
+     &CSnipDlg::m_spinLengthMs, &CSnipDlg::m_nLengthMs, &CutParamBlock::nLengthMs, 999, kLength},
+    {1191, &CSnipDlg::OnDeltaposHeadBlankSec,
+     &CSnipDlg::m_spinHeadBlankSec, &CSnipDlg::m_nHeadBlankSec, &CutParamBlock::nHeadBlankSec, 60, kHeadBlank},
+    {1208, &CSnipDlg::OnDeltaposHeadBlankMs,
+     &CSnipDlg::m_spinHeadBlankMs, &CSnipDlg::m_nHeadBlankMs, &CutParamBlock::nHeadBlankMs, 999, kHeadBlank},
+    {1189, &CSnipDlg::OnDeltaposFadeInSec,
+     &CSnipDlg::m_spinFadeInSec, &CSnipDlg::m_nFadeInSec, &CutParamBlock::nFadeInSec, 60, kFadeIn},
+    {1209, &CSnipDlg::OnDeltaposFadeInMs,
+     &CSnipDlg::m_spinFadeInMs, &CSnipDlg::m_nFadeInMs, &CutParamBlock::nFadeInMs, 999, kFadeIn},
+    {1181, &CSnipDlg::OnDeltaposFadeOutSec,
+     &CSnipDlg::m_spinFadeOutSec, &CSnipDlg::m_nFadeOutSec, &CutParamBlock::nFadeOutSec, 60, kFadeOut},
+    {1210, &CSnipDlg::OnDeltaposFadeOutMs,
+     &CSnipDlg::m_spinFadeOutMs, &CSnipDlg::m_nFadeOutMs, &CutParamBlock::nFadeOutMs, 999, kFadeOut},
+    {1183, &CSnipDlg::OnDeltaposTailBlankSec,
+     &CSnipDlg::m_spinTailBlankSec, &CSnipDlg::m_nTailBlankSec, &CutParamBlock::nTailBlankSec, 60, kTailBlank},
+    {1211, &CSnipDlg::OnDeltaposTailBlankMs,
+     &CSnipDlg::m_spinTailBlankMs, &CSnipDlg::m_nTailBlankMs, &CutParamBlock::nTailBlankMs, 999, kTailBlank},
 };
 
 const STimeControl* FindTimeControl(int nUpDownId) {
@@ -130,6 +145,22 @@ int OnDeltaposTime(CSnipDlg& dlg, int nUpDownId, const SUpDownNotify& nm) {
 }
 
 }  // namespace
+
+void CSnipDlg::ConnectTimeControls() {
+    for (const STimeControl& control : kTimeControls) {
+        if (auto* pSpin = qobject_cast<CSpinButtonCtrl*>(GetDlgItem(control.nUpDownId))) {
+            const auto pfn = control.pfnDeltapos;
+            pSpin->SetDeltaPosHandler([this, pfn](const SUpDownNotify& nm) { return (this->*pfn)(nm); });
+        }
+    }
+}
+
+void CSnipDlg::BindTimeControls() {
+    for (const STimeControl& control : kTimeControls) {
+        if (!(this->*control.pSpin))
+            this->*control.pSpin = qobject_cast<CSpinButtonCtrl*>(GetDlgItem(control.nUpDownId));
+    }
+}
 
 std::string CSnipDlg::FormatTimeText(int32_t bNoMinutes, int32_t nMin, int32_t nSec, int32_t nMs) const {
     std::string strText;
