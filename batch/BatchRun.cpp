@@ -3,12 +3,17 @@
 #include "batch/BatchHost.h"
 #include "batch/CutTimes.h"
 #include "batch/OutputCheck.h"
+#include "batch/ParallelCuts.h"
 #include "engine/WaveClipper.h"
 #include "paths/PathUtil.h"
 #include "paths/Text.h"
 #include "platform/FileIo.h"
 #include "res/Strings.h"
 
+#include <algorithm>
+#include <map>
+#include <set>
+#include <tuple>
 #include <utility>
 
 namespace {
@@ -58,9 +63,31 @@ private:
     CBatchHost& m_host;
 };
 
+// The files an entry reads and writes, as the system knows them: the folder
+// and each name in it, and the files behind the names (links followed). Two
+// entries that share one must not be cut at the same time.
+using FileKey = std::tuple<dev_t, ino_t, std::string>;  // a file (no name), or a folder and a name in it
+
+// An output lies in its source's folder.
+std::set<FileKey> FilesOf(const std::string& strSource, const std::string& strDest, const CPathUtil& paths) {
+    std::set<FileKey> keys;
+    for (const std::string* pPath : {&strSource, &strDest}) {
+        if (std::optional<SFileId> file = FileIdOf(*pPath))
+            keys.insert({file->dev, file->ino, std::string()});
+    }
+    if (std::optional<SFileId> folder = FileIdOf(NativeFolderOf(strSource))) {
+        keys.insert({folder->dev, folder->ino, paths.GetNamePart(strSource)});
+        keys.insert({folder->dev, folder->ino, paths.GetNamePart(strDest)});
+    }
+    return keys;
+}
+
+// How often the progress of cuts under way is shown, at the least.
+constexpr std::chrono::milliseconds kProgressInterval{100};
+
 class CBatchRun {
 public:
-    explicit CBatchRun(CBatchHost& host) : m_host(host), m_clipper(&host) {}
+    CBatchRun(CBatchHost& host, int nJobs) : m_host(host), m_clipper(&host), m_nJobs(nJobs) {}
 
     SBatchResult Run() {
         CRunScope scope(m_host);
@@ -71,13 +98,10 @@ public:
         m_clipper.SetTimes(m_times);
         m_host.m_nDone = 0;
         m_host.m_nTotal = m_host.GetEntryCount();
-        for (int i = 0; i < m_host.GetEntryCount(); ++i) {
-            if (!CutEntry(i)) {
-                ClearLabel();
-                return Result(EBatchEnd::Stopped);
-            }
-        }
+        const bool bReachedEnd = m_nJobs > 1 ? CutSideBySide() : CutOneByOne();
         ClearLabel();
+        if (!bReachedEnd)
+            return Result(EBatchEnd::Stopped);
         Show(EBatchMessage::Finished, LoadResString(IDS_FINISHED), LoadResString(IDS_APP_NAME),
              EMsgStyle::Plain);
         return Result(EBatchEnd::Finished);
@@ -106,12 +130,29 @@ private:
     // What becomes of an entry before its cut.
     enum class EEntryStep { Cut, Skip, Stop };
 
+    // False when the run stopped; the list is read again before every entry.
+    bool CutOneByOne() {
+        for (int i = 0; i < m_host.GetEntryCount(); ++i) {
+            if (!CutEntry(i))
+                return false;
+        }
+        return true;
+    }
+
+    // The entry's source, trimmed, and its output; false for a blank entry.
+    bool PathsOf(int nIndex, std::string& strSource, std::string& strDest) const {
+        strSource = TrimTrailingSpace(m_host.GetEntryText(nIndex));
+        if (strSource.empty())
+            return false;
+        strDest = m_paths.BuildOutputPath(strSource, m_inputs.strPrefix, m_inputs.strSuffix);
+        return true;
+    }
+
     // False when the run stops at this entry.
     bool CutEntry(int nIndex) {
-        std::string strSource = TrimTrailingSpace(m_host.GetEntryText(nIndex));
-        if (strSource.empty())
+        std::string strSource, strDest;
+        if (!PathsOf(nIndex, strSource, strDest))
             return true;
-        std::string strDest = m_paths.BuildOutputPath(strSource, m_inputs.strPrefix, m_inputs.strSuffix);
         const EEntryStep eStep = StepFor(strSource, strDest);
         if (eStep == EEntryStep::Stop)
             return false;
@@ -121,15 +162,86 @@ private:
         if (eStep == EEntryStep::Skip)
             return true;
         if (m_clipper.Cut(strSource, strDest) == 0) {
-            NoteIfShort(m_host.m_strCurName);
+            NoteIfShort(m_host.m_strCurName, m_clipper.GetSegmentExtent());
             return true;
         }
         ++m_nFailed;
-        return AskToGoOn(strSource);
+        return AskToGoOn(strSource, m_clipper.GetErrorText(), m_clipper.GetSystemError());
     }
 
-    void NoteIfShort(const std::string& strOutput) {
-        const SSegmentExtent& x = m_clipper.GetSegmentExtent();
+    // Up to m_nJobs cuts at a time, handed out in list order. An entry waits
+    // for the cuts under way that read or write one of its files, so that it
+    // finds them as a run one by one would: another source's output in place,
+    // its own source not yet replaced. A stop starts nothing new; the cuts
+    // under way finish, and their failures are said too.
+    bool CutSideBySide() {
+        const int nEntries = m_host.GetEntryCount();
+        CCutPool pool(m_times, std::min(m_nJobs, nEntries));
+        bool bGoOn = true;
+        for (int i = 0; bGoOn && i < m_host.GetEntryCount(); ++i) {
+            std::string strSource, strDest;
+            if (!PathsOf(i, strSource, strDest))
+                continue;
+            std::set<FileKey> files = FilesOf(strSource, strDest, m_paths);
+            while (bGoOn && (!pool.HasRoom() || SharesFilesUnderWay(files)))
+                bGoOn = TakeFinishedCuts(pool);
+            if (!bGoOn)
+                break;
+            switch (StepFor(strSource, strDest)) {
+            case EEntryStep::Stop:
+                bGoOn = false;
+                break;
+            case EEntryStep::Skip:
+                ++m_host.m_nDone;
+                ShowCutsUnderWay(pool);
+                break;
+            case EEntryStep::Cut:
+                m_filesUnderWay[i] = std::move(files);
+                pool.Start({i, strSource, strDest});
+                break;
+            }
+        }
+        while (pool.UnderWay() > 0)
+            bGoOn = TakeFinishedCuts(pool) && bGoOn;
+        return bGoOn;
+    }
+
+    bool SharesFilesUnderWay(const std::set<FileKey>& files) const {
+        for (const auto& [nIndex, filesUnderWay] : m_filesUnderWay) {
+            for (const FileKey& key : files) {
+                if (filesUnderWay.count(key))
+                    return true;
+            }
+        }
+        return false;
+    }
+
+    // Says what the cuts that finished gave, each file's messages together;
+    // false when one failed and the run is not to go on.
+    bool TakeFinishedCuts(CCutPool& pool) {
+        bool bGoOn = true;
+        for (const SCutOutcome& cut : pool.TakeFinished(kProgressInterval)) {
+            m_filesUnderWay.erase(cut.job.nIndex);
+            ++m_host.m_nDone;
+            if (cut.nResult == 0) {
+                NoteIfShort(m_paths.GetNamePart(cut.job.strDest), cut.extent);
+                continue;
+            }
+            ++m_nFailed;
+            bGoOn = AskToGoOn(cut.job.strSource, cut.strErrorText, cut.nSystemError) && bGoOn;
+        }
+        ShowCutsUnderWay(pool);
+        return bGoOn;
+    }
+
+    // Files done of all, and one bar for the bytes of every cut under way.
+    void ShowCutsUnderWay(const CCutPool& pool) {
+        m_host.m_strCurName.clear();
+        pool.BytesUnderWay(m_host.m_nBytesDone, m_host.m_nBytesTotal);
+        m_host.UpdateProgress();
+    }
+
+    void NoteIfShort(const std::string& strOutput, const SSegmentExtent& x) {
         const uint64_t nAudioMs = BytesToMs(x.nAudioBytes, x.nAvgBytesPerSec);
         if (x.nStart >= x.nAudioBytes)
             m_host.NoteShortSegment({EShortSegment::StartsAfterEnd, strOutput, nAudioMs, 0});
@@ -171,10 +283,9 @@ private:
         return EEntryStep::Stop;
     }
 
-    bool AskToGoOn(const std::string& strSource) {
-        std::string strText = strSource + "\n" +
-                              m_host.DescribeFailure(m_clipper.GetErrorText(), m_clipper.GetSystemError()) +
-                              "\n\n" + LoadResString(IDS_CONTINUE);
+    bool AskToGoOn(const std::string& strSource, const std::string& strError, int nSystemError) {
+        std::string strText = strSource + "\n" + m_host.DescribeFailure(strError, nSystemError) + "\n\n" +
+                              LoadResString(IDS_CONTINUE);
         if (Show(EBatchMessage::CutFailed, strText, "error", EMsgStyle::Question) == EMsgButton::Yes)
             return true;
         m_host.FocusPrefix();
@@ -205,10 +316,12 @@ private:
     SRunInputs m_inputs;
     SCutTimes m_times;
     int m_nFailed = 0;
+    int m_nJobs;
+    std::map<int, std::set<FileKey>> m_filesUnderWay;  // by entry
 };
 }  // namespace
 
-SBatchResult RunBatch(CBatchHost& host) {
-    CBatchRun run(host);
+SBatchResult RunBatch(CBatchHost& host, int nJobs) {
+    CBatchRun run(host, nJobs);
     return run.Run();
 }

@@ -17,5 +17,12 @@ struct SBatchResult {
 };
 
 // Runs from start to end on the caller's thread; the host sees every message
-// and every progress change as it happens.
-SBatchResult RunBatch(CBatchHost& host);
+// and every progress change as it happens, always on that thread.
+//
+// With nJobs above 1, up to that many files are cut at the same time, on
+// threads of the run's own; the outputs, their names and the rules for
+// existing files are those of a run one by one. A question then comes while
+// other cuts go on, so the host should answer it at once, and a stop starts no
+// new cut but lets those under way finish. The progress counts the files
+// done, names no file, and its bytes are those of all the cuts under way.
+SBatchResult RunBatch(CBatchHost& host, int nJobs = 1);

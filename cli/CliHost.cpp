@@ -123,7 +123,8 @@ void EndOpenLineOnInterrupt(int) {
 
 std::string FormatProgressLine(int32_t nDone, int32_t nTotal, const std::string& strName, int64_t nBytesDone,
                                int64_t nBytesTotal) {
-    std::string strLine = std::to_string(nDone) + "/" + std::to_string(nTotal) + " " + strName + " [";
+    std::string strLine = std::to_string(nDone) + "/" + std::to_string(nTotal) + (strName.empty() ? "" : " ") +
+                          strName + " [";
     if (nBytesTotal <= 0)
         return strLine + std::string(kBarWidth, '.') + "]";
     // Held within the bar, whatever a host is handed.

@@ -53,6 +53,8 @@ private:
 
 // "3/10 cut_take.wav [#####...............]  25%": the run's counters and the
 // clipper's bytes. The bar stays empty, without a percentage, between files.
+// Without a name (several cuts at once) it is "3/10 [#####...", the bar for
+// the bytes of all cuts under way.
 std::string FormatProgressLine(int32_t nDone, int32_t nTotal, const std::string& strName, int64_t nBytesDone,
                                int64_t nBytesTotal);
 

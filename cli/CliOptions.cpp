@@ -126,7 +126,12 @@ const SFlagOption kFlagOptions[] = {
     {"--skip-existing", nullptr, &SCliOptions::bSkipExisting},
     {"--keep-going", nullptr, &SCliOptions::bKeepGoing},
     {"--quiet", "-q", &SCliOptions::bQuiet},
+    {"--null", "-0", &SCliOptions::bNullSeparated},
 };
+
+const char kJobs[] = "--jobs";
+const char kShortJobs[] = "-j";
+const char kFilesFrom[] = "--files-from";
 
 template <typename T, size_t N>
 const T* FindOption(const T (&table)[N], const std::string& strName) {
@@ -166,6 +171,8 @@ public:
             CheckFiles();
         if (m_cmd.eAction == ECliAction::Run && m_cmd.options.bReplace && m_cmd.options.bSkipExisting)
             Refuse("options '--replace' and '--skip-existing' exclude each other");
+        if (m_cmd.eAction == ECliAction::Run && m_cmd.options.bNullSeparated && !m_cmd.options.filesFrom)
+            Refuse("option '--null' needs '--files-from'");
         return m_cmd;
     }
 
@@ -184,6 +191,10 @@ private:
         std::optional<std::string> value;
         if (eq != std::string::npos)
             value = strArg.substr(eq + 1);
+        if (strArg.rfind(kShortJobs, 0) == 0 && strArg.size() > 2 && strArg[2] != '=') {
+            strName = kShortJobs;  // -j8
+            value = strArg.substr(2);
+        }
 
         if (const SFlagOption* pFlag = FindFlag(strName)) {
             if (value)
@@ -193,10 +204,18 @@ private:
         }
         const STimeOption* pTime = FindOption(kTimeOptions, strName);
         const STextOption* pText = FindOption(kTextOptions, strName);
-        if (!pTime && !pText)
+        const bool bJobs = strName == kJobs || strName == kShortJobs;
+        const bool bList = strName == kFilesFrom;
+        if (!pTime && !pText && !bJobs && !bList)
             return Refuse("unknown option '" + strArg + "'");
         if (!value && !(value = NextValue()))
             return Refuse("option '" + strName + "' needs a value");
+        if (bJobs)
+            return TakeJobs(strName, *value);
+        if (bList) {
+            m_cmd.options.filesFrom = *value;
+            return;
+        }
         if (pText) {
             m_cmd.options.*(pText->pText) = *value;
             return;
@@ -205,6 +224,14 @@ private:
         if (!nMs)
             return Refuse("invalid TIME '" + *value + "' for " + strName);
         m_cmd.options.times.*(pTime->pTime) = *nMs;
+    }
+
+    void TakeJobs(const std::string& strName, const std::string& strValue) {
+        std::optional<uint64_t> nJobs = ParseCount(strValue);
+        if (!nJobs || *nJobs > static_cast<uint64_t>(kMaxJobs))
+            return Refuse("invalid N '" + strValue + "' for " + strName + " (0 to " + std::to_string(kMaxJobs) +
+                          ")");
+        m_cmd.options.nJobs = static_cast<int>(*nJobs);
     }
 
     std::optional<std::string> NextValue() {
@@ -274,6 +301,7 @@ CutParamBlock CutParamsOf(const SCutTimes& times) {
 
 std::string UsageText() {
     return "Usage: snipwright-cli [OPTIONS] [--] FILE...\n"
+           "       snipwright-cli [OPTIONS] --files-from LIST [--] [FILE...]\n"
            "Cuts one segment out of every FILE (PCM WAV) into a new WAV file next to it,\n"
            "named PREFIX + old title + SUFFIX + \".wav\".\n"
            "\n"
@@ -299,6 +327,15 @@ std::string UsageText() {
            "  -h, --help        show this help\n"
            "  --version         show the version\n"
            "  --                every argument after it is a FILE\n"
+           "\n"
+           "Batches:\n"
+           "  -j, --jobs N        cut up to N files at the same time (default 1; 0: one per\n"
+           "                      core); with more than one nothing is asked, as without\n"
+           "                      a terminal\n"
+           "  --files-from LIST   also cut the FILEs that LIST names, one a line (\"-\":\n"
+           "                      standard input)\n"
+           "  -0, --null          the names in LIST each end with a NUL byte instead\n"
+           "\n"
            "A value may also follow an equals sign: --from=10.\n"
            "\n"
            "Exit status: 0 when every file was cut (or kept by --skip-existing); 1 when\n"

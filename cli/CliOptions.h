@@ -2,6 +2,7 @@
 // The command line of snipwright-cli, taken apart without touching anything.
 
 #include "batch/CutTimes.h"
+#include "platform/Interrupt.h"
 #include "settings/CutParams.h"
 
 #include <cstdint>
@@ -18,6 +19,12 @@ struct SCliOptions {
     bool bSkipExisting = false;
     bool bKeepGoing = false;
     bool bQuiet = false;
+    // Files cut at the same time; 0 for one per core.
+    int nJobs = 1;
+    // A file that lists more FILEs ("-" for standard input), one a line or,
+    // with bNullSeparated, each ended by a NUL byte.
+    std::optional<std::string> filesFrom;
+    bool bNullSeparated = false;
     std::vector<std::string> files;  // as given, in order
 };
 
@@ -31,6 +38,10 @@ struct SCliCommand {
 
 // Most bytes a prefix or a suffix may hold.
 constexpr size_t kMaxAffixBytes = 5;
+
+// Most files cut at the same time: each has its temporary file under way,
+// and an interruption looks after no more than that many.
+constexpr int kMaxJobs = kMaxInterruptTemps;
 
 // H:MM:SS[.FRAC], MIN:SEC[.FRAC], SEC[.FRAC], SEC[.FRAC]s or Nms, FRAC being 1
 // to 3 digits of a second, SEC below 60 after a MIN, MM and SS two digits below

@@ -3,7 +3,11 @@
 #include "paths/Text.h"
 #include "platform/FileIo.h"
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <set>
+#include <unistd.h>
 #include <utility>
 
 namespace {
@@ -34,4 +38,58 @@ std::vector<std::string> MakeSourceList(const std::vector<std::string>& files) {
         list.push_back(std::move(strEntry));
     }
     return list;
+}
+
+std::vector<std::string> SplitFileList(const std::string& strList, char cSeparator) {
+    std::vector<std::string> names;
+    for (size_t begin = 0; begin < strList.size();) {
+        size_t end = strList.find(cSeparator, begin);
+        if (end == std::string::npos)
+            end = strList.size();
+        names.push_back(strList.substr(begin, end - begin));
+        begin = end + 1;
+    }
+    return names;
+}
+
+bool ReadFileList(const std::string& strName, std::string& strList, int& nError) {
+    const bool bStandardInput = strName == "-";
+    const int fd = bStandardInput ? STDIN_FILENO : ::open(strName.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        nError = errno;
+        return false;
+    }
+    char buf[64 * 1024];
+    nError = 0;
+    for (;;) {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            nError = errno;
+        if (n <= 0)
+            break;
+        strList.append(buf, static_cast<size_t>(n));
+    }
+    if (!bStandardInput)
+        ::close(fd);
+    return nError == 0;
+}
+
+std::optional<std::string> AddListedFiles(SCliOptions& options) {
+    const std::string strList = *options.filesFrom;
+    const std::string strShown = strList == "-" ? "standard input" : "'" + strList + "'";
+    std::string strText;
+    int nError = 0;
+    if (!ReadFileList(strList, strText, nError))
+        return "cannot read the list " + strShown + " (" + std::strerror(nError) + ")";
+    const std::vector<std::string> names = SplitFileList(strText, options.bNullSeparated ? '\0' : '\n');
+    if (names.empty())
+        return "the list " + strShown + " names no file";
+    for (size_t i = 0; i < names.size(); ++i) {
+        if (TrimTrailingSpace(names[i]).empty())
+            return "an empty FILE name in the list " + strShown + ", name " + std::to_string(i + 1);
+    }
+    options.files.insert(options.files.end(), names.begin(), names.end());
+    return std::nullopt;
 }

@@ -3,17 +3,38 @@
 #include "batch/BatchRun.h"
 #include "cli/CliHost.h"
 #include "cli/CliOptions.h"
+#include "cli/SourceList.h"
 #include "platform/Interrupt.h"
 
+#include <algorithm>
 #include <iostream>
+#include <sched.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
+int Refuse(const std::string& strError) {
+    std::cerr << "snipwright-cli: " << strError << "\nTry 'snipwright-cli --help'.\n";
+    return kExitRefused;
+}
+
+// The cores this process may run on (taskset and cgroups narrow them), for -j 0.
+int UsableCores() {
+    cpu_set_t cpus;
+    if (::sched_getaffinity(0, sizeof cpus, &cpus) == 0)
+        return CPU_COUNT(&cpus);
+    return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+}
+
 int Run(const SCliOptions& options) {
-    SCliStreams streams{std::cin, std::cout, std::cerr, ::isatty(STDIN_FILENO) == 1, ::isatty(STDOUT_FILENO) == 1};
+    const int nJobs = options.nJobs == 0 ? std::min(UsableCores(), kMaxJobs) : options.nJobs;
+    // Several cuts at once ask nothing, and a list on standard input leaves
+    // no one there to answer.
+    const bool bAsk = ::isatty(STDIN_FILENO) == 1 && nJobs == 1 && options.filesFrom != "-";
+    SCliStreams streams{std::cin, std::cout, std::cerr, bAsk, ::isatty(STDOUT_FILENO) == 1};
     CCliHost host(options, streams);
     InstallInterruptCleanup(EndOpenLineOnInterrupt);
-    return ExitStatusOf(RunBatch(host));
+    return ExitStatusOf(RunBatch(host, nJobs));
 }
 }  // namespace
 
@@ -27,10 +48,13 @@ int main(int argc, char** argv) {
         std::cout << "snipwright-cli " SNIP_VERSION "\n";
         return 0;
     case ECliAction::Refuse:
-        std::cerr << "snipwright-cli: " << cmd.strError << "\nTry 'snipwright-cli --help'.\n";
-        return kExitRefused;
+        return Refuse(cmd.strError);
     case ECliAction::Run:
         break;
+    }
+    if (cmd.options.filesFrom) {
+        if (std::optional<std::string> strError = AddListedFiles(cmd.options))
+            return Refuse(*strError);
     }
     return Run(cmd.options);
 }

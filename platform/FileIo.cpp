@@ -57,10 +57,11 @@ std::string NameOf(const std::string& strPath) {
     return slash == std::string::npos ? strPath : strPath.substr(slash + 1);
 }
 
-// Picks the temporary names. Seeded once: asking the system's random source for
-// every new file costs more than a whole short cut; O_EXCL settles any clash.
+// Picks the temporary names. Seeded once per thread: asking the system's
+// random source for every new file costs more than a whole short cut; O_EXCL
+// settles any clash.
 std::mt19937& TempNameRandom() {
-    static std::mt19937 rng{std::random_device{}()};
+    thread_local std::mt19937 rng{std::random_device{}()};
     return rng;
 }
 
@@ -146,6 +147,29 @@ bool KeepOwnerAndMode(int fd, const struct stat& stOld) {
     }
     // After the owner: a change of owner may clear mode bits.
     return ::fchmod(fd, stOld.st_mode & 0777) == 0;
+}
+
+// Makes the temporary file and registers it for an interruption to remove, in
+// one step that no interruption comes between. -1 with errno on failure.
+int CreateRegistered(int dirFd, const std::string& strTemp) {
+    CInterruptHold hold;
+    // 0666 as for any new file: the umask decides, not a private mode.
+    const int fd = ::openat(dirFd, strTemp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0 || RegisterInterruptTemp(dirFd, strTemp.c_str()))
+        return fd;
+    ::unlinkat(dirFd, strTemp.c_str(), 0);
+    ::close(fd);
+    errno = EMFILE;  // as many files under way as can be looked after
+    return -1;
+}
+
+// Gives the finished file its name and forgets its temporary name, in one step.
+bool RenameRegistered(int dirFd, const std::string& strTemp, const std::string& strName) {
+    CInterruptHold hold;
+    if (::renameat(dirFd, strTemp.c_str(), dirFd, strName.c_str()) != 0)
+        return false;
+    ForgetInterruptTemp(dirFd, strTemp.c_str());
+    return true;
 }
 
 }  // namespace
@@ -292,8 +316,7 @@ bool COutputFile::Create(const std::string& strDest) {
         return Failed(errno);
     for (int nTry = 0; nTry < 100; ++nTry) {
         std::string strTemp = TempNameFor(dest.strName);
-        // 0666 as for any new file: the umask decides, not a private mode.
-        int fd = ::openat(dirFd, strTemp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        const int fd = CreateRegistered(dirFd, strTemp);
         if (fd < 0 && errno == EEXIST)
             continue;
         if (fd < 0)
@@ -303,7 +326,6 @@ bool COutputFile::Create(const std::string& strDest) {
         m_nSize = 0;
         m_strTemp = strTemp;
         m_strDestName = dest.strName;
-        RegisterInterruptTemp(m_dirFd, m_strTemp.c_str());
         if (dest.bReplaces && !KeepOwnerAndMode(m_fd, dest.stOld)) {
             const int nError = errno;
             Discard();
@@ -372,12 +394,11 @@ bool COutputFile::Commit() {
     bool bOk = FileCalls().fsync(m_fd) == 0;
     bOk = (::close(m_fd) == 0) && bOk;
     m_fd = -1;
-    if (!bOk || ::renameat(m_dirFd, m_strTemp.c_str(), m_dirFd, m_strDestName.c_str()) != 0) {
+    if (!bOk || !RenameRegistered(m_dirFd, m_strTemp, m_strDestName)) {
         const int nError = errno;
         Discard();
         return Failed(nError);
     }
-    ForgetInterruptTemp(m_dirFd, m_strTemp.c_str());
     m_strTemp.clear();
     // The new name itself should survive a power cut too.
     FileCalls().fsync(m_dirFd);
@@ -390,6 +411,7 @@ void COutputFile::Discard() {
         ::close(m_fd);
     m_fd = -1;
     if (!m_strTemp.empty()) {
+        CInterruptHold hold;
         ::unlinkat(m_dirFd, m_strTemp.c_str(), 0);
         ForgetInterruptTemp(m_dirFd, m_strTemp.c_str());
     }

@@ -6,24 +6,33 @@
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <mutex>
+#include <pthread.h>
 #include <unistd.h>
 
 namespace {
 
 const int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
+// The temporary files under way. A slot is written only inside a hold, under
+// the lock; the handler reads the slots without the lock, once no hold is left.
 struct STempSlot {
+    bool bUsed = false;
     int dirFd = -1;
     char szName[NAME_MAX + 1] = {};
 };
+STempSlot g_slots[kMaxInterruptTemps];
+std::mutex g_slotsLock;
 
-// Two slots: a new name is written into the one the handler is not looking
-// at, then published by switching the index, so the handler never sees half a
-// name.
-STempSlot g_slots[2];
-std::atomic<int> g_nPublished{-1};  // -1: no temporary file
+// Holds under way on all threads, and whether the process is ending: a hold
+// that begins after that waits for the end instead.
+std::atomic<int> g_nHolds{0};
+std::atomic<bool> g_bEnding{false};
+thread_local int t_nHoldDepth = 0;
+thread_local sigset_t t_maskBeforeHold;
+
 std::atomic<FInterruptWords> g_pfnWords{nullptr};
-static_assert(std::atomic<int>::is_always_lock_free, "the handler reads the index without a lock");
+static_assert(std::atomic<int>::is_always_lock_free, "the handler counts the holds without a lock");
 static_assert(std::atomic<FInterruptWords>::is_always_lock_free, "the handler reads its words without a lock");
 
 // The pipe deferred interruptions wait in; -1 while they are not deferred.
@@ -32,10 +41,29 @@ std::atomic<int> g_fdDeferredWrite{-1};
 std::atomic<bool> g_bRunInProgress{false};
 static_assert(std::atomic<bool>::is_always_lock_free, "the handler reads the run's flag without a lock");
 
+sigset_t InterruptSignals() {
+    sigset_t set;
+    sigemptyset(&set);
+    for (int nSignal : kSignals)
+        sigaddset(&set, nSignal);
+    return set;
+}
+
+// No thread that comes later may make a temporary file; the steps under way
+// on other threads end first (a hold never waits for anything but a system
+// call), then every registered file is removed.
+void RemoveTempsUnderWay() {
+    g_bEnding.store(true);
+    while (g_nHolds.load() != 0) {
+    }
+    for (const STempSlot& slot : g_slots) {
+        if (slot.bUsed)
+            ::unlinkat(slot.dirFd, slot.szName, 0);
+    }
+}
+
 [[noreturn]] void EndInterrupted(int nSignal) {
-    const int nSlot = g_nPublished.load();
-    if (nSlot >= 0)
-        ::unlinkat(g_slots[nSlot].dirFd, g_slots[nSlot].szName, 0);
+    RemoveTempsUnderWay();
     if (FInterruptWords pfnWords = g_pfnWords.load())
         pfnWords(nSignal);
     ::_exit(128 + nSignal);
@@ -109,17 +137,50 @@ void EndNowIfRunInProgress(int nSignal) {
         EndInterrupted(nSignal);
 }
 
-void RegisterInterruptTemp(int dirFd, const char* pszName) {
+CInterruptHold::CInterruptHold() {
+    if (t_nHoldDepth++ > 0)
+        return;
+    const sigset_t signals = InterruptSignals();
+    ::pthread_sigmask(SIG_BLOCK, &signals, &t_maskBeforeHold);
+    g_nHolds.fetch_add(1);
+    if (g_bEnding.load()) {
+        // Another thread is removing the files and ends the process.
+        g_nHolds.fetch_sub(1);
+        for (;;)
+            ::pause();
+    }
+}
+
+CInterruptHold::~CInterruptHold() {
+    if (--t_nHoldDepth > 0)
+        return;
+    g_nHolds.fetch_sub(1);
+    ::pthread_sigmask(SIG_SETMASK, &t_maskBeforeHold, nullptr);
+}
+
+bool RegisterInterruptTemp(int dirFd, const char* pszName) {
     if (std::strlen(pszName) > NAME_MAX)
-        return;  // no such file can exist
-    const int nFree = g_nPublished.load() == 0 ? 1 : 0;
-    g_slots[nFree].dirFd = dirFd;
-    std::strcpy(g_slots[nFree].szName, pszName);
-    g_nPublished.store(nFree);
+        return true;  // no such file can exist
+    CInterruptHold hold;
+    std::lock_guard<std::mutex> lock(g_slotsLock);
+    for (STempSlot& slot : g_slots) {
+        if (!slot.bUsed) {
+            slot.dirFd = dirFd;
+            std::strcpy(slot.szName, pszName);
+            slot.bUsed = true;
+            return true;
+        }
+    }
+    return false;
 }
 
 void ForgetInterruptTemp(int dirFd, const char* pszName) {
-    const int nSlot = g_nPublished.load();
-    if (nSlot >= 0 && g_slots[nSlot].dirFd == dirFd && std::strcmp(g_slots[nSlot].szName, pszName) == 0)
-        g_nPublished.store(-1);
+    CInterruptHold hold;
+    std::lock_guard<std::mutex> lock(g_slotsLock);
+    for (STempSlot& slot : g_slots) {
+        if (slot.bUsed && slot.dirFd == dirFd && std::strcmp(slot.szName, pszName) == 0) {
+            slot.bUsed = false;
+            return;
+        }
+    }
 }

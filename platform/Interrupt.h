@@ -1,6 +1,6 @@
 #pragma once
 // What an interruption (SIGINT, SIGTERM, SIGHUP) does to a process that writes
-// new files: the temporary file of the output being written is removed, the
+// new files: the temporary files of the outputs being written are removed, the
 // front end says its last words, and the process ends with 128 + the signal
 // number. Files already put in place stay as they are.
 //
@@ -36,10 +36,27 @@ void SetRunInProgress(bool bInProgress);
 // nothing happens.
 void EndNowIfRunInProgress(int nSignal);
 
-// The temporary file an interruption must remove: pszName in the folder open as
-// dirFd (kept open by the caller while it is registered). One at a time; a new
-// one takes the place of the old. Registering is cheap and safe against a
-// signal arriving at any moment.
-void RegisterInterruptTemp(int dirFd, const char* pszName);
-// Forgets it again, if it is still the one registered.
+// The temporary files an interruption must remove, any number at once and
+// from any thread: each pszName in the folder open as dirFd (kept open by the
+// caller while it is registered). At most kMaxInterruptTemps at a time:
+// registering is false when that many are under way already, and then the
+// file must not be made. Registering is cheap and safe against a signal
+// arriving at any moment.
+constexpr int kMaxInterruptTemps = 1024;
+bool RegisterInterruptTemp(int dirFd, const char* pszName);
+// Forgets it again, if it is registered.
 void ForgetInterruptTemp(int dirFd, const char* pszName);
+
+// While one lives, an interruption holds off: on this thread it waits until
+// the hold ends, and a handler on any other thread waits for it before it
+// removes anything. The step that makes a temporary file and registers it, and
+// the one that renames or removes it and forgets it, each run inside one, so
+// that an interruption never finds a file made but not yet registered. A hold
+// lasts one system call or two; holds may nest.
+class CInterruptHold {
+public:
+    CInterruptHold();
+    ~CInterruptHold();
+    CInterruptHold(const CInterruptHold&) = delete;
+    CInterruptHold& operator=(const CInterruptHold&) = delete;
+};

@@ -1,0 +1,106 @@
+#include "batch/ParallelCuts.h"
+
+#include "engine/ProgressTarget.h"
+
+#include <algorithm>
+#include <atomic>
+#include <utility>
+
+// One thread's clipper, and the bytes of its cut under way where the run's
+// thread can read them at any moment.
+class CCutPool::CWorker : public CProgressTarget {
+public:
+    explicit CWorker(const SCutTimes& times) : m_clipper(this) { m_clipper.SetTimes(times); }
+
+    SCutOutcome Cut(SCutJob job) {
+        SCutOutcome outcome;
+        outcome.nResult = m_clipper.Cut(job.strSource, job.strDest);
+        if (outcome.nResult != 0) {
+            outcome.strErrorText = m_clipper.GetErrorText();
+            outcome.nSystemError = m_clipper.GetSystemError();
+        }
+        outcome.extent = m_clipper.GetSegmentExtent();
+        outcome.job = std::move(job);
+        m_nShownDone.store(0);
+        m_nShownTotal.store(0);
+        return outcome;
+    }
+
+    void UpdateProgress() override {
+        m_nShownDone.store(m_nBytesDone);
+        m_nShownTotal.store(m_nBytesTotal);
+    }
+
+    std::atomic<int64_t> m_nShownDone{0};
+    std::atomic<int64_t> m_nShownTotal{0};
+
+private:
+    CWaveClipper m_clipper;
+};
+
+CCutPool::CCutPool(const SCutTimes& times, int nThreads) {
+    for (int i = 0; i < nThreads; ++i)
+        m_workers.push_back(std::make_unique<CWorker>(times));
+    for (auto& pWorker : m_workers)
+        m_threads.emplace_back(&CCutPool::Serve, this, std::ref(*pWorker));
+}
+
+CCutPool::~CCutPool() {
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        m_bClosing = true;
+        m_jobs.clear();  // not started: nothing of them is on the disk
+    }
+    m_jobReady.notify_all();
+    for (std::thread& t : m_threads)
+        t.join();
+}
+
+void CCutPool::Start(SCutJob job) {
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        m_jobs.push_back(std::move(job));
+    }
+    ++m_nUnderWay;
+    m_jobReady.notify_one();
+}
+
+std::vector<SCutOutcome> CCutPool::TakeFinished(std::chrono::milliseconds wait) {
+    std::unique_lock<std::mutex> lock(m_lock);
+    if (m_finished.empty() && m_nUnderWay > 0)
+        m_cutFinished.wait_for(lock, wait, [this] { return !m_finished.empty(); });
+    std::vector<SCutOutcome> finished;
+    finished.swap(m_finished);
+    m_nUnderWay -= finished.size();
+    return finished;
+}
+
+void CCutPool::BytesUnderWay(int64_t& nDone, int64_t& nTotal) const {
+    nDone = nTotal = 0;
+    for (const auto& pWorker : m_workers) {
+        // Read done first: a cut that starts in between never shows more done than total.
+        const int64_t nWorkerDone = pWorker->m_nShownDone.load();
+        nDone += nWorkerDone;
+        nTotal += std::max(pWorker->m_nShownTotal.load(), nWorkerDone);
+    }
+}
+
+void CCutPool::Serve(CWorker& worker) {
+    for (;;) {
+        SCutJob job;
+        {
+            std::unique_lock<std::mutex> lock(m_lock);
+            m_jobReady.wait(lock, [this] { return m_bClosing || !m_jobs.empty(); });
+            if (m_jobs.empty())
+                return;
+            job = std::move(m_jobs.front());
+            m_jobs.pop_front();
+        }
+        SCutOutcome outcome = worker.Cut(std::move(job));
+        {
+            std::lock_guard<std::mutex> lock(m_lock);
+            m_finished.push_back(std::move(outcome));
+        }
+        m_cutFinished.notify_one();
+    }
+}

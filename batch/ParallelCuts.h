@@ -1,0 +1,66 @@
+#pragma once
+// Cuts on threads of their own, several at once, for a run that hands them
+// out and takes back what each gave on its own thread.
+
+#include "engine/CutTimes.h"
+#include "engine/WaveClipper.h"
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+struct SCutJob {
+    int nIndex = 0;  // the entry's place in the list
+    std::string strSource;
+    std::string strDest;
+};
+
+// What one cut gave, as its clipper left it.
+struct SCutOutcome {
+    SCutJob job;
+    int nResult = 0;  // 0 when the new file is complete
+    std::string strErrorText;
+    int nSystemError = 0;
+    SSegmentExtent extent;
+};
+
+class CCutPool {
+public:
+    // nThreads threads, each with a clipper of its own set to the times.
+    CCutPool(const SCutTimes& times, int nThreads);
+    // The cuts under way finish first: none is left half-written.
+    ~CCutPool();
+    CCutPool(const CCutPool&) = delete;
+    CCutPool& operator=(const CCutPool&) = delete;
+
+    bool HasRoom() const { return m_nUnderWay < m_workers.size(); }
+    size_t UnderWay() const { return m_nUnderWay; }
+    // Only while HasRoom().
+    void Start(SCutJob job);
+    // The cuts that finished since the last call; waits up to wait for one
+    // when none has (and some are under way).
+    std::vector<SCutOutcome> TakeFinished(std::chrono::milliseconds wait);
+    // The bytes of all cuts under way: passed so far, and in all.
+    void BytesUnderWay(int64_t& nDone, int64_t& nTotal) const;
+
+private:
+    class CWorker;
+    void Serve(CWorker& worker);
+
+    std::vector<std::unique_ptr<CWorker>> m_workers;
+    size_t m_nUnderWay = 0;  // started and not taken back; the run's thread alone counts them
+
+    std::mutex m_lock;
+    std::condition_variable m_jobReady;
+    std::condition_variable m_cutFinished;
+    std::deque<SCutJob> m_jobs;
+    std::vector<SCutOutcome> m_finished;
+    bool m_bClosing = false;
+    std::vector<std::thread> m_threads;
+};
