@@ -14,6 +14,7 @@
 #include <optional>
 #include <deque>
 #include <sys/stat.h>
+#include <thread>
 
 namespace {
 
@@ -56,6 +57,10 @@ public:
     int nReadControls = 0;
     int nRunDepth = 0;
     int nRuns = 0;
+    // Calls that came on a thread other than the one that made the host.
+    std::thread::id owner = std::this_thread::get_id();
+    mutable int nCallsElsewhere = 0;
+    void NoteThread() const { nCallsElsewhere += std::this_thread::get_id() != owner; }
 
     SRunInputs ReadControls() override {
         ++nReadControls;
@@ -66,8 +71,12 @@ public:
         trimmed.push_back({strPrefix, strSuffix});
     }
     int GetEntryCount() const override { return static_cast<int>(entries.size()); }
-    std::string GetEntryText(int i) const override { return entries.at(static_cast<size_t>(i)); }
+    std::string GetEntryText(int i) const override {
+        NoteThread();
+        return entries.at(static_cast<size_t>(i));
+    }
     EMsgButton ShowMessage(const SBatchMessage& msg) override {
+        NoteThread();
         shown.push_back({msg, m_nDone, m_nTotal, m_strCurName, nRunDepth});
         if (msg.eStyle == EMsgStyle::Plain)
             return EMsgButton::Ok;
@@ -87,14 +96,21 @@ public:
         return strText + " [" + std::to_string(nSystemError) + "]";
     }
     std::vector<SShortSegment> notes;
-    void NoteShortSegment(const SShortSegment& note) override { notes.push_back(note); }
+    void NoteShortSegment(const SShortSegment& note) override {
+        NoteThread();
+        notes.push_back(note);
+    }
     void FocusPrefix() override { ++nFocus; }
     void BeginRun() override {
         ++nRunDepth;
         ++nRuns;
     }
     void EndRun() override { --nRunDepth; }
-    void UpdateProgress() override { progress.push_back({m_nDone, m_nTotal, m_strCurName, m_nBytesTotal}); }
+    void UpdateProgress() override {
+        NoteThread();
+        EXPECT_TRUE(m_nBytesTotal == 0 || m_nBytesDone <= m_nBytesTotal) << m_nBytesDone << " of " << m_nBytesTotal;
+        progress.push_back({m_nDone, m_nTotal, m_strCurName, m_nBytesTotal});
+    }
 
     // Every time in its milliseconds field alone.
     void SetTimes(const SCutTimes& t) {
@@ -141,14 +157,15 @@ protected:
         return ReadBytes(strDest);
     }
 
-    SBatchResult Run() {
-        SBatchResult r = RunBatch(host);
+    SBatchResult Run(int nJobs = 1) {
+        SBatchResult r = RunBatch(host, nJobs);
         EXPECT_EQ(host.nRunDepth, 0) << "run not ended";
         EXPECT_EQ(host.nRuns, 1);
         EXPECT_EQ(host.nReadControls, 1);
         EXPECT_TRUE(host.answers.empty()) << "questions expected but not asked";
         for (const SShown& s : host.shown)
             EXPECT_EQ(s.nRunDepth, 1) << "message shown outside the run: " << s.msg.strText;
+        EXPECT_EQ(host.nCallsElsewhere, 0) << "the host was called from another thread";
         return r;
     }
 
@@ -569,6 +586,41 @@ TEST_F(BatchRunTest, OutputMayBeAnotherEntrysSource) {
     // The first entry replaced the second's source; the second then cut that.
     EXPECT_EQ(ReadBytes(strXb), cutOfB);
     EXPECT_EQ(ReadBytes(dir / "xxb.wav"), EngineCut(strXb));
+}
+
+// Cuts side by side: the host hears everything on its own thread, counts
+// the files done against all, names no file, and sees each failure and note.
+TEST_F(BatchRunTest, SeveralJobsTellTheHostOnItsOwnThread) {
+    std::vector<std::string> sources;
+    for (int i = 0; i < 6; ++i)
+        sources.push_back(AddSource("s" + std::to_string(i) + ".wav", static_cast<uint8_t>(i)));
+    host.entries.push_back(dir / "missing.wav");
+    WriteBytes(dir / "short.wav", Source(100));  // the segment starts after its end
+    host.entries.push_back(dir / "short.wav");
+    host.answers = {EMsgButton::Yes};
+
+    SBatchResult r = Run(3);
+    EXPECT_EQ(r.eEnd, EBatchEnd::Finished);
+    EXPECT_EQ(r.nFailed, 1);
+    for (size_t i = 0; i < sources.size(); ++i)
+        EXPECT_EQ(ReadBytes(dir / ("cut_s" + std::to_string(i) + ".wav")), EngineCut(sources[i])) << i;
+    ASSERT_EQ(host.shown.size(), 2u);
+    EXPECT_EQ(host.shown[0].msg.eId, EBatchMessage::CutFailed);
+    EXPECT_EQ(host.shown[0].msg.strText.rfind(dir / "missing.wav\n", 0), 0u) << host.shown[0].msg.strText;
+    ExpectFinishingMessageLast();
+    ASSERT_EQ(host.notes.size(), 1u);
+    EXPECT_EQ(host.notes[0].strOutput, "cut_short.wav");
+
+    int32_t nDone = 0;
+    for (const SProgress& p : host.progress) {
+        if (p.nTotal == 0)
+            continue;
+        EXPECT_EQ(p.nTotal, 8);
+        EXPECT_GE(p.nDone, nDone);
+        EXPECT_EQ(p.strCurName, "");
+        nDone = p.nDone;
+    }
+    EXPECT_EQ(nDone, 8);
 }
 
 }  // namespace

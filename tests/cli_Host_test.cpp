@@ -81,20 +81,23 @@ TEST(CliSourceList, TrimsNamesTheFolderAndDropsRepeats) {
 TEST(CliProgress, LineShowsNumbersNameAndBar) {
     struct SCase {
         int32_t nDone, nTotal;
+        const char* pszName;
         int64_t nBytesDone, nBytesTotal;
         const char* pszLine;
     };
     const SCase kCases[] = {
-        {3, 10, 0, 0, "3/10 cut_take.wav [....................]"},
-        {1, 2, 0, 400, "1/2 cut_take.wav [....................]   0%"},
-        {1, 2, 100, 400, "1/2 cut_take.wav [#####...............]  25%"},
-        {2, 2, 400, 400, "2/2 cut_take.wav [####################] 100%"},
+        {3, 10, "cut_take.wav", 0, 0, "3/10 cut_take.wav [....................]"},
+        {1, 2, "cut_take.wav", 0, 400, "1/2 cut_take.wav [....................]   0%"},
+        {1, 2, "cut_take.wav", 100, 400, "1/2 cut_take.wav [#####...............]  25%"},
+        {2, 2, "cut_take.wav", 400, 400, "2/2 cut_take.wav [####################] 100%"},
         // Held to the bar whatever it is handed.
-        {2, 2, 900, 400, "2/2 cut_take.wav [####################] 100%"},
+        {2, 2, "cut_take.wav", 900, 400, "2/2 cut_take.wav [####################] 100%"},
+        // Several cuts at once: the files done, the bytes of all under way.
+        {17, 2000, "", 300, 1200, "17/2000 [#####...............]  25%"},
     };
     for (const SCase& c : kCases) {
         SCOPED_TRACE(c.pszLine);
-        EXPECT_EQ(FormatProgressLine(c.nDone, c.nTotal, "cut_take.wav", c.nBytesDone, c.nBytesTotal), c.pszLine);
+        EXPECT_EQ(FormatProgressLine(c.nDone, c.nTotal, c.pszName, c.nBytesDone, c.nBytesTotal), c.pszLine);
     }
 }
 

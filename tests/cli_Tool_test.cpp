@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <csignal>
+#include <map>
 #include <fcntl.h>
 #include <pty.h>
 #include <sys/stat.h>
@@ -30,25 +32,28 @@ std::string ReadText(const std::string& strPath) {
     return std::string(b.begin(), b.end());
 }
 
-// The tool started in strFolder with stdin from /dev/null, its output
-// captured; its standard output goes to fdOut instead when one is given.
+// The tool (or another program given by name, found on the PATH) started in
+// strFolder with stdin from strInput, its output captured; its standard output
+// goes to fdOut instead when one is given. HOME is a folder of its own.
 class CToolProcess {
 public:
-    CToolProcess(const std::string& strFolder, const std::vector<std::string>& args, int fdOut = -1)
+    CToolProcess(const std::string& strFolder, const std::vector<std::string>& args, int fdOut = -1,
+                 const std::string& strInput = "/dev/null", const char* pszProgram = SNIP_CLI_PATH)
         : m_strOut(m_capture / "out"), m_strErr(m_capture / "err") {
-        std::vector<char*> argv{const_cast<char*>(SNIP_CLI_PATH)};
+        std::vector<char*> argv{const_cast<char*>(pszProgram)};
         for (const std::string& a : args)
             argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);
         m_pid = ::fork();
         if (m_pid == 0) {
-            int in = ::open("/dev/null", O_RDONLY);
+            int in = ::open(strInput.c_str(), O_RDONLY);
             int out = ::open(m_strOut.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
             int err = ::open(m_strErr.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
             if (in < 0 || out < 0 || err < 0 || ::chdir(strFolder.c_str()) != 0 || ::dup2(in, 0) < 0 ||
-                ::dup2(fdOut >= 0 ? fdOut : out, 1) < 0 || ::dup2(err, 2) < 0)
+                ::dup2(fdOut >= 0 ? fdOut : out, 1) < 0 || ::dup2(err, 2) < 0 ||
+                ::setenv("HOME", m_capture.Path().c_str(), 1) != 0)
                 ::_exit(127);
-            ::execv(SNIP_CLI_PATH, argv.data());
+            ::execvp(pszProgram, argv.data());
             ::_exit(127);
         }
     }
@@ -75,8 +80,9 @@ private:
     pid_t m_pid = -1;
 };
 
-SToolRun RunTool(const std::string& strFolder, const std::vector<std::string>& args) {
-    return CToolProcess(strFolder, args).Wait();
+SToolRun RunTool(const std::string& strFolder, const std::vector<std::string>& args,
+                 const std::string& strInput = "/dev/null") {
+    return CToolProcess(strFolder, args, -1, strInput).Wait();
 }
 
 // 8-bit mono at 1000 samples a second: one data byte is one millisecond.
@@ -164,6 +170,12 @@ TEST_F(CliToolTest, RefusedInputExitsWithTwoAndWritesNothing) {
         {{"--suffix", "日本", "s.wav"}, "--suffix holds more than 5 bytes"},
         {{"--prefix", "p"}, "snipwright-cli: error: No Wavefile\n"},
         {{"--prefix", "p", "s.wav", ""}, "an empty FILE name"},
+        {{"--prefix", "p", "-j", "x", "s.wav"}, "invalid N 'x' for -j (0 to 1024)"},
+        {{"--prefix", "p", "--jobs=1025", "s.wav"}, "invalid N '1025' for --jobs (0 to 1024)"},
+        {{"--prefix", "p", "s.wav", "--jobs"}, "option '--jobs' needs a value"},
+        {{"--prefix", "p", "-0", "s.wav"}, "option '--null' needs '--files-from'"},
+        {{"--prefix", "p", "--files-from", "no-such-list", "s.wav"},
+         "cannot read the list 'no-such-list' (No such file or directory)"},
         {{"--prefix", "p", " \t"}, "an empty FILE name"},
         {{"s.wav"}, "snipwright-cli: error: Input prefix or suffix\n"},
         {{"--prefix", "  ", "--suffix", "\t", "s.wav"}, "snipwright-cli: error: Input prefix or suffix\n"},
@@ -431,6 +443,252 @@ TEST_F(CliToolTest, AnInterruptEndsTheProgressLine) {
     ASSERT_FALSE(strShown.empty());
     EXPECT_EQ(strShown.back(), '\n') << strShown;
     EXPECT_EQ(dir.List(), (std::vector<std::string>{"long.wav"}));
+}
+
+// Every file of a folder (of files only) and its bytes.
+std::map<std::string, Bytes> FolderBytes(const std::string& strFolder) {
+    std::map<std::string, Bytes> files;
+    for (const std::string& strName : ListFolder(strFolder))
+        files[strName] = ReadBytes(strFolder + "/" + strName);
+    return files;
+}
+
+// Twelve sources s00.wav to s11.wav, each of its own length and samples;
+// s01.wav alone is 16-bit stereo at 96 kHz, so that its cut takes longer
+// than the others.
+std::vector<std::string> WriteTwelveSources(const std::string& strFolder) {
+    std::vector<std::string> names;
+    for (int i = 0; i < 12; ++i) {
+        names.push_back("s" + std::string(i < 10 ? "0" : "") + std::to_string(i) + ".wav");
+        Bytes data = RampBytes(3000 + 10 * static_cast<size_t>(i));
+        data[0] = static_cast<uint8_t>(i);
+        WriteBytes(strFolder + "/" + names.back(),
+                   i == 1 ? MakeWav(2, 96000, 16, RampBytes(96000 * 4 * 3)) : MakeWav(1, 1000, 8, data));
+    }
+    return names;
+}
+
+const std::vector<std::string> kShortCut{"--prefix", "c_", "--length", "2", "--fade-out", "0.5", "--tail-blank",
+                                         "0.2"};
+
+struct SJobsRun {
+    SToolRun run;
+    std::map<std::string, Bytes> files;
+};
+
+// The twelve sources, what pfnSetUp adds, and one run with the options and
+// the files: the twelve, with extraFiles put in before the one at nExtraAt.
+SJobsRun RunOnTwelve(const std::vector<std::string>& options, void (*pfnSetUp)(const std::string&),
+                     const std::vector<std::string>& extraFiles = {}, size_t nExtraAt = 0) {
+    CTempDir dir;
+    std::vector<std::string> files = WriteTwelveSources(dir.Path());
+    if (pfnSetUp)
+        pfnSetUp(dir.Path());
+    files.insert(files.begin() + static_cast<ptrdiff_t>(nExtraAt), extraFiles.begin(), extraFiles.end());
+    std::vector<std::string> args = options;
+    args.insert(args.end(), files.begin(), files.end());
+    SJobsRun r{RunTool(dir.Path(), args), {}};
+    r.files = FolderBytes(dir.Path());
+    return r;
+}
+
+void WriteOldOutput(const std::string& strFolder) { WriteBytes(strFolder + "/c_s05.wav", {'o', 'l', 'd'}); }
+void WriteBadSource(const std::string& strFolder) { WriteBytes(strFolder + "/s05.wav", Bytes(64, 'x')); }
+// s01.flac gives the same output name as s01.wav.
+void WriteTwinSource(const std::string& strFolder) {
+    WriteBytes(strFolder + "/s01.flac", MakeWav(1, 1000, 8, Bytes(4000, 0x40)));
+}
+// c_s01.wav is the output of s01.wav, and a source of its own.
+void WriteSourceAtAnOutput(const std::string& strFolder) {
+    WriteBytes(strFolder + "/c_s01.wav", MakeWav(1, 1000, 8, Bytes(4000, 0x40)));
+}
+
+// Same files, byte for byte, same messages and exit status: cuts side by side
+// change nothing but the time taken, also where two entries share a file.
+TEST(CliJobsTest, FourJobsCutWhatOneJobCuts) {
+    struct SCase {
+        const char* pszWhat;
+        std::vector<std::string> options;
+        void (*pfnSetUp)(const std::string&);
+        std::vector<std::string> extraFiles;
+        size_t nExtraAt;  // 2: right after s01.wav, 1: right before it
+        int nExit;
+    };
+    const SCase kCases[] = {
+        {"plain", {}, nullptr, {}, 0, 0},
+        {"an existing output stops the run before it", {}, WriteOldOutput, {}, 0, 1},
+        {"an existing output replaced", {"--replace"}, WriteOldOutput, {}, 0, 0},
+        {"an existing output kept", {"--skip-existing"}, WriteOldOutput, {}, 0, 0},
+        {"a failing file passed over", {"--keep-going"}, WriteBadSource, {}, 0, 1},
+        {"two sources of one output, the later replaces", {"--replace"}, WriteTwinSource, {"s01.flac"}, 2, 0},
+        {"two sources of one output, the later kept out", {"--skip-existing"}, WriteTwinSource, {"s01.flac"}, 2,
+         0},
+        {"an output that a later entry reads", {"--replace"}, WriteSourceAtAnOutput, {"c_s01.wav"}, 2, 0},
+        {"an output that an earlier entry reads", {"--replace"}, WriteSourceAtAnOutput, {"c_s01.wav"}, 1, 0},
+    };
+    for (const SCase& c : kCases) {
+        SCOPED_TRACE(c.pszWhat);
+        std::vector<std::string> options = kShortCut;
+        options.insert(options.end(), c.options.begin(), c.options.end());
+        SJobsRun one = RunOnTwelve(options, c.pfnSetUp, c.extraFiles, c.nExtraAt);
+        options.insert(options.end(), {"-j", "4"});
+        SJobsRun four = RunOnTwelve(options, c.pfnSetUp, c.extraFiles, c.nExtraAt);
+        EXPECT_EQ(one.run.nExit, c.nExit) << one.run.strErr;
+        EXPECT_EQ(four.run.nExit, c.nExit) << four.run.strErr;
+        EXPECT_EQ(four.run.strErr, one.run.strErr);
+        EXPECT_EQ(four.run.strOut, one.run.strOut);
+        EXPECT_EQ(four.files.size(), one.files.size());
+        EXPECT_TRUE(four.files == one.files) << "the outputs differ";
+    }
+}
+
+// A failure stops the run: no new file is started, but the cuts already under
+// way (at most three, after the failed one) finish, each complete.
+TEST(CliJobsTest, AFailureStopsTheRunAndTheCutsUnderWayFinish) {
+    SJobsRun one = RunOnTwelve(kShortCut, WriteBadSource);
+    std::vector<std::string> options = kShortCut;
+    options.insert(options.end(), {"-j", "4"});
+    SJobsRun four = RunOnTwelve(options, WriteBadSource);
+    options.push_back("--keep-going");
+    SJobsRun all = RunOnTwelve(options, WriteBadSource);
+
+    EXPECT_EQ(one.run.nExit, 1);
+    EXPECT_EQ(four.run.nExit, 1);
+    EXPECT_EQ(four.run.strErr, one.run.strErr);
+    EXPECT_EQ(four.run.strOut, "");
+    size_t nMore = 0;
+    for (const auto& [strName, bytes] : four.files) {
+        SCOPED_TRACE(strName);
+        EXPECT_EQ(bytes, all.files[strName]);
+        if (!one.files.count(strName)) {
+            ++nMore;
+            EXPECT_GT(strName, "c_s05.wav") << "only the entries after the failed one";
+        }
+    }
+    EXPECT_LE(nMore, 3u);
+    for (const auto& [strName, bytes] : one.files)
+        EXPECT_TRUE(four.files.count(strName)) << strName;
+}
+
+TEST_F(CliToolTest, AnInterruptDuringSeveralCutsLeavesNoTemporaryFile) {
+    const Bytes kOld{'o', 'l', 'd'};
+    std::vector<std::string> args{"-j", "4", "--prefix", "c_", "--replace", "--length", "3500", "--fade-in", "3000"};
+    std::vector<std::string> listing{"c_long0.wav"};
+    for (const char* pszName : {"long0.wav", "long1.wav", "long2.wav", "long3.wav"}) {
+        WriteHourLongSource(dir / pszName);
+        args.push_back(pszName);
+        listing.push_back(pszName);
+    }
+    WriteBytes(dir / "c_long0.wav", kOld);
+    CToolProcess tool(dir.Path(), args);
+    // Caught once all four cuts have written their first bytes.
+    auto AllUnderWay = [this] {
+        for (const char* pszOutput : {"c_long0.wav", "c_long1.wav", "c_long2.wav", "c_long3.wav"}) {
+            if (TempFileBytes(dir.Path(), pszOutput) <= 0)
+                return false;
+        }
+        return true;
+    };
+    while (!AllUnderWay() && ::waitpid(tool.Pid(), nullptr, WNOHANG) == 0)
+        ::usleep(1000);
+    ASSERT_EQ(::kill(tool.Pid(), SIGTERM), 0);
+    SToolRun r = tool.Wait();
+    EXPECT_EQ(r.nExit, 128 + SIGTERM);
+    EXPECT_EQ(dir.List(), listing);
+    EXPECT_EQ(ReadBytes(dir / "c_long0.wav"), kOld);
+}
+
+TEST_F(CliToolTest, FilesComeFromAList) {
+    WriteBytes(dir / "a.wav", MsWav(6000));
+    WriteBytes(dir / "b.wav", MsWav(6000));
+    WriteBytes(dir / "new\nline.wav", MsWav(6000));
+    const std::string strList = scratch / "list";
+    struct SCase {
+        const char* pszWhat;
+        std::string strList;
+        std::vector<std::string> args;
+        std::vector<std::string> outputs;
+    };
+    const SCase kCases[] = {
+        {"one a line", "a.wav\nb.wav\n", {"--files-from", strList}, {"c_a.wav", "c_b.wav"}},
+        {"after the arguments, the last line unended, a file named again",
+         "./a.wav\nb.wav",
+         {"a.wav", "--files-from", strList},
+         {"c_a.wav", "c_b.wav"}},
+        {"each ended by a NUL, a name with a line break",
+         std::string("a.wav") + '\0' + "new\nline.wav" + '\0',
+         {"-0", "--files-from=" + strList},
+         {"c_a.wav", "c_new\nline.wav"}},
+        {"on standard input", "b.wav\n", {"-j", "2", "--files-from", "-"}, {"c_b.wav"}},
+    };
+    for (const SCase& c : kCases) {
+        SCOPED_TRACE(c.pszWhat);
+        WriteBytes(strList, Bytes(c.strList.begin(), c.strList.end()));
+        std::vector<std::string> args{"--prefix", "c_", "--length", "5"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        SToolRun r = RunTool(dir.Path(), args, strList);
+        EXPECT_EQ(r.nExit, 0) << r.strErr;
+        EXPECT_EQ(r.strErr, "");
+        std::vector<std::string> listing{"a.wav", "b.wav", "new\nline.wav"};
+        listing.insert(listing.end(), c.outputs.begin(), c.outputs.end());
+        std::sort(listing.begin(), listing.end());
+        EXPECT_EQ(dir.List(), listing);
+        for (const std::string& strOutput : c.outputs)
+            ::unlink((dir / strOutput).c_str());
+    }
+}
+
+TEST_F(CliToolTest, AListThatNamesNoFileIsRefused) {
+    WriteBytes(dir / "a.wav", MsWav(6000));
+    const std::string strList = scratch / "list";
+    const std::pair<std::string, std::string> kCases[] = {
+        {"", "snipwright-cli: the list '" + strList + "' names no file\n"},
+        {"a.wav\n\n", "snipwright-cli: an empty FILE name in the list '" + strList + "', name 2\n"},
+        {" \na.wav\n", "snipwright-cli: an empty FILE name in the list '" + strList + "', name 1\n"},
+    };
+    for (const auto& [strText, strErr] : kCases) {
+        SCOPED_TRACE(strErr);
+        WriteBytes(strList, Bytes(strText.begin(), strText.end()));
+        SToolRun r = Run({"--prefix", "c_", "--files-from", strList, "a.wav"});
+        EXPECT_EQ(r.nExit, 2);
+        EXPECT_EQ(r.strErr, strErr + "Try 'snipwright-cli --help'.\n");
+        EXPECT_EQ(dir.List(), std::vector<std::string>{"a.wav"});
+    }
+    SToolRun r = Run({"--prefix", "c_", "-0", "--files-from", "-"});
+    EXPECT_EQ(r.nExit, 2);
+    EXPECT_EQ(r.strErr, "snipwright-cli: the list standard input names no file\nTry 'snipwright-cli --help'.\n");
+}
+
+bool ProgramOnPath(const std::string& strName) {
+    const char* pszPath = std::getenv("PATH");
+    std::string strPath = pszPath ? pszPath : "";
+    for (size_t begin = 0; begin <= strPath.size();) {
+        size_t end = std::min(strPath.find(':', begin), strPath.size());
+        if (::access((strPath.substr(begin, end - begin) + "/" + strName).c_str(), X_OK) == 0)
+            return true;
+        begin = end + 1;
+    }
+    return false;
+}
+
+// The step to many machines: GNU parallel hands the files out, a few to each
+// call, here to four job slots of this machine standing in for hosts. The
+// outputs are those of one run.
+TEST(CliJobsTest, GnuParallelSpreadsABatchAsOneRunCutsIt) {
+    if (!ProgramOnPath("parallel"))
+        GTEST_SKIP() << "GNU parallel is not installed (./snip test installs it)";
+    SJobsRun one = RunOnTwelve(kShortCut, nullptr);
+    CTempDir dir;
+    const std::vector<std::string> files = WriteTwelveSources(dir.Path());
+    std::vector<std::string> args{"--will-cite", "--sshlogin", "4/:", "-n", "3", SNIP_CLI_PATH, "-q"};
+    args.insert(args.end(), kShortCut.begin(), kShortCut.end());
+    args.push_back(":::");
+    args.insert(args.end(), files.begin(), files.end());
+    SToolRun spread = CToolProcess(dir.Path(), args, -1, "/dev/null", "parallel").Wait();
+    EXPECT_EQ(one.run.nExit, 0);
+    EXPECT_EQ(spread.nExit, 0) << spread.strErr;
+    EXPECT_EQ(spread.strErr, "");
+    EXPECT_TRUE(FolderBytes(dir.Path()) == one.files) << "the outputs differ";
 }
 
 }  // namespace

@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+#include <vector>
+
 #include <csignal>
 #include <cstring>
 #include <sched.h>
@@ -28,6 +31,9 @@ const char kTempName[] = ".out.wav.123456.part";
 // The child's steps: a temporary file of a cut registered, then the case.
 using FChildSteps = void (*)();
 
+// The test's folder, open in the child.
+int g_nChildDirFd = -1;
+
 // Exit status of the child, or -1 when it did not exit.
 int RunInChild(const std::string& strFolder, FChildSteps pfnSteps) {
     const pid_t pid = ::fork();
@@ -37,6 +43,7 @@ int RunInChild(const std::string& strFolder, FChildSteps pfnSteps) {
         if (dirFd < 0 || fd < 0)
             ::_exit(kWrong);
         RegisterInterruptTemp(dirFd, kTempName);
+        g_nChildDirFd = dirFd;
         InstallInterruptCleanup();
         pfnSteps();
         ::_exit(kLived);
@@ -152,6 +159,43 @@ TEST_F(InterruptTest, WhileIdleTheSignalWaitsDuringARunItEndsTheProcess) {
         ::unlink((dir / kTempName).c_str());
         EXPECT_EQ(dir.List(), std::vector<std::string>{}) << "nothing but the temporary file";
     }
+}
+
+// Made and registered in one step, as a cut makes its temporary file.
+void MakeTemp(const std::string& strName) {
+    CInterruptHold hold;
+    const int fd = ::openat(g_nChildDirFd, strName.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+    Check(fd >= 0 && RegisterInterruptTemp(g_nChildDirFd, strName.c_str()));
+    ::close(fd);
+}
+
+// Cuts side by side: every temporary file under way goes, whichever thread
+// made it; one forgotten again (put in place, say) stays.
+TEST_F(InterruptTest, EveryTemporaryFileUnderWayIsRemoved) {
+    const int nExit = RunInChild(dir.Path(), [] {
+        std::vector<std::thread> cuts;
+        for (const char* pszName : {".a.wav.1.part", ".b.wav.2.part", ".c.wav.3.part"})
+            cuts.emplace_back(MakeTemp, pszName);
+        for (std::thread& t : cuts)
+            t.join();
+        MakeTemp(".kept.wav.4.part");
+        ForgetInterruptTemp(g_nChildDirFd, ".kept.wav.4.part");
+        std::raise(SIGTERM);
+    });
+    EXPECT_EQ(nExit, 128 + SIGTERM);
+    EXPECT_EQ(dir.List(), std::vector<std::string>{".kept.wav.4.part"});
+}
+
+TEST_F(InterruptTest, NoMoreThanItCanLookAfterAreRegistered) {
+    const int nExit = RunInChild(dir.Path(), [] {
+        // One is registered already.
+        for (int i = 1; i < kMaxInterruptTemps; ++i)
+            Check(RegisterInterruptTemp(g_nChildDirFd, ("." + std::to_string(i) + ".part").c_str()));
+        Check(!RegisterInterruptTemp(g_nChildDirFd, ".more.part"));
+        ForgetInterruptTemp(g_nChildDirFd, ".1.part");
+        Check(RegisterInterruptTemp(g_nChildDirFd, ".more.part"));
+    });
+    EXPECT_EQ(nExit, kLived);
 }
 
 }  // namespace
