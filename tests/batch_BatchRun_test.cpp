@@ -332,7 +332,7 @@ TEST_F(BatchRunTest, ExistingOutputIsReplacedOnlyWithTheBoxOrAYes) {
         ASSERT_GE(h.shown.size(), 1u);
         const SShown& q = h.shown[0];
         EXPECT_EQ(q.msg.eId, EBatchMessage::ReplaceQuestion);
-        EXPECT_EQ(q.msg.strText, d / "cut_b.wav" + kReplaceTail);
+        EXPECT_EQ(MessageBoxText(q.msg), d / "cut_b.wav" + kReplaceTail);
         EXPECT_EQ(q.msg.strCaption, "Warning");
         EXPECT_EQ(q.msg.eStyle, EMsgStyle::Question);
         // The label still shows the previous entry while the question is open.
@@ -446,7 +446,7 @@ TEST_F(BatchRunTest, AnythingAtTheOutputsNameIsAskedAbout) {
     EXPECT_EQ(r.nFailed, 2);
     std::vector<std::string> texts;
     for (const SShown& s : host.shown)
-        texts.push_back(s.msg.strText);
+        texts.push_back(MessageBoxText(s.msg));
     const std::string kCreate = "\nwavefile create error. bad filename?\n\n";
     EXPECT_EQ(texts, (std::vector<std::string>{
                          dir / "cut_a.wav" + kReplaceTail,
@@ -478,7 +478,7 @@ TEST_F(BatchRunTest, FailedCutAsksWhetherToGoOn) {
         ASSERT_GE(h.shown.size(), 1u);
         const SShown& q = h.shown[0];
         EXPECT_EQ(q.msg.eId, EBatchMessage::CutFailed);
-        EXPECT_EQ(q.msg.strText, d / "bad.wav" + "\nNot a waveform-audio file.\n\n" + kContinue);
+        EXPECT_EQ(MessageBoxText(q.msg), d / "bad.wav" + "\nNot a waveform-audio file.\n\n" + kContinue);
         EXPECT_EQ(q.msg.strCaption, "error");
         EXPECT_EQ(q.msg.eStyle, EMsgStyle::Question);
         EXPECT_EQ(r.nFailed, 1);
@@ -506,9 +506,9 @@ TEST_F(BatchRunTest, TheHostWordsAFailedCutsCause) {
     host.answers = {EMsgButton::Yes, EMsgButton::Yes};
     EXPECT_EQ(Run().nFailed, 2);
     ASSERT_EQ(host.shown.size(), 3u);
-    EXPECT_EQ(host.shown[0].msg.strText,
+    EXPECT_EQ(MessageBoxText(host.shown[0].msg),
               dir / "missing.wav" + "\nFailed to open file. [" + std::to_string(ENOENT) + "]\n\n" + kContinue);
-    EXPECT_EQ(host.shown[1].msg.strText, dir / "bad.wav" + "\nNot a waveform-audio file. [0]\n\n" + kContinue);
+    EXPECT_EQ(MessageBoxText(host.shown[1].msg), dir / "bad.wav" + "\nNot a waveform-audio file. [0]\n\n" + kContinue);
 }
 
 // A segment outside the source's audio is cut all the same; the host hears
@@ -555,7 +555,7 @@ TEST_F(BatchRunTest, TwoSourcesWithOneTitleShareTheirOutput) {
     host.answers = {EMsgButton::Yes};
     EXPECT_EQ(Run().eEnd, EBatchEnd::Finished);
     EXPECT_EQ(host.shown[0].msg.eId, EBatchMessage::ReplaceQuestion);
-    EXPECT_EQ(host.shown[0].msg.strText, dir / "cut_take.wav" + kReplaceTail);
+    EXPECT_EQ(MessageBoxText(host.shown[0].msg), dir / "cut_take.wav" + kReplaceTail);
     EXPECT_EQ(ReadBytes(dir / "cut_take.wav"), EngineCut(strSecond));
 }
 
