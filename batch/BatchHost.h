@@ -5,7 +5,8 @@
 //
 // A run calls, in this order: BeginRun; ReadControls; ShowTrimmedNames (once
 // the list is known not to be empty); then per entry GetEntryCount,
-// GetEntryText, ShowMessage and UpdateProgress as it goes; EndRun. All on the
+// ShouldStop, GetEntryText, ShowMessage and UpdateProgress as it goes
+// (ShouldStop also between the pieces of a cut); EndRun. All on the
 // caller's thread, without returning to an event loop in between. The clipper
 // reports its byte progress to the same object (CProgressTarget).
 

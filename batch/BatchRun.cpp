@@ -72,7 +72,7 @@ public:
         m_host.m_nDone = 0;
         m_host.m_nTotal = m_host.GetEntryCount();
         for (int i = 0; i < m_host.GetEntryCount(); ++i) {
-            if (!CutEntry(i)) {
+            if (!GoesOn() || !CutEntry(i)) {
                 ClearLabel();
                 return Result(EBatchEnd::Stopped);
             }
@@ -123,6 +123,8 @@ private:
             NoteIfShort(m_host.m_strCurName);
             return true;
         }
+        if (m_clipper.GetError() == EClipError::Stopped)
+            return StopAtRequest();
         ++m_nFailed;
         return AskToGoOn(strSource);
     }
@@ -176,6 +178,15 @@ private:
                           EMsgStyle::Question, strSource, LoadResString(IDS_CONTINUE)};
         if (Show(msg) == EMsgButton::Yes)
             return true;
+        m_host.FocusPrefix();
+        return false;
+    }
+
+    // False when the host asked to stop before the next entry.
+    bool GoesOn() { return !m_host.ShouldStop() || StopAtRequest(); }
+
+    // The host asked to stop: the run ends where it is, as after a No.
+    bool StopAtRequest() {
         m_host.FocusPrefix();
         return false;
     }

@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <optional>
 #include <deque>
+#include <functional>
 #include <sys/stat.h>
 
 namespace {
@@ -95,6 +96,13 @@ public:
     }
     void EndRun() override { --nRunDepth; }
     void UpdateProgress() override { progress.push_back({m_nDone, m_nTotal, m_strCurName, m_nBytesTotal}); }
+    // Asked between files and inside a cut; true from the first time it holds on.
+    std::function<bool(const CScriptedHost&)> stopWhen;
+    bool bStopAsked = false;
+    bool ShouldStop() override {
+        bStopAsked = bStopAsked || (stopWhen && stopWhen(*this));
+        return bStopAsked;
+    }
 
     // Every time in its milliseconds field alone.
     void SetTimes(const SCutTimes& t) {
@@ -493,6 +501,53 @@ TEST_F(BatchRunTest, FailedCutAsksWhetherToGoOn) {
             EXPECT_EQ(h.shown.size(), 1u);
             EXPECT_EQ(h.nFocus, 1);
             EXPECT_EQ(h.progress.back().nTotal, 0);
+        }
+    }
+}
+
+TEST_F(BatchRunTest, AStopEndsTheRunWhereItIsWithoutAWord) {
+    // Three entries; the second's output is there from before and replaced
+    // with the box ticked.
+    struct SCase {
+        const char* pszName;
+        std::function<bool(const CScriptedHost&)> stopWhen;
+        std::vector<const char*> cut;
+    };
+    const SCase kCases[] = {
+        {"between the first and the second",
+         [](const CScriptedHost& h) { return h.m_nDone == 1 && h.m_nBytesTotal == 0; }, {"cut_a.wav"}},
+        {"in the middle of the second", [](const CScriptedHost& h) { return h.m_nDone == 2 && h.m_nBytesTotal > 0; },
+         {"cut_a.wav"}},
+        {"never", nullptr, {"cut_a.wav", "cut_b.wav", "cut_c.wav"}},
+    };
+    const Bytes old = {'o', 'l', 'd'};
+    for (const SCase& c : kCases) {
+        SCOPED_TRACE(c.pszName);
+        CTempDir d;
+        CScriptedHost h;
+        h.strPrefixField = "cut_";
+        h.bReplaceBox = true;
+        h.SetTimes({200, 1000, 50, 100, 100, 50});
+        for (const char* pszName : {"a.wav", "b.wav", "c.wav"}) {
+            WriteBytes(d / pszName, Source(3000));
+            h.entries.push_back(d / pszName);
+        }
+        WriteBytes(d / "cut_b.wav", old);
+        h.stopWhen = c.stopWhen;
+
+        const SBatchResult r = RunBatch(h);
+        EXPECT_EQ(r.eEnd, c.stopWhen ? EBatchEnd::Stopped : EBatchEnd::Finished);
+        EXPECT_EQ(r.nFailed, 0);
+        EXPECT_EQ(h.shown.size(), c.stopWhen ? 0u : 1u) << "no question, no finishing message";
+        EXPECT_EQ(h.nFocus, c.stopWhen ? 1 : 0);
+        ASSERT_FALSE(h.progress.empty());
+        EXPECT_EQ(h.progress.back().nTotal, 0) << "the label is cleared";
+        EXPECT_EQ(h.progress.back().nBytesTotal, 0) << "the bar is cleared";
+        for (const char* pszName : c.cut)
+            EXPECT_EQ(SamplesOfNewFile(ReadBytes(d / pszName)).size(), 1000u) << pszName;
+        if (c.cut.size() == 1) {
+            EXPECT_EQ(ReadBytes(d / "cut_b.wav"), old);
+            EXPECT_EQ(d.List(), (std::vector<std::string>{"a.wav", "b.wav", "c.wav", "cut_a.wav", "cut_b.wav"}));
         }
     }
 }
