@@ -1,7 +1,7 @@
 #include "batch/BatchRun.h"
 
 #include "batch/BatchHost.h"
-#include "batch/CutTimes.h"
+#include "batch/ComputeCutTimes.h"
 #include "batch/OutputCheck.h"
 #include "batch/ParallelCuts.h"
 #include "engine/WaveClipper.h"
@@ -15,6 +15,7 @@
 #include <set>
 #include <tuple>
 #include <utility>
+
 
 namespace {
 struct SFixedMessage {
@@ -40,7 +41,8 @@ uint64_t BytesToMs(uint64_t nBytes, uint32_t nAvgBytesPerSec) {
     return nBytes / nAvgBytesPerSec * 1000 + nBytes % nAvgBytesPerSec * 1000 / nAvgBytesPerSec;
 }
 
-const char kReplaceQuestionTail[] = "\nThis file already exists.\n\nReplace existing file?";
+const char kFileExists[] = "This file already exists.";
+const char kReplaceQuestion[] = "Replace existing file?";
 
 SBatchMessage FixedMessage(EBatchMessage eId) {
     for (const SFixedMessage& m : kFixedMessages) {
@@ -102,8 +104,7 @@ public:
         ClearLabel();
         if (!bReachedEnd)
             return Result(EBatchEnd::Stopped);
-        Show(EBatchMessage::Finished, LoadResString(IDS_FINISHED), LoadResString(IDS_APP_NAME),
-             EMsgStyle::Plain);
+        Show({EBatchMessage::Finished, LoadResString(IDS_FINISHED), LoadResString(IDS_APP_NAME), EMsgStyle::Plain});
         return Result(EBatchEnd::Finished);
     }
 
@@ -133,7 +134,7 @@ private:
     // False when the run stopped; the list is read again before every entry.
     bool CutOneByOne() {
         for (int i = 0; i < m_host.GetEntryCount(); ++i) {
-            if (!CutEntry(i))
+            if (!GoesOn() || !CutEntry(i))
                 return false;
         }
         return true;
@@ -165,6 +166,8 @@ private:
             NoteIfShort(m_host.m_strCurName, m_clipper.GetSegmentExtent());
             return true;
         }
+        if (m_clipper.GetError() == EClipError::Stopped)
+            return StopAtRequest();
         ++m_nFailed;
         return AskToGoOn(strSource, m_clipper.GetErrorText(), m_clipper.GetSystemError());
     }
@@ -185,7 +188,7 @@ private:
             std::set<FileKey> files = FilesOf(strSource, strDest, m_paths);
             while (bGoOn && (!pool.HasRoom() || SharesFilesUnderWay(files)))
                 bGoOn = TakeFinishedCuts(pool);
-            if (!bGoOn)
+            if (!bGoOn || !GoesOn())
                 break;
             switch (StepFor(strSource, strDest)) {
             case EEntryStep::Stop:
@@ -269,8 +272,8 @@ private:
             return EEntryStep::Cut;
         if (m_inputs.bSkipExisting)
             return EEntryStep::Skip;
-        EMsgButton answer = Show(EBatchMessage::ReplaceQuestion, strDest + kReplaceQuestionTail, "Warning",
-                                 EMsgStyle::Question);
+        EMsgButton answer = Show({EBatchMessage::ReplaceQuestion, kFileExists, "Warning", EMsgStyle::Question,
+                                  strDest, kReplaceQuestion});
         if (answer == EMsgButton::Yes)
             return EEntryStep::Cut;
         m_host.FocusPrefix();
@@ -284,10 +287,19 @@ private:
     }
 
     bool AskToGoOn(const std::string& strSource, const std::string& strError, int nSystemError) {
-        std::string strText = strSource + "\n" + m_host.DescribeFailure(strError, nSystemError) + "\n\n" +
-                              LoadResString(IDS_CONTINUE);
-        if (Show(EBatchMessage::CutFailed, strText, "error", EMsgStyle::Question) == EMsgButton::Yes)
+        SBatchMessage msg{EBatchMessage::CutFailed, m_host.DescribeFailure(strError, nSystemError), "error",
+                          EMsgStyle::Question, strSource, LoadResString(IDS_CONTINUE)};
+        if (Show(msg) == EMsgButton::Yes)
             return true;
+        m_host.FocusPrefix();
+        return false;
+    }
+
+    // False when the host asked to stop before the next entry.
+    bool GoesOn() { return !m_host.ShouldStop() || StopAtRequest(); }
+
+    // The host asked to stop: the run ends where it is, as after a No.
+    bool StopAtRequest() {
         m_host.FocusPrefix();
         return false;
     }
@@ -304,9 +316,6 @@ private:
     }
 
     EMsgButton Show(const SBatchMessage& msg) { return m_host.ShowMessage(msg); }
-    EMsgButton Show(EBatchMessage eId, std::string strText, std::string strCaption, EMsgStyle eStyle) {
-        return m_host.ShowMessage({eId, std::move(strText), std::move(strCaption), eStyle});
-    }
 
     SBatchResult Result(EBatchEnd eEnd) const { return {eEnd, m_nFailed}; }
 
@@ -324,4 +333,11 @@ private:
 SBatchResult RunBatch(CBatchHost& host, int nJobs) {
     CBatchRun run(host, nJobs);
     return run.Run();
+}
+
+std::string MessageBoxText(const SBatchMessage& msg) {
+    std::string strBox = msg.strFile.empty() ? msg.strText : msg.strFile + "\n" + msg.strText;
+    if (!msg.strQuestion.empty())
+        strBox += "\n\n" + msg.strQuestion;
+    return strBox;
 }
