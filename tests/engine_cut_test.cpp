@@ -4,6 +4,7 @@
 #include "engine/ProgressTarget.h"
 #include "engine/WaveClipper.h"
 #include "platform/FileIo.h"
+#include "res/Strings.h"
 #include "support/WavFixture.h"
 
 #include <gtest/gtest.h>
@@ -105,29 +106,29 @@ TEST_F(CutTest, TheFormatRecordTravelsWithTheFile) {
     }
 }
 
-// The words the user reads for each failure.
+// Each failure has its own words in the string table.
 TEST(ClipErrorText, EachFailureHasItsOwnWords) {
     const struct {
         EClipError eError;
-        const char* pszText;
+        int nTextId;
     } kTexts[] = {
-        {EClipError::None, ""},
-        {EClipError::LengthBelowZones, "WaveLength < (HeadBlank + Fade-in + Fade-out + TailBlank)"},
-        {EClipError::PathTooLong,
-         "The filename should not be longer than 4096 bytes, including the terminating NULL character."},
-        {EClipError::Open, "Failed to open file."},
-        {EClipError::NotWave, "Not a waveform-audio file."},
-        {EClipError::NoFmt, "Unable to locate 'fmt' chunk."},
-        {EClipError::ReadFmt, "Error reading 'fmt' chunk."},
-        {EClipError::NoData, "Unable to locate 'data' chunk."},
-        {EClipError::Unsupported, "Unsupported wave format."},
-        {EClipError::TooLarge, "The new wave file would exceed 4 GB."},
-        {EClipError::Create, "wavefile create error. bad filename?"},
-        {EClipError::Write, "error of wavefile writing."},
-        {EClipError::Read, "Error of reading wavefile."},
+        {EClipError::None, IDS_NONE},
+        {EClipError::LengthBelowZones, IDS_CLIP_LENGTH_BELOW_ZONES},
+        {EClipError::PathTooLong, IDS_CLIP_PATH_TOO_LONG},
+        {EClipError::Open, IDS_CLIP_OPEN},
+        {EClipError::NotWave, IDS_CLIP_NOT_WAVE},
+        {EClipError::NoFmt, IDS_CLIP_NO_FMT},
+        {EClipError::ReadFmt, IDS_CLIP_READ_FMT},
+        {EClipError::NoData, IDS_CLIP_NO_DATA},
+        {EClipError::Unsupported, IDS_CLIP_UNSUPPORTED},
+        {EClipError::TooLarge, IDS_CLIP_TOO_LARGE},
+        {EClipError::Create, IDS_CLIP_CREATE},
+        {EClipError::Write, IDS_CLIP_WRITE},
+        {EClipError::Read, IDS_CLIP_READ},
+        {EClipError::Stopped, IDS_NONE},
     };
     for (const auto& t : kTexts)
-        EXPECT_STREQ(ClipErrorText(t.eError), t.pszText) << static_cast<int>(t.eError);
+        EXPECT_EQ(ClipErrorText(t.eError), LoadResString(t.nTextId)) << static_cast<int>(t.eError);
 }
 
 TEST_F(CutTest, FailuresNameTheirCause) {
@@ -205,8 +206,7 @@ std::string DeepPath(const CTempDir& dir, size_t nBytes) {
 }
 
 TEST_F(CutTest, PathsHoldUpToTheSystemsLimit) {
-    const std::string kMsg =
-        "The filename should not be longer than 4096 bytes, including the terminating NULL character.";
+    const std::string kMsg = LoadResString(IDS_CLIP_PATH_TOO_LONG);
     const std::string src = Src(MakeWav(1, 8000, 8, RampBytes(100)));
     const std::string strLongest = DeepPath(dir, 4095);
     ASSERT_EQ(strLongest.size(), 4095u);

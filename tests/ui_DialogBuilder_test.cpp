@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "UiApp.h"
+#include "ui/Resources.h"
 
 TEST(DialogBuilder, DialogUnitsAreQuarterCharWidthsAndEighthCharHeights) {
     const SDialogBaseUnits units{7, 15};
@@ -34,7 +35,7 @@ TEST(DialogBuilder, TheAboutBoxFromItsTemplate) {
     UiApp();
     QWidget dlg;
     BuildDialog(&dlg, *FindDialogTemplate(IDD_ABOUT));
-    EXPECT_EQ(dlg.windowTitle(), QString::fromUtf8("ﾊﾞｰｼﾞｮﾝ情報"));
+    EXPECT_EQ(dlg.windowTitle(), LoadStringResource(IDS_ABOUT_CAPTION));
     auto* pOk = GetDlgItemAs<QPushButton>(&dlg, IDC_OK);
     ASSERT_NE(pOk, nullptr);
     EXPECT_TRUE(pOk->isDefault());
@@ -42,7 +43,7 @@ TEST(DialogBuilder, TheAboutBoxFromItsTemplate) {
     const QList<QLabel*> labels = dlg.findChildren<QLabel*>();
     bool bVersion = false;
     for (const QLabel* pLabel : labels)
-        bVersion |= pLabel->text() == "My Snipwright  Ver 1.12" && pLabel->textFormat() == Qt::PlainText;
+        bVersion |= pLabel->text() == LoadStringResource(IDS_ABOUT_VERSION) && pLabel->textFormat() == Qt::PlainText;
     EXPECT_TRUE(bVersion);
     EXPECT_EQ(GetDlgItem(&dlg, 4242), nullptr);
 }

@@ -11,7 +11,6 @@
 #include <QVariant>
 #include <QWidget>
 
-#include <cstdlib>
 #include <cstring>
 
 #include "ui/Resources.h"
@@ -46,7 +45,7 @@ Qt::Alignment TextAlignment(uint32_t nStyle) {
 }
 
 QWidget* MakeText(const SDlgControl& c, QWidget* pParent) {
-    auto* pLabel = new QLabel(QString::fromUtf8(c.pszText), pParent);
+    auto* pLabel = new QLabel(LoadStringResource(c.nTextId), pParent);
     pLabel->setTextFormat(Qt::PlainText);
     pLabel->setAlignment(TextAlignment(c.nStyle));
     if (Has(c.nStyle, TXT_SUNKEN))
@@ -69,13 +68,12 @@ QWidget* MakeFrame(const SDlgControl& c, QWidget* pParent) {
 
 QWidget* MakePicture(const SDlgControl& c, QWidget* pParent) {
     auto* pLabel = new QLabel(pParent);
-    const int nResource = std::atoi(c.pszText);
     QPixmap pixmap;
     if (c.eKind == ECtlKind::Icon) {
         const int nIconSize = 32;
-        pixmap = LoadIconResource(nResource).pixmap(nIconSize, nIconSize);
+        pixmap = LoadIconResource(c.nImageId).pixmap(nIconSize, nIconSize);
     } else {
-        pixmap = LoadBitmapResource(nResource);
+        pixmap = LoadBitmapResource(c.nImageId);
     }
     pLabel->setPixmap(pixmap);
     pLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -107,7 +105,7 @@ QWidget* MakeUpDown(const SDlgControl&, QWidget* pParent) {
 }
 
 QWidget* MakeControl(const SDlgControl& c, QWidget* pParent) {
-    const QString strText = QString::fromUtf8(c.pszText);
+    const QString strText = LoadStringResource(c.nTextId);
     switch (c.eKind) {
     case ECtlKind::PushButton:
     case ECtlKind::DefPushButton: {
@@ -215,7 +213,7 @@ void BuildDialog(QWidget* pDialog, const SDlgTemplate& t) {
     pDialog->setProperty(kCyCharProperty, units.cyChar);
 
     pDialog->setWindowFlags(WindowFlagsFor(t.nStyle));
-    pDialog->setWindowTitle(QString::fromUtf8(t.pszCaption));
+    pDialog->setWindowTitle(LoadStringResource(t.nCaptionId));
     const QRect rcClient = DialogUnitsToPixels(units, 0, 0, t.cx, t.cy);
     if (Has(t.nStyle, DLG_MODALFRAME))
         pDialog->setFixedSize(rcClient.size());

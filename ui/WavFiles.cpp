@@ -6,11 +6,10 @@
 
 #include <algorithm>
 
-namespace {
-// Shown as "*.wav"; the pattern spells out both cases of each letter, since
-// some desktops' dialogs match patterns case-sensitively.
-const char kWavFilter[] = "*.wav (*.[wW][aA][vV])";
+#include "res/Strings.h"
+#include "ui/Resources.h"
 
+namespace {
 bool NameLess(const QString& a, const QString& b) {
     int n = a.compare(b, Qt::CaseInsensitive);
     return n != 0 ? n < 0 : a < b;
@@ -41,7 +40,7 @@ std::unique_ptr<QFileDialog> MakeOpenWavDialog(QWidget* pOwner, const QString& s
     dlg->setAcceptMode(QFileDialog::AcceptOpen);
     dlg->setFileMode(QFileDialog::ExistingFiles);
     dlg->setOption(QFileDialog::HideNameFilterDetails);
-    dlg->setNameFilter(QString::fromLatin1(kWavFilter));
+    dlg->setNameFilter(LoadStringResource(IDS_WAV_FILTER));
     dlg->setDefaultSuffix(QStringLiteral("wav"));
     dlg->setDirectory(strFolder);
     return dlg;
