@@ -4,6 +4,7 @@
 #include "engine/ProgressTarget.h"
 #include "engine/Riff.h"
 #include "paths/Text.h"
+#include "platform/TrailingSpace.h"
 
 #include <algorithm>
 #include <vector>
@@ -258,7 +259,7 @@ struct CWaveClipper::SSource {
 };
 
 int CWaveClipper::ClipFile() {
-    m_strSource = TrimTrailingSpace(m_strSource);
+    m_strSource = TrimPathTrailingSpace(m_strSource);
     if (m_strSource.empty())
         return 1;
     m_strDest = TrimTrailingSpace(m_strDest);

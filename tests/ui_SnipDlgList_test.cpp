@@ -40,6 +40,7 @@ protected:
 TEST_F(SnipDlgListTest, TheOpenDialogAddsEachNewPathOnceAndRemembersItsFolder) {
     CWatchedDlg& dlg = Open();
     const std::string a = m_wavs / "a.wav", b = m_wavs / "b.wav";
+    WriteBytes(a, Bytes{1});  // so that "a.wav  \t" names it
     QDir(Q(m_wavs.Path())).mkpath("other");
     const std::string other = m_wavs / "other";
     const QString strProgram = Canonical(Q(ProgramFolder()));

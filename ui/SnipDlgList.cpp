@@ -10,16 +10,17 @@
 
 #include "paths/PathUtil.h"
 #include "paths/Text.h"
+#include "platform/TrailingSpace.h"
 #include "ui/ModalSeam.h"
 #include "ui/SourceDrop.h"
 #include "ui/WavFiles.h"
 
 namespace {
-// The entries as the duplicate test compares them: trimmed, byte for byte.
+// The entries as the duplicate test compares them: as listed, byte for byte.
 std::unordered_set<std::string> ListedPaths(const QListWidget& list) {
     std::unordered_set<std::string> listed;
     for (int i = 0; i < list.count(); ++i)
-        listed.insert(TrimTrailingSpace(list.item(i)->text().toStdString()));
+        listed.insert(list.item(i)->text().toStdString());
     return listed;
 }
 }  // namespace
@@ -46,7 +47,7 @@ void CSnipDlg::AddSourceFiles(const QStringList& files) {
     // dropped with thousands of files is still one pass.
     std::unordered_set<std::string> listed = ListedPaths(*m_lbSource);
     for (const QString& strFile : files) {
-        std::string strPath = TrimTrailingSpace(strFile.toStdString());
+        std::string strPath = TrimPathTrailingSpace(strFile.toStdString());
         // Also for a file already listed: the next dialog starts where this one ended.
         m_settings.SetLastFolder(paths.GetFolderPart(1, strPath));
         if (listed.insert(strPath).second)
