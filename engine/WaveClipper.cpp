@@ -16,6 +16,10 @@ constexpr uint64_t kMaxRiffSize = UINT32_MAX;
 constexpr int kTransferBlock = 1024;
 // Runs of the middle shorter than this are not worth a system call of their own.
 constexpr uint64_t kMinKernelCopy = 256 * 1024;
+// The middle goes in pieces of at most this, and none longer than a second
+// of audio: each piece returns to the host, which keeps the window alive and
+// may stop the cut, and a slow disk still writes one in a few milliseconds.
+constexpr uint64_t kMaxKernelPiece = 256 * 1024;
 constexpr uint64_t kMaxFmtBytes = kWaveFormatExSize + UINT16_MAX;
 constexpr uint64_t kFormTypeSize = 4;
 
@@ -54,13 +58,24 @@ public:
             m_pTarget->m_nBytesTotal = static_cast<int64_t>(m_nBytes);
     }
 
-    // One block went by; the count passed is now nPassed.
-    void AfterBlock(uint64_t nPassed) {
+    // One block went by; the count passed is now nPassed. True when that
+    // made a call.
+    bool AfterBlock(uint64_t nPassed) {
         if (!m_pTarget)
-            return;
+            return false;
         ShowPassed(nPassed);
-        if (nPassed >= m_nMark)
-            Call();
+        if (nPassed < m_nMark)
+            return false;
+        Call();
+        return true;
+    }
+
+    // The blocks of nBlock bytes from nPassed on up to the one at whose end
+    // the next call comes; without a target, as many as there may be.
+    uint64_t BlocksToNextCall(uint64_t nPassed, uint64_t nBlock) const {
+        if (!m_pTarget)
+            return UINT64_MAX;
+        return m_nMark > nPassed ? (m_nMark - nPassed + nBlock - 1) / nBlock : 1;
     }
 
     // nBlocks whole blocks of nBlock bytes went by at once from nPassed on:
@@ -71,8 +86,7 @@ public:
             return;
         const uint64_t nEnd = nPassed + nBlocks * nBlock;
         for (;;) {
-            // The first block at whose end the count has reached the mark.
-            const uint64_t nAhead = m_nMark > nPassed ? (m_nMark - nPassed + nBlock - 1) / nBlock : 1;
+            const uint64_t nAhead = BlocksToNextCall(nPassed, nBlock);
             if (nAhead > (nEnd - nPassed) / nBlock)
                 break;
             nPassed += nAhead * nBlock;
@@ -89,6 +103,8 @@ public:
         m_pTarget->m_nBytesDone = static_cast<int64_t>(m_nBytes);
         m_pTarget->UpdateProgress();
     }
+
+    bool StopAsked() const { return m_pTarget && m_pTarget->ShouldStop(); }
 
 private:
     void ShowPassed(uint64_t nPassed) {
@@ -111,6 +127,8 @@ private:
 // segment's end: whole blocks before the window are passed over unread, long
 // runs of the middle are copied inside the kernel, and every other block is
 // read, shaped by the envelope and written as far as it lies in the segment.
+// Between two pieces (a kernel copy, or the blocks from one progress call to
+// the next) the host may stop the cut.
 class CSegmentStream {
 public:
     CSegmentStream(CRiffReader& in, CRiffWriter& out, const SClipPlan& plan, const SWaveFormat& fmt,
@@ -156,19 +174,31 @@ private:
     }
 
     // The middle ahead, when it is long enough, goes from file to file inside
-    // the kernel. A copy that comes up short is not tried again: the rest goes
-    // block by block, with the same bytes and the same progress.
+    // the kernel, piece by piece, each piece ending where a progress call
+    // comes, so the calls come as the bytes pass. A copy that comes up short
+    // is not tried again: the rest goes block by block, with the same bytes
+    // and the same progress.
     EClipError CopyMiddle() {
-        const uint64_t nBlocks = MiddleBlocksAhead();
+        uint64_t nBlocks = MiddleBlocksAhead();
         if (nBlocks * m_nBlock < kMinKernelCopy)
             return EClipError::None;
-        uint64_t nCopied = 0;
-        if (!m_out.CopyBlocks(m_in.Fd(), m_in.Tell(), nBlocks, m_nBlock, nCopied))
-            return EClipError::Write;
-        if (nCopied > 0 && !m_in.Skip(nCopied * m_nBlock))
-            return EClipError::Read;
-        m_bKernelCopy = nCopied == nBlocks;
-        PassBlocks(nCopied);
+        const uint64_t nMaxPiece = kMaxKernelPiece / m_nBlock;
+        while (nBlocks > 0) {
+            const uint64_t nPiece = std::min({nBlocks, nMaxPiece, m_progress.BlocksToNextCall(m_nPassed, m_nBlock)});
+            uint64_t nCopied = 0;
+            if (!m_out.CopyBlocks(m_in.Fd(), m_in.Tell(), nPiece, m_nBlock, nCopied))
+                return EClipError::Write;
+            if (nCopied > 0 && !m_in.Skip(nCopied * m_nBlock))
+                return EClipError::Read;
+            PassBlocks(nCopied);
+            if (nCopied < nPiece) {
+                m_bKernelCopy = false;
+                return EClipError::None;
+            }
+            nBlocks -= nPiece;
+            if (m_progress.StopAsked())
+                return EClipError::Stopped;
+        }
         return EClipError::None;
     }
 
@@ -198,7 +228,8 @@ private:
                 return EClipError::Write;
             m_nPassed += nOut;
         }
-        m_progress.AfterBlock(m_nPassed);
+        if (m_progress.AfterBlock(m_nPassed) && m_progress.StopAsked())
+            return EClipError::Stopped;
         bMore = static_cast<uint64_t>(nEnd) == m_nBlock && m_nPassed < m_nAudioBytes;
         return EClipError::None;
     }
@@ -358,5 +389,7 @@ int CWaveClipper::Stream(SSource& src, CRiffWriter& dst) {
     const EClipError eError = stream.Run();
     if (eError == EClipError::None)
         return 0;
+    if (eError == EClipError::Stopped)
+        return Fail(eError);
     return Fail(eError, eError == EClipError::Read ? src.reader.Error() : dst.Error());
 }
