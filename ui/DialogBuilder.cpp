@@ -89,8 +89,10 @@ QWidget* MakeEdit(const SDlgControl& c, QWidget* pParent) {
     pEdit->setLineWrapMode(QPlainTextEdit::NoWrap);
     // In a dialog Tab goes on to the next control.
     pEdit->setTabChangesFocus(true);
-    pEdit->setVerticalScrollBarPolicy(Has(c.nStyle, CTL_VSCROLL) ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAsNeeded);
-    pEdit->setHorizontalScrollBarPolicy(Has(c.nStyle, CTL_HSCROLL) ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAsNeeded);
+    // The template names the bars the edit has; automatic scrolling moves
+    // the text with the cursor without a bar.
+    pEdit->setVerticalScrollBarPolicy(Has(c.nStyle, CTL_VSCROLL) ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    pEdit->setHorizontalScrollBarPolicy(Has(c.nStyle, CTL_HSCROLL) ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
     return pEdit;
 }
 
