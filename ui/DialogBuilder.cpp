@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -11,6 +12,8 @@
 #include <QVariant>
 #include <QWidget>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -157,6 +160,31 @@ void PlaceControl(QWidget* pWidget, const SDlgControl& c, const QRect& rc) {
     pWidget->setGeometry(rc);
 }
 
+// The template's rectangles are measured for the dialog font at one size;
+// at another scale or resolution a static text may come out a pixel or two
+// wider. It then grows on the side away from its alignment, so that no
+// glyph is cut.
+void FitTextInControl(QWidget* pWidget) {
+    auto* pLabel = qobject_cast<QLabel*>(pWidget);
+    if (!pLabel || pLabel->text().isEmpty())
+        return;
+    const QFontMetricsF fm(pLabel->font());
+    qreal nTextWidth = 0;
+    for (const QString& strLine : pLabel->text().split(QLatin1Char('\n')))
+        nTextWidth = std::max(nTextWidth, fm.horizontalAdvance(strLine));
+    const int nMore = static_cast<int>(std::ceil(nTextWidth)) - pLabel->contentsRect().width();
+    if (nMore <= 0)
+        return;
+    QRect rc = pLabel->geometry();
+    if (pLabel->alignment() & Qt::AlignRight)
+        rc.setLeft(rc.left() - nMore);
+    else if (pLabel->alignment() & Qt::AlignHCenter)
+        rc.adjust(-nMore / 2, 0, nMore - nMore / 2, 0);
+    else
+        rc.setRight(rc.right() + nMore);
+    pLabel->setGeometry(rc);
+}
+
 void SetFocusByTab(QWidget* pWidget, bool bTabStop) {
     Qt::FocusPolicy policy = pWidget->focusPolicy();
     if (bTabStop)
@@ -230,6 +258,7 @@ void BuildDialog(QWidget* pDialog, const SDlgTemplate& t) {
         QWidget* pWidget = MakeControl(c, pDialog);
         pWidget->setProperty(kCtrlIdProperty, c.nId);
         PlaceControl(pWidget, c, DialogUnitsToPixels(units, c.x, c.y, c.cx, c.cy));
+        FitTextInControl(pWidget);
         const bool bTabStop = Has(c.nStyle, CTL_TABSTOP);
         SetFocusByTab(pWidget, bTabStop);
         if (bTabStop) {
