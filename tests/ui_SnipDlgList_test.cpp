@@ -133,3 +133,14 @@ TEST_F(SnipDlgListTest, RemoveTakesTheChosenEntryAndLeavesNothingChosen) {
     EXPECT_TRUE(Entries().isEmpty());
 }
 }  // namespace
+
+TEST_F(SnipDlgListTest, ALongPathKeepsItsFileNameInViewAndShowsWholeAsItsTip) {
+    CWatchedDlg& dlg = Open();
+    const QString strPath = "/" + QString(340, 'd') + "/take 17.wav";
+    dlg.AddSourceFiles({strPath});
+    QListWidget& list = *dlg.m_lbSource;
+    ASSERT_EQ(list.count(), 1);
+    EXPECT_EQ(list.textElideMode(), Qt::ElideMiddle);
+    EXPECT_EQ(list.item(0)->toolTip(), strPath);
+    EXPECT_EQ(list.item(0)->text(), strPath) << "the entry is the path, whole";
+}

@@ -103,6 +103,8 @@ QWidget* MakeListBox(const SDlgControl&, QWidget* pParent) {
     auto* pList = new QListWidget(pParent);
     pList->setSelectionMode(QAbstractItemView::SingleSelection);
     pList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // A long path keeps its file name in view.
+    pList->setTextElideMode(Qt::ElideMiddle);
     pList->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     return pList;
 }

@@ -23,6 +23,13 @@ std::unordered_set<std::string> ListedPaths(const QListWidget& list) {
         listed.insert(list.item(i)->text().toStdString());
     return listed;
 }
+
+// An entry shows as much of its path as fits, the file name always; the
+// whole path is its tool tip.
+void AddEntry(QListWidget& list, const QString& strPath) {
+    auto* pItem = new QListWidgetItem(strPath, &list);
+    pItem->setToolTip(strPath);
+}
 }  // namespace
 
 void CSnipDlg::InitSourceList() {
@@ -51,7 +58,7 @@ void CSnipDlg::AddSourceFiles(const QStringList& files) {
         // Also for a file already listed: the next dialog starts where this one ended.
         m_settings.SetLastFolder(paths.GetFolderPart(1, strPath));
         if (listed.insert(strPath).second)
-            m_lbSource->addItem(QString::fromStdString(strPath));
+            AddEntry(*m_lbSource, QString::fromStdString(strPath));
     }
 }
 
