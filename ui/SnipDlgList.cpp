@@ -2,6 +2,7 @@
 // removing, clearing.
 #include "ui/SnipDlg.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QListWidget>
 
@@ -10,6 +11,7 @@
 
 #include "paths/PathUtil.h"
 #include "paths/Text.h"
+#include "platform/Folders.h"
 #include "platform/TrailingSpace.h"
 #include "ui/ModalSeam.h"
 #include "ui/SourceDrop.h"
@@ -30,6 +32,16 @@ void AddEntry(QListWidget& list, const QString& strPath) {
     auto* pItem = new QListWidgetItem(strPath, &list);
     pItem->setToolTip(strPath);
 }
+
+// With no folder remembered, the dialog starts beside a copy of the program
+// in a folder of its own, where its sources usually lie. An installed copy's
+// bin folder, or any folder the user may not write, holds none of the user's
+// recordings: the dialog starts in the user's home instead.
+std::string FirstFolder(const std::string& strProgramFolder) {
+    if (IsInstalledProgramFolder(strProgramFolder) || !MayCreateFilesIn(strProgramFolder))
+        return QDir::homePath().toStdString();
+    return strProgramFolder;
+}
 }  // namespace
 
 void CSnipDlg::InitSourceList() {
@@ -41,7 +53,7 @@ void CSnipDlg::OnAddFiles() {
     // An empty remembered folder (none yet, or a file in the root) is no folder.
     std::string strFolder = TrimTrailingSpace(m_settings.GetLastFolder());
     if (strFolder.empty())
-        strFolder = m_settings.GetProgramFolder();
+        strFolder = FirstFolder(m_settings.GetProgramFolder());
     auto dlg = MakeOpenWavDialog(this, QString::fromStdString(strFolder));
     AddSourceFiles(ModalSeam().RunFileDialog(*dlg));
 }
