@@ -1,7 +1,7 @@
 #include "batch/BatchRun.h"
 
 #include "batch/BatchHost.h"
-#include "batch/CutTimes.h"
+#include "batch/ComputeCutTimes.h"
 #include "batch/OutputCheck.h"
 #include "engine/WaveClipper.h"
 #include "paths/PathUtil.h"

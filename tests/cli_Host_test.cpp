@@ -2,7 +2,7 @@
 // progress line, and questions asked on a terminal (streams stand in for it).
 
 #include "batch/BatchRun.h"
-#include "batch/CutTimes.h"
+#include "batch/ComputeCutTimes.h"
 #include "cli/CliHost.h"
 #include "cli/CliOptions.h"
 #include "cli/SourceList.h"

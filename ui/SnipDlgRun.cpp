@@ -48,7 +48,7 @@ EMsgButton CSnipDlg::ShowMessage(const SBatchMessage& msg) {
 }
 
 void CSnipDlg::FocusPrefix() {
-    if (QWidget* pPrefix = GetDlgItem(1005))
+    if (QWidget* pPrefix = GetDlgItem(IDC_PREFIX))
         pPrefix->setFocus(Qt::OtherFocusReason);
 }
 
