@@ -154,7 +154,7 @@ TEST_F(SnipDlgListTest, AnInstalledCopyOrAFolderTheUserMayNotWriteStartsTheDialo
         m_seam.m_fileDialogs.clear();
         m_seam.m_fileAnswers = {{}};
         CWatchedDlg dlg(strProgram);
-        QTest::mouseClick(dlg.GetDlgItem(1003), Qt::LeftButton);
+        QTest::mouseClick(dlg.GetDlgItem(IDC_ADD_FILES), Qt::LeftButton);
         return m_seam.m_fileDialogs.size() == 1 ? Canonical(m_seam.m_fileDialogs[0].strFolder) : QString();
     };
     CTempDir installed;
