@@ -7,6 +7,7 @@
 #include "paths/PathUtil.h"
 #include "paths/Text.h"
 #include "platform/FileIo.h"
+#include "platform/TrailingSpace.h"
 #include "res/Strings.h"
 
 
@@ -108,7 +109,7 @@ private:
 
     // False when the run stops at this entry.
     bool CutEntry(int nIndex) {
-        std::string strSource = TrimTrailingSpace(m_host.GetEntryText(nIndex));
+        std::string strSource = TrimPathTrailingSpace(m_host.GetEntryText(nIndex));
         if (strSource.empty())
             return true;
         std::string strDest = m_paths.BuildOutputPath(strSource, m_inputs.strPrefix, m_inputs.strSuffix);

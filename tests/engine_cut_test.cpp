@@ -47,6 +47,13 @@ TEST_F(CutTest, HalfOfATenSecondStereoFileIsCopiedUnchanged) {
     EXPECT_EQ(dir.List(), (std::vector<std::string>{"out.wav", "src.wav"}));
 }
 
+TEST_F(CutTest, ASourceWhoseNameEndsInASpaceIsCut) {
+    const Bytes data = RampBytes(16000);
+    const std::string src = Src(MakeWav(1, 8000, 16, data), "trail.wav ");
+    ASSERT_EQ(CutFile(clip, {0, 1000, 0, 0, 0, 0}, src, dir / "out.wav"), 0);
+    EXPECT_EQ(SamplesOfNewFile(ReadBytes(dir / "out.wav")), data);
+}
+
 TEST_F(CutTest, AStartPastTheDataGivesAnEmptyFile) {
     const std::string src = Src(MakeWav(1, 8000, 8, RampBytes(8000)));
     ASSERT_EQ(CutFile(clip, {2000, 1000, 0, 0, 0, 0}, src, dir / "out.wav"), 0);
@@ -238,7 +245,8 @@ TEST_F(CutTest, BlankPathsFailWithoutAMessage) {
     EXPECT_EQ(clip.GetErrorText(), "");
     EXPECT_EQ(CutFile(clip, {0, 10, 0, 0, 0, 0}, "  ", dir / "out.wav"), 1);
     EXPECT_EQ(clip.GetErrorText(), "");
-    // Trailing blanks of a path are not part of it.
+    // Trailing blanks are not part of a source's path that names no file,
+    // nor of the new file's.
     EXPECT_EQ(CutFile(clip, {0, 10, 0, 0, 0, 0}, src + "  ", dir / "out.wav \n"), 0);
     EXPECT_TRUE(FileExists(dir / "out.wav"));
 }

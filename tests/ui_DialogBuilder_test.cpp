@@ -5,7 +5,9 @@
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -46,4 +48,21 @@ TEST(DialogBuilder, TheAboutBoxFromItsTemplate) {
         bVersion |= pLabel->text() == LoadStringResource(IDS_ABOUT_VERSION) && pLabel->textFormat() == Qt::PlainText;
     EXPECT_TRUE(bVersion);
     EXPECT_EQ(GetDlgItem(&dlg, 4242), nullptr);
+}
+
+TEST(DialogBuilder, TheReadmeTextHasTheTemplatesBarsOnly) {
+    UiApp();
+    QWidget dlg;
+    BuildDialog(&dlg, *FindDialogTemplate(IDD_README));
+    const QList<QPlainTextEdit*> edits = dlg.findChildren<QPlainTextEdit*>();
+    ASSERT_EQ(edits.size(), 1);
+    QPlainTextEdit* pEdit = edits.front();
+    EXPECT_EQ(pEdit->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    EXPECT_EQ(pEdit->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    // A line far wider than the box scrolls with the cursor, without a bar.
+    pEdit->setPlainText(QString(400, QLatin1Char('x')));
+    dlg.show();
+    pEdit->moveCursor(QTextCursor::End);
+    EXPECT_FALSE(pEdit->horizontalScrollBar()->isVisible());
+    EXPECT_GT(pEdit->horizontalScrollBar()->value(), 0);
 }
