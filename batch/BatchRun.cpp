@@ -8,6 +8,7 @@
 #include "paths/PathUtil.h"
 #include "paths/Text.h"
 #include "platform/FileIo.h"
+#include "platform/TrailingSpace.h"
 #include "res/Strings.h"
 
 #include <algorithm>
@@ -16,21 +17,20 @@
 #include <tuple>
 #include <utility>
 
-
 namespace {
 struct SFixedMessage {
     EBatchMessage eId;
-    const char* pszText;
-    const char* pszCaption;
+    int nTextId;
 };
 
-// The run's messages whose words never change; all are plain.
+// The run's messages whose words never change; all are plain, under the
+// caption of refused input.
 const SFixedMessage kFixedMessages[] = {
-    {EBatchMessage::NoWavefile, "No Wavefile", "error"},
-    {EBatchMessage::NoPrefixOrSuffix, "Input prefix or suffix", "error"},
-    {EBatchMessage::ZeroLength, "Set wave length", "error"},
-    {EBatchMessage::LengthBelowZones, "wave length < (HeadBlank + Fade-in + Fade-out + TailBlank)", "error"},
-    {EBatchMessage::BadFileName, "Bad File Name. Change prefix or suffix", "error"},
+    {EBatchMessage::NoWavefile, IDS_NO_WAVEFILE},
+    {EBatchMessage::NoPrefixOrSuffix, IDS_NO_PREFIX_OR_SUFFIX},
+    {EBatchMessage::ZeroLength, IDS_ZERO_LENGTH},
+    {EBatchMessage::LengthBelowZones, IDS_LENGTH_BELOW_ZONES},
+    {EBatchMessage::BadFileName, IDS_BAD_FILE_NAME},
 };
 
 // Whole milliseconds of sample data, cut towards zero; 0 for a format that
@@ -41,15 +41,16 @@ uint64_t BytesToMs(uint64_t nBytes, uint32_t nAvgBytesPerSec) {
     return nBytes / nAvgBytesPerSec * 1000 + nBytes % nAvgBytesPerSec * 1000 / nAvgBytesPerSec;
 }
 
-const char kFileExists[] = "This file already exists.";
-const char kReplaceQuestion[] = "Replace existing file?";
-
-SBatchMessage FixedMessage(EBatchMessage eId) {
+int FixedTextId(EBatchMessage eId) {
     for (const SFixedMessage& m : kFixedMessages) {
         if (m.eId == eId)
-            return {eId, m.pszText, m.pszCaption, EMsgStyle::Plain};
+            return m.nTextId;
     }
-    return {eId, std::string(), "error", EMsgStyle::Plain};
+    return IDS_NONE;
+}
+
+SBatchMessage FixedMessage(EBatchMessage eId) {
+    return {eId, LoadResString(FixedTextId(eId)), LoadResString(IDS_REFUSED_CAPTION), EMsgStyle::Plain};
 }
 
 // Tells the host that a run holds the thread, for as long as it lasts,
@@ -142,7 +143,7 @@ private:
 
     // The entry's source, trimmed, and its output; false for a blank entry.
     bool PathsOf(int nIndex, std::string& strSource, std::string& strDest) const {
-        strSource = TrimTrailingSpace(m_host.GetEntryText(nIndex));
+        strSource = TrimPathTrailingSpace(m_host.GetEntryText(nIndex));
         if (strSource.empty())
             return false;
         strDest = m_paths.BuildOutputPath(strSource, m_inputs.strPrefix, m_inputs.strSuffix);
@@ -272,8 +273,9 @@ private:
             return EEntryStep::Cut;
         if (m_inputs.bSkipExisting)
             return EEntryStep::Skip;
-        EMsgButton answer = Show({EBatchMessage::ReplaceQuestion, kFileExists, "Warning", EMsgStyle::Question,
-                                  strDest, kReplaceQuestion});
+        EMsgButton answer = Show({EBatchMessage::ReplaceQuestion, LoadResString(IDS_FILE_EXISTS),
+                                  LoadResString(IDS_WARNING_CAPTION), EMsgStyle::Question, strDest,
+                                  LoadResString(IDS_REPLACE_QUESTION)});
         if (answer == EMsgButton::Yes)
             return EEntryStep::Cut;
         m_host.FocusPrefix();
@@ -287,8 +289,9 @@ private:
     }
 
     bool AskToGoOn(const std::string& strSource, const std::string& strError, int nSystemError) {
-        SBatchMessage msg{EBatchMessage::CutFailed, m_host.DescribeFailure(strError, nSystemError), "error",
-                          EMsgStyle::Question, strSource, LoadResString(IDS_CONTINUE)};
+        SBatchMessage msg{EBatchMessage::CutFailed, m_host.DescribeFailure(strError, nSystemError),
+                          LoadResString(IDS_REFUSED_CAPTION), EMsgStyle::Question, strSource,
+                          LoadResString(IDS_CONTINUE)};
         if (Show(msg) == EMsgButton::Yes)
             return true;
         m_host.FocusPrefix();

@@ -1,7 +1,7 @@
 #include "cli/SourceList.h"
 
-#include "paths/Text.h"
 #include "platform/FileIo.h"
+#include "platform/TrailingSpace.h"
 
 #include <cerrno>
 #include <cstring>
@@ -13,7 +13,7 @@
 namespace {
 // "./name" for a bare name, so that every entry names its folder.
 std::string EntryFor(const std::string& strFile) {
-    std::string strEntry = TrimTrailingSpace(strFile);
+    std::string strEntry = TrimPathTrailingSpace(strFile);
     if (!strEntry.empty() && strEntry.find('/') == std::string::npos)
         strEntry = "./" + strEntry;
     return strEntry;
@@ -87,7 +87,7 @@ std::optional<std::string> AddListedFiles(SCliOptions& options) {
     if (names.empty())
         return "the list " + strShown + " names no file";
     for (size_t i = 0; i < names.size(); ++i) {
-        if (TrimTrailingSpace(names[i]).empty())
+        if (TrimPathTrailingSpace(names[i]).empty())
             return "an empty FILE name in the list " + strShown + ", name " + std::to_string(i + 1);
     }
     options.files.insert(options.files.end(), names.begin(), names.end());

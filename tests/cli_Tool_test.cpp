@@ -8,9 +8,11 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
+#include <algorithm>
 #include <csignal>
+#include <cstdlib>
 #include <map>
+#include <memory>
 #include <fcntl.h>
 #include <pty.h>
 #include <sys/stat.h>
@@ -371,14 +373,29 @@ TEST_F(CliToolTest, QuietHelpAndVersion) {
     EXPECT_EQ(version.strOut.rfind("snipwright-cli ", 0), 0u);
 }
 
-// Bytes of the hidden temporary file of an output, -1 while there is none.
-off_t TempFileBytes(const std::string& strFolder, const std::string& strOutput) {
-    for (const std::string& strName : ListFolder(strFolder)) {
-        struct stat st {};
-        if (strName.rfind("." + strOutput + ".", 0) == 0 && ::stat((strFolder + "/" + strName).c_str(), &st) == 0)
-            return st.st_size;
+// Bytes of each new file the tool is writing into strFolder, nameless or
+// under its hidden temporary name. The tool's descriptors tell: a link in
+// /proc names the file, its mode how the file is open.
+std::vector<off_t> SizesBeingWritten(pid_t pid, const std::string& strFolder) {
+    std::vector<off_t> sizes;
+    const std::string strFds = "/proc/" + std::to_string(pid) + "/fd/";
+    std::unique_ptr<char, decltype(&std::free)> pszFolder(::realpath(strFolder.c_str(), nullptr), &std::free);
+    const std::string strInFolder = std::string(pszFolder ? pszFolder.get() : strFolder.c_str()) + "/";
+    for (const std::string& strFd : ListFolder(strFds)) {
+        char szTarget[4096] = {};
+        struct stat stLink {}, st {};
+        if (::readlink((strFds + strFd).c_str(), szTarget, sizeof szTarget - 1) > 0 &&
+            std::string(szTarget).rfind(strInFolder, 0) == 0 && ::lstat((strFds + strFd).c_str(), &stLink) == 0 &&
+            (stLink.st_mode & S_IWUSR) && ::stat((strFds + strFd).c_str(), &st) == 0)
+            sizes.push_back(st.st_size);
     }
-    return -1;
+    return sizes;
+}
+
+// Of the one new file being written; -1 while none is.
+off_t BytesBeingWritten(pid_t pid, const std::string& strFolder) {
+    const std::vector<off_t> sizes = SizesBeingWritten(pid, strFolder);
+    return sizes.empty() ? -1 : sizes.front();
 }
 
 // A source of an hour of 8-bit mono at 1 MHz, sparse: a long cut through the
@@ -403,8 +420,9 @@ TEST_F(CliToolTest, AnInterruptedCutLeavesNoTemporaryFile) {
         ::unlink((dir / "c_a.wav").c_str());
         CToolProcess tool(dir.Path(), {"--prefix", "c_", "--replace", "--length", "3500", "--fade-in", "3000",
                                        "a.wav", "long.wav"});
-        // Caught once the long cut has written its first bytes.
-        while (TempFileBytes(dir.Path(), "c_long.wav") <= 0 && ::waitpid(tool.Pid(), nullptr, WNOHANG) == 0)
+        // Caught once the long cut, after the short one, has written its first bytes.
+        while ((!FileExists(dir / "c_a.wav") || BytesBeingWritten(tool.Pid(), dir.Path()) <= 0) &&
+               ::waitpid(tool.Pid(), nullptr, WNOHANG) == 0)
             ::usleep(1000);
         ASSERT_EQ(::kill(tool.Pid(), nSignal), 0);
         SToolRun r = tool.Wait();
@@ -425,7 +443,7 @@ TEST_F(CliToolTest, AnInterruptEndsTheProgressLine) {
     CToolProcess tool(dir.Path(), {"--prefix", "c_", "--length", "3500", "--fade-in", "3000", "long.wav"}, slave);
     ::close(slave);
     ASSERT_GT(tool.Pid(), 0);
-    while (TempFileBytes(dir.Path(), "c_long.wav") <= 0 && ::waitpid(tool.Pid(), nullptr, WNOHANG) == 0)
+    while (BytesBeingWritten(tool.Pid(), dir.Path()) <= 0 && ::waitpid(tool.Pid(), nullptr, WNOHANG) == 0)
         ::usleep(1000);
     ASSERT_EQ(::kill(tool.Pid(), SIGINT), 0);
     EXPECT_EQ(tool.Wait().nExit, 128 + SIGINT);
@@ -577,12 +595,9 @@ TEST_F(CliToolTest, AnInterruptDuringSeveralCutsLeavesNoTemporaryFile) {
     WriteBytes(dir / "c_long0.wav", kOld);
     CToolProcess tool(dir.Path(), args);
     // Caught once all four cuts have written their first bytes.
-    auto AllUnderWay = [this] {
-        for (const char* pszOutput : {"c_long0.wav", "c_long1.wav", "c_long2.wav", "c_long3.wav"}) {
-            if (TempFileBytes(dir.Path(), pszOutput) <= 0)
-                return false;
-        }
-        return true;
+    auto AllUnderWay = [&] {
+        const std::vector<off_t> sizes = SizesBeingWritten(tool.Pid(), dir.Path());
+        return sizes.size() == 4 && std::all_of(sizes.begin(), sizes.end(), [](off_t n) { return n > 0; });
     };
     while (!AllUnderWay() && ::waitpid(tool.Pid(), nullptr, WNOHANG) == 0)
         ::usleep(1000);
