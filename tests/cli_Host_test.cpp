@@ -6,6 +6,8 @@
 #include "cli/CliHost.h"
 #include "cli/CliOptions.h"
 #include "cli/SourceList.h"
+#include "platform/FileIo.h"
+#include "platform/Interrupt.h"
 #include "settings/CutParams.h"
 #include "support/CutTimesPrint.h"
 #include "support/WavFixture.h"
@@ -13,7 +15,11 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <csignal>
 #include <sstream>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -217,6 +223,62 @@ TEST(CliProgress, TerminalShowsTheRunInOneLine) {
         EXPECT_EQ(strOut.substr(strOut.size() - strEnd.size()), strEnd);
         EXPECT_EQ(err.str(), "");
     }
+}
+
+// The hidden temporary files in strFolder that hold bytes already.
+int TemporaryFilesWritten(const std::string& strFolder) {
+    int nFiles = 0;
+    for (const std::string& strName : ListFolder(strFolder)) {
+        struct stat st {};
+        nFiles += strName[0] == '.' && ::stat((strFolder + "/" + strName).c_str(), &st) == 0 && st.st_size > 0;
+    }
+    return nFiles;
+}
+
+int RefuseUnnamed(int) {
+    errno = EOPNOTSUPP;
+    return -1;
+}
+
+// Where the file system makes no nameless files, each cut under way has its
+// hidden temporary file: an interruption removes all of them, whichever thread
+// writes each, and an older output stays as it was.
+TEST(CliJobs, AnInterruptRemovesTheTemporaryFileOfEveryCutUnderWay) {
+    CTempDir dir;
+    SCliOptions options;
+    options.strPrefix = "c_";
+    options.times = {0, 3500000, 0, 3000000, 0, 0};
+    options.bReplace = true;
+    std::vector<std::string> listing{"c_long0.wav"};
+    for (const char* pszName : {"long0.wav", "long1.wav", "long2.wav", "long3.wav"}) {
+        WriteHourLongSource(dir / pszName);
+        options.files.push_back(dir / pszName);
+        listing.push_back(pszName);
+    }
+    const Bytes kOld{'o', 'l', 'd'};
+    WriteBytes(dir / "c_long0.wav", kOld);
+
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        SFileCalls named = FileCalls();
+        named.openUnnamed = RefuseUnnamed;
+        CScopedFileCalls calls(named);
+        InstallInterruptCleanup();
+        std::istringstream in;
+        std::ostringstream out, err;
+        CCliHost host(options, {in, out, err, false, false});
+        RunBatch(host, 4);
+        ::_exit(0);
+    }
+    ASSERT_GT(pid, 0);
+    while (TemporaryFilesWritten(dir.Path()) < 4 && ::waitpid(pid, nullptr, WNOHANG) == 0)
+        ::usleep(1000);
+    ASSERT_EQ(::kill(pid, SIGTERM), 0);
+    int nStatus = 0;
+    ASSERT_EQ(::waitpid(pid, &nStatus, 0), pid);
+    EXPECT_TRUE(WIFEXITED(nStatus) && WEXITSTATUS(nStatus) == 128 + SIGTERM) << nStatus;
+    EXPECT_EQ(dir.List(), listing);
+    EXPECT_EQ(ReadBytes(dir / "c_long0.wav"), kOld);
 }
 
 }  // namespace

@@ -398,18 +398,6 @@ off_t BytesBeingWritten(pid_t pid, const std::string& strFolder) {
     return sizes.empty() ? -1 : sizes.front();
 }
 
-// A source of an hour of 8-bit mono at 1 MHz, sparse: a long cut through the
-// envelope, caught in the middle.
-void WriteHourLongSource(const std::string& strPath) {
-    const uint32_t nData = 3600u * 1000000u;
-    Bytes head = CRiffBuilder().Chunk("fmt ", FmtBody(1, 1, 1000000, 8)).Build();
-    head.insert(head.end(), {'d', 'a', 't', 'a'});
-    PutLe32(head, nData);
-    PutLe32(head, static_cast<uint32_t>(head.size() - 8 + nData), 4);
-    WriteBytes(strPath, head);
-    ASSERT_EQ(::truncate(strPath.c_str(), static_cast<off_t>(head.size() + nData)), 0);
-}
-
 TEST_F(CliToolTest, AnInterruptedCutLeavesNoTemporaryFile) {
     WriteBytes(dir / "a.wav", MsWav(6000));
     WriteHourLongSource(dir / "long.wav");

@@ -152,6 +152,16 @@ std::vector<std::string> ListFolder(const std::string& strFolder) {
     return names;
 }
 
+void WriteHourLongSource(const std::string& strPath) {
+    const uint32_t nData = 3600u * 1000000u;
+    Bytes head = CRiffBuilder().Chunk("fmt ", FmtBody(1, 1, 1000000, 8)).Build();
+    head.insert(head.end(), {'d', 'a', 't', 'a'});
+    PutLe32(head, nData);
+    PutLe32(head, static_cast<uint32_t>(head.size() - 8 + nData), 4);
+    WriteBytes(strPath, head);
+    ASSERT_EQ(::truncate(strPath.c_str(), static_cast<off_t>(head.size() + nData)), 0);
+}
+
 Bytes MakeWavWithFmt(const Bytes& fmtBody) {
     return CRiffBuilder().Chunk("fmt ", fmtBody).Chunk("data", RampBytes(64)).Build();
 }

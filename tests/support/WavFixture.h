@@ -67,6 +67,10 @@ private:
 // holds together: RIFF size, "fmt " (18 bytes or a longer record), "data" size, pad byte.
 Bytes SamplesOfNewFile(const Bytes& out);
 
+// A source of an hour of 8-bit mono at 1 MHz, sparse: a cut through the
+// envelope that takes long enough to be caught in the middle.
+void WriteHourLongSource(const std::string& strPath);
+
 // A RIFF file with this "fmt " body and a short "data" chunk.
 Bytes MakeWavWithFmt(const Bytes& fmtBody);
 // Overwrites 4 bytes at nOffset with v, little-endian.
