@@ -179,8 +179,9 @@ private:
     // its own source not yet replaced. A stop starts nothing new; the cuts
     // under way finish, and their failures are said too.
     bool CutSideBySide() {
-        const int nEntries = m_host.GetEntryCount();
-        CCutPool pool(m_times, std::min(m_nJobs, nEntries));
+        CCutPool pool(m_times, std::min(m_nJobs, m_host.GetEntryCount()));
+        if (pool.Size() == 0)
+            return CutOneByOne();
         bool bGoOn = true;
         for (int i = 0; bGoOn && i < m_host.GetEntryCount(); ++i) {
             std::string strSource, strDest;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <system_error>
 #include <utility>
 
 // One thread's clipper, and the bytes of its cut under way where the run's
@@ -41,8 +42,13 @@ private:
 CCutPool::CCutPool(const SCutTimes& times, int nThreads) {
     for (int i = 0; i < nThreads; ++i)
         m_workers.push_back(std::make_unique<CWorker>(times));
-    for (auto& pWorker : m_workers)
-        m_threads.emplace_back(&CCutPool::Serve, this, std::ref(*pWorker));
+    try {
+        for (auto& pWorker : m_workers)
+            m_threads.emplace_back(&CCutPool::Serve, this, std::ref(*pWorker));
+    } catch (const std::system_error&) {
+        // The system gives no more threads: the pool works with those it has.
+        m_workers.resize(m_threads.size());
+    }
 }
 
 CCutPool::~CCutPool() {

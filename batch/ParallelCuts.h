@@ -32,13 +32,15 @@ struct SCutOutcome {
 
 class CCutPool {
 public:
-    // nThreads threads, each with a clipper of its own set to the times.
+    // nThreads threads, each with a clipper of its own set to the times; fewer
+    // where the system gives no more (Size says how many).
     CCutPool(const SCutTimes& times, int nThreads);
     // The cuts under way finish first: none is left half-written.
     ~CCutPool();
     CCutPool(const CCutPool&) = delete;
     CCutPool& operator=(const CCutPool&) = delete;
 
+    size_t Size() const { return m_workers.size(); }
     bool HasRoom() const { return m_nUnderWay < m_workers.size(); }
     size_t UnderWay() const { return m_nUnderWay; }
     // Only while HasRoom().

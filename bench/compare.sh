@@ -19,6 +19,8 @@ slow_runs=$(( runs / 3 > 3 ? runs / 3 : 3 ))
 
 # install_missing PACKAGE...
 . "$top/tools/install_missing.sh"
+# make_wav FILE SECONDS
+. "$top/bench/make_wav.sh"
 
 build_cli() {
   if [ -n "${SNIPWRIGHT_CLI:-}" ]; then
@@ -36,22 +38,6 @@ make_work_dir() {
   [ -d "$base" ] && [ -w "$base" ] || base=${TMPDIR:-/tmp}
   work=$(mktemp -d "$base/snipwright-compare.XXXXXX")
   trap 'rm -rf "$work"' EXIT
-}
-
-# shellcheck disable=SC2059 # the escapes are made first, then printed
-le16() { printf "$(printf '\\x%02x\\x%02x' $(( $1 & 255 )) $(( ($1 >> 8) & 255 )))"; }
-le32() { le16 $(( $1 & 65535 )); le16 $(( ($1 >> 16) & 65535 )); }
-
-# make_wav FILE SECONDS: 16-bit stereo 44100 Hz of random samples, so that a
-# shift by any number of samples shows in the comparison.
-make_wav() {
-  local n=$(( $2 * 176400 ))
-  {
-    printf RIFF; le32 $(( 36 + n )); printf 'WAVEfmt '; le32 16
-    le16 1; le16 2; le32 44100; le32 176400; le16 4; le16 16
-    printf data; le32 "$n"
-    head -c "$n" /dev/urandom
-  } >"$1"
 }
 
 # data_chunk FILE: offset and size of the "data" body, walking the chunks.

@@ -50,8 +50,9 @@ sigset_t InterruptSignals() {
 }
 
 // No thread that comes later may make a temporary file; the steps under way
-// on other threads end first (a hold never waits for anything but a system
-// call), then every registered file is removed.
+// on other threads end first (a hold waits for nothing but its system calls
+// and the slots' lock, which only holds take), then every registered file is
+// removed.
 void RemoveTempsUnderWay() {
     g_bEnding.store(true);
     while (g_nHolds.load() != 0) {

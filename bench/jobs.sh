@@ -1,0 +1,121 @@
+#!/usr/bin/env bash
+# snipwright-cli with --jobs: eight files cut at the same time against one
+# after another, on a disk and in memory.
+#
+#   bench/jobs.sh [RUNS]
+#
+# Two batches, each cut by -j 1 and by -j 8 in the same hyperfine run:
+# - on a disk: 2000 sources of 10 s, 16-bit stereo 44100 Hz, in a folder under
+#   build/ (the disk the source tree lies on; JOBS_DISK_DIR=FOLDER for another),
+#   each cut from 1 s for 5 s. Every new file is flushed before it takes its
+#   name, so the flushes decide; side by side they overlap.
+# - in memory: 20 sources of 3 minutes in /dev/shm, each cut from 10 s for 2:30
+#   with a 1 s head blank, a 2 s fade-in, a 4 s fade-out and a 1 s tail blank:
+#   the copying decides, and with it the memory's bandwidth.
+# BASELINE_REV=REVISION builds that revision's snipwright-cli as well and times
+# it beside -j 1 (the tool before --jobs, say). RUNS (default 5) runs of the
+# disk batch, three times as many of the memory batch. Prints the medians and
+# the ratios, and checks that every output of -j 8 (and of the baseline) equals
+# that of -j 1. Writes about 9 GB to the disk; takes a few minutes.
+# SNIPWRIGHT_CLI=path uses that binary instead of building build/bench.
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+runs=${1:-5}
+
+# install_missing PACKAGE...
+. "$top/tools/install_missing.sh"
+# make_wav FILE SECONDS
+. "$top/bench/make_wav.sh"
+
+build_cli() {
+  if [ -n "${SNIPWRIGHT_CLI:-}" ]; then
+    cli=$(realpath "$SNIPWRIGHT_CLI")
+  else
+    cmake -S "$top" -B "$top/build/bench" -DCMAKE_BUILD_TYPE=Release -DSNIP_TESTS=OFF >/dev/null
+    cmake --build "$top/build/bench" -j "$(nproc)" --target snipwright-cli >/dev/null
+    cli=$top/build/bench/cli/snipwright-cli
+  fi
+  baseline=
+  [ -n "${BASELINE_REV:-}" ] || return 0
+  local src=$top/build/bench-baseline/src
+  rm -rf "$src" && mkdir -p "$src"
+  git -C "$top" archive "$BASELINE_REV" | tar -x -C "$src"
+  cmake -S "$src" -B "$top/build/bench-baseline/build" -DCMAKE_BUILD_TYPE=Release -DSNIP_TESTS=OFF \
+    -DSNIP_BENCH=OFF -DSNIP_GUI=OFF >/dev/null
+  cmake --build "$top/build/bench-baseline/build" -j "$(nproc)" --target snipwright-cli >/dev/null
+  baseline=$top/build/bench-baseline/build/cli/snipwright-cli
+}
+
+make_work_dirs() {
+  disk=$(mktemp -d "${JOBS_DISK_DIR:-$top/build}/snipwright-jobs.XXXXXX")
+  memory=$(mktemp -d /dev/shm/snipwright-jobs.XXXXXX)
+  trap 'rm -rf "$disk" "$memory"' EXIT
+}
+
+# make_sources FOLDER COUNT SECONDS: copies of one random source.
+make_sources() {
+  local i
+  make_wav "$1/src_0000.wav" "$3"
+  for (( i = 1; i < $2; i++ )); do
+    cp "$1/src_0000.wav" "$(printf '%s/src_%04d.wav' "$1" "$i")"
+  done
+}
+
+# time_batch CSV RUNS FOLDER CUT-OPTIONS...: -j 1, -j 8 and the baseline on
+# the folder's sources, each into outputs of its own prefix.
+time_batch() {
+  local csv=$1 n=$2 folder=$3; shift 3
+  local cut
+  cut=$(printf '%q ' -q --replace "$@")
+  local args=(--command-name "one at a time (-j 1)" "$cli $cut --prefix a_ -j 1 $folder/src_*.wav"
+              --command-name "eight at a time (-j 8)" "$cli $cut --prefix b_ -j 8 $folder/src_*.wav")
+  [ -z "$baseline" ] || args+=(--command-name "before --jobs" "$baseline $cut --prefix t_ $folder/src_*.wav")
+  hyperfine --shell=bash --style=none --warmup 1 --runs "$n" --export-csv "$csv" "${args[@]}" >/dev/null
+}
+
+# check_outputs FOLDER: the outputs of -j 8 and of the baseline equal -j 1's.
+check_outputs() {
+  local f name prefix bad=0
+  for f in "$1"/a_src_*.wav; do
+    name=${f##*/a_}
+    for prefix in b_ ${baseline:+t_}; do
+      cmp -s "$f" "$1/$prefix$name" || { echo "  $prefix$name differs from a_$name"; bad=1; }
+    done
+  done
+  return $bad
+}
+
+# print_rows JOB CSV: median and ratio to -j 1 of each command.
+print_rows() {
+  awk -F, -v job="$1" 'NR == 1 { next }
+    { name[NR] = $1; median[NR] = $4; if ($1 ~ /-j 1/) base = $4 }
+    END { for (i = 2; i <= NR; i++)
+            printf "| %s | %s | %.3f s | %.2f |\n", job, name[i], median[i], median[i] / base }' "$2"
+}
+
+main() {
+  install_missing hyperfine
+  build_cli
+  make_work_dirs
+  echo "jobs: sources in $disk and $memory" >&2
+  make_sources "$disk" 2000 10
+  make_sources "$memory" 20 180
+
+  echo "jobs: 2000 files of 10 s on $(findmnt -n -o FSTYPE -T "$disk"), $runs runs" >&2
+  time_batch "$disk/times.csv" "$runs" "$disk" --from 1 --length 5
+  echo "jobs: 20 files of 3 min in /dev/shm, $(( runs * 3 )) runs" >&2
+  time_batch "$memory/times.csv" $(( runs * 3 )) "$memory" --from 10 --length 2:30 --head-blank 1 \
+    --fade-in 2 --fade-out 4 --tail-blank 1
+
+  local ok=0
+  check_outputs "$disk" && check_outputs "$memory" || ok=1
+  [ $ok = 0 ] && echo "Outputs agree: -j 8${baseline:+ and the baseline} wrote the files -j 1 wrote, byte for byte."
+  echo
+  echo "| Job | Command | Median | Time / -j 1 |"
+  echo "|---|---|---:|---:|"
+  print_rows "2000 files of 10 s, $(findmnt -n -o FSTYPE -T "$disk")" "$disk/times.csv"
+  print_rows "20 files of 3 min, /dev/shm" "$memory/times.csv"
+  return $ok
+}
+
+main "$@"
