@@ -4,7 +4,7 @@
 #
 #   bench/jobs.sh [RUNS]
 #
-# Two batches, each cut by -j 1 and by -j 8 in the same hyperfine run:
+# Two batches, each cut by -j 1 and by -j 8 in turns of the same run:
 # - on a disk: 2000 sources of 10 s, 16-bit stereo 44100 Hz, in a folder under
 #   build/ (the disk the source tree lies on; JOBS_DISK_DIR=FOLDER for another),
 #   each cut from 1 s for 5 s. Every new file is flushed before it takes its
@@ -13,17 +13,16 @@
 #   with a 1 s head blank, a 2 s fade-in, a 4 s fade-out and a 1 s tail blank:
 #   the copying decides, and with it the memory's bandwidth.
 # BASELINE_REV=REVISION builds that revision's snipwright-cli as well and times
-# it beside -j 1 (the tool before --jobs, say). RUNS (default 5) runs of the
-# disk batch, three times as many of the memory batch. Prints the medians and
-# the ratios, and checks that every output of -j 8 (and of the baseline) equals
-# that of -j 1. Writes about 9 GB to the disk; takes a few minutes.
+# it beside -j 1 (the tool before --jobs, say). RUNS (default 5) rounds of the
+# disk batch, three times as many of the memory batch, the commands taking
+# turns within each. Prints the medians and the ratios, and checks that every
+# output of -j 8 (and of the baseline) equals that of -j 1. Writes about 9 GB
+# to the disk; takes a few minutes.
 # SNIPWRIGHT_CLI=path uses that binary instead of building build/bench.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 runs=${1:-5}
 
-# install_missing PACKAGE...
-. "$top/tools/install_missing.sh"
 # make_wav FILE SECONDS
 . "$top/bench/make_wav.sh"
 
@@ -61,16 +60,29 @@ make_sources() {
   done
 }
 
-# time_batch CSV RUNS FOLDER CUT-OPTIONS...: -j 1, -j 8 and the baseline on
-# the folder's sources, each into outputs of its own prefix.
+# time_batch JOB RUNS FOLDER CUT-OPTIONS...: RUNS rounds (after one not
+# counted), each running -j 1, -j 8 and the baseline once on the folder's
+# sources, each into outputs of its own prefix, so that a busy moment of the
+# machine or of the disk falls on all of them alike. Appends one line per
+# run to $times: the job's and the command's numbers, their names, the seconds.
 time_batch() {
-  local csv=$1 n=$2 folder=$3; shift 3
-  local cut
-  cut=$(printf '%q ' -q --replace "$@")
-  local args=(--command-name "one at a time (-j 1)" "$cli $cut --prefix a_ -j 1 $folder/src_*.wav"
-              --command-name "eight at a time (-j 8)" "$cli $cut --prefix b_ -j 8 $folder/src_*.wav")
-  [ -z "$baseline" ] || args+=(--command-name "before --jobs" "$baseline $cut --prefix t_ $folder/src_*.wav")
-  hyperfine --shell=bash --style=none --warmup 1 --runs "$n" --export-csv "$csv" "${args[@]}" >/dev/null
+  local job=$1 n=$2 folder=$3; shift 3
+  local names=("one at a time (-j 1)" "eight at a time (-j 8)")
+  local cmds=("$cli -j 1 --prefix a_" "$cli -j 8 --prefix b_")
+  if [ -n "$baseline" ]; then
+    names+=("before --jobs")
+    cmds+=("$baseline --prefix t_")
+  fi
+  local round i seconds TIMEFORMAT=%R
+  for (( round = 0; round <= n; round++ )); do
+    for i in "${!cmds[@]}"; do
+      # shellcheck disable=SC2086 # the command's words, and the sources' glob
+      seconds=$( { time ${cmds[$i]} -q --replace "$@" "$folder"/src_*.wav >/dev/null; } 2>&1 )
+      [ "$round" -eq 0 ] ||
+        printf '%s\t%s\t%s\t%s\t%s\n' "$jobs_timed" "$i" "$job" "${names[$i]}" "$seconds" >>"$times"
+    done
+  done
+  jobs_timed=$(( jobs_timed + 1 ))
 }
 
 # check_outputs FOLDER: the outputs of -j 8 and of the baseline equal -j 1's.
@@ -85,36 +97,48 @@ check_outputs() {
   return $bad
 }
 
-# print_rows JOB CSV: median and ratio to -j 1 of each command.
+# print_rows: the median of each job's commands, the fastest and slowest run,
+# and the median's ratio to -j 1's.
 print_rows() {
-  awk -F, -v job="$1" 'NR == 1 { next }
-    { name[NR] = $1; median[NR] = $4; if ($1 ~ /-j 1/) base = $4 }
-    END { for (i = 2; i <= NR; i++)
-            printf "| %s | %s | %.3f s | %.2f |\n", job, name[i], median[i], median[i] / base }' "$2"
+  sort -t "$(printf '\t')" -k1,1n -k2,2n -k5,5n "$times" | awk -F '\t' '
+    { key = $3 "\t" $4; if (!(key in n)) order[++keys] = key; t[key, ++n[key]] = $5 }
+    END {
+      for (k = 1; k <= keys; k++) {
+        key = order[k]; c = n[key]
+        median[key] = c % 2 ? t[key, (c + 1) / 2] : (t[key, c / 2] + t[key, c / 2 + 1]) / 2
+        split(key, part, "\t"); if (part[2] ~ /-j 1/) base[part[1]] = median[key]
+      }
+      for (k = 1; k <= keys; k++) {
+        key = order[k]; split(key, part, "\t")
+        printf "| %s | %s | %.3f s | %.3f to %.3f s | %.2f |\n", part[1], part[2], median[key],
+               t[key, 1], t[key, n[key]], median[key] / base[part[1]]
+      }
+    }'
 }
 
 main() {
-  install_missing hyperfine
   build_cli
   make_work_dirs
+  times=$memory/times.tsv
+  jobs_timed=0
+  : >"$times"
   echo "jobs: sources in $disk and $memory" >&2
   make_sources "$disk" 2000 10
   make_sources "$memory" 20 180
 
   echo "jobs: 2000 files of 10 s on $(findmnt -n -o FSTYPE -T "$disk"), $runs runs" >&2
-  time_batch "$disk/times.csv" "$runs" "$disk" --from 1 --length 5
+  time_batch "2000 files of 10 s, $(findmnt -n -o FSTYPE -T "$disk")" "$runs" "$disk" --from 1 --length 5
   echo "jobs: 20 files of 3 min in /dev/shm, $(( runs * 3 )) runs" >&2
-  time_batch "$memory/times.csv" $(( runs * 3 )) "$memory" --from 10 --length 2:30 --head-blank 1 \
-    --fade-in 2 --fade-out 4 --tail-blank 1
+  time_batch "20 files of 3 min, /dev/shm" $(( runs * 3 )) "$memory" --from 10 --length 2:30 \
+    --head-blank 1 --fade-in 2 --fade-out 4 --tail-blank 1
 
   local ok=0
   check_outputs "$disk" && check_outputs "$memory" || ok=1
   [ $ok = 0 ] && echo "Outputs agree: -j 8${baseline:+ and the baseline} wrote the files -j 1 wrote, byte for byte."
   echo
-  echo "| Job | Command | Median | Time / -j 1 |"
-  echo "|---|---|---:|---:|"
-  print_rows "2000 files of 10 s, $(findmnt -n -o FSTYPE -T "$disk")" "$disk/times.csv"
-  print_rows "20 files of 3 min, /dev/shm" "$memory/times.csv"
+  echo "| Job | Command | Median | Runs | Time / -j 1 |"
+  echo "|---|---|---:|---:|---:|"
+  print_rows
   return $ok
 }
 

@@ -18,28 +18,9 @@ std::string EntryFor(const std::string& strFile) {
         strEntry = "./" + strEntry;
     return strEntry;
 }
-}  // namespace
 
-std::vector<std::string> MakeSourceList(const std::vector<std::string>& files) {
-    // What the entries kept so far say and name: a shell's glob of thousands
-    // of files is looked up once per file, not compared with every entry.
-    std::set<std::string> entriesKept;
-    std::set<std::pair<dev_t, ino_t>> filesKept;
-    std::vector<std::string> list;
-    for (const std::string& strFile : files) {
-        std::string strEntry = EntryFor(strFile);
-        if (entriesKept.count(strEntry))
-            continue;
-        if (const std::optional<SFileId> file = FileIdOf(strEntry)) {
-            if (!filesKept.insert({file->dev, file->ino}).second)
-                continue;
-        }
-        entriesKept.insert(strEntry);
-        list.push_back(std::move(strEntry));
-    }
-    return list;
-}
-
+// The names a list holds, each ended by cSeparator (the last one may end with
+// the list instead), in order.
 std::vector<std::string> SplitFileList(const std::string& strList, char cSeparator) {
     std::vector<std::string> names;
     for (size_t begin = 0; begin < strList.size();) {
@@ -52,6 +33,8 @@ std::vector<std::string> SplitFileList(const std::string& strList, char cSeparat
     return names;
 }
 
+// The whole of a list file ("-" for standard input), which may be a pipe.
+// False with the system's error code when it cannot be read.
 bool ReadFileList(const std::string& strName, std::string& strList, int& nError) {
     const bool bStandardInput = strName == "-";
     const int fd = bStandardInput ? STDIN_FILENO : ::open(strName.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
@@ -74,6 +57,28 @@ bool ReadFileList(const std::string& strName, std::string& strList, int& nError)
     if (!bStandardInput)
         ::close(fd);
     return nError == 0;
+}
+
+}  // namespace
+
+std::vector<std::string> MakeSourceList(const std::vector<std::string>& files) {
+    // What the entries kept so far say and name: a shell's glob of thousands
+    // of files is looked up once per file, not compared with every entry.
+    std::set<std::string> entriesKept;
+    std::set<std::pair<dev_t, ino_t>> filesKept;
+    std::vector<std::string> list;
+    for (const std::string& strFile : files) {
+        std::string strEntry = EntryFor(strFile);
+        if (entriesKept.count(strEntry))
+            continue;
+        if (const std::optional<SFileId> file = FileIdOf(strEntry)) {
+            if (!filesKept.insert({file->dev, file->ino}).second)
+                continue;
+        }
+        entriesKept.insert(strEntry);
+        list.push_back(std::move(strEntry));
+    }
+    return list;
 }
 
 std::optional<std::string> AddListedFiles(SCliOptions& options) {

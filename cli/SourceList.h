@@ -1,5 +1,5 @@
 #pragma once
-// The files of the command line as the run's source list.
+// The files of the command line, and of a list, as the run's source list.
 
 #include "cli/CliOptions.h"
 
@@ -12,14 +12,6 @@
 // link to it), is dropped after its first entry. A name that leads to no file
 // is kept, once, for the cut to report.
 std::vector<std::string> MakeSourceList(const std::vector<std::string>& files);
-
-// The names a list holds, each ended by cSeparator (the last one may end with
-// the list instead), in order.
-std::vector<std::string> SplitFileList(const std::string& strList, char cSeparator);
-
-// The whole of a list file ("-" for standard input), which may be a pipe.
-// False with the system's error code when it cannot be read.
-bool ReadFileList(const std::string& strName, std::string& strList, int& nError);
 
 // Adds the FILEs that options.filesFrom lists to options.files, after those
 // of the command line. The reason when the list cannot be read, names no file
