@@ -4,6 +4,7 @@
 #include "cli/CliHost.h"
 #include "cli/CliOptions.h"
 #include "platform/Interrupt.h"
+#include "res/Project.h"
 
 #include <iostream>
 #include <unistd.h>

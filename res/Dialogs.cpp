@@ -1,5 +1,7 @@
 #include "res/Dialogs.h"
 
+#include "res/Project.h"
+
 #include <iterator>
 
 namespace {
@@ -95,11 +97,11 @@ const SDlgControl kReadmeControls[] = {
 const SDlgControl kAboutControls[] = {
     {IDC_OK, ECtlKind::DefPushButton, "OK", 168, 60, 50, 14, kButton},
     {IDC_NONE, ECtlKind::Icon, "128", 7, 13, 21, 20, 0},
-    {IDC_NONE, ECtlKind::Text, "My Snipwright  Ver 1.12", 42, 7, 128, 8, TXT_LEFT | TXT_NOPREFIX},
+    {IDC_NONE, ECtlKind::Text, "My Snipwright  Ver " SNIP_VERSION_SHORT, 42, 7, 128, 8, TXT_LEFT | TXT_NOPREFIX},
     {IDC_NONE, ECtlKind::Text, "ﾌﾘｰｳｴｱ", 184, 7, 34, 8, TXT_CENTER},
     {IDC_NONE, ECtlKind::Text, "Copyright (C) 2026 the Snipwright authors", 40, 25, 178, 8, TXT_LEFT},
-    {IDC_NONE, ECtlKind::Text, "e-mail: snipwright@users.invalid", 48, 37, 150, 8, TXT_RIGHT},
-    {IDC_NONE, ECtlKind::Text, "https://snipwright.invalid/", 7, 47, 191, 8, TXT_RIGHT},
+    {IDC_NONE, ECtlKind::Text, "e-mail: " SNIP_CONTACT, 48, 37, 150, 8, TXT_RIGHT},
+    {IDC_NONE, ECtlKind::Text, SNIP_HOMEPAGE, 7, 47, 191, 8, TXT_RIGHT},
 };
 
 constexpr uint32_t kSmallDialog = DLG_CAPTION | DLG_SYSMENU | DLG_MODALFRAME;
