@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Which window platform the program asks Qt for. On a Wayland session a
 // program cannot place its own windows, and this program reopens its windows

@@ -1,5 +1,5 @@
-#pragma once
 // SPDX-License-Identifier: MIT
+#pragma once
 // What the window's command line asks for before any window exists: --help
 // and --version are answered on standard output, with no display needed.
 // Every other argument is Qt's (-platform, -display, ...) and goes on to it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window's run against snipwright-cli's on the same batch: 20 sources of
 // 3 minutes, 16-bit stereo 44100 Hz, in /dev/shm. The window runs offscreen;
 // the benchmark presses Start and its message boxes are answered by a script.

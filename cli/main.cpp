@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // snipwright-cli: the batch run of the window, driven from a shell.
 
 #include "batch/BatchRun.h"

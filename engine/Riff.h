@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // RIFF chunks: finding them in a source, writing them to a new file.
 

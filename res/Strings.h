@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The program's string table: texts addressed by number, shared by every
 // front end.

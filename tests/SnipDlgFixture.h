@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The main window offscreen with its modal things answered by a script, a
 // program folder holding settings of the test's choosing, and a look at what

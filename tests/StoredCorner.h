@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Where a program folder's settings file has a window: read back as the
 // program reads it, but onto a desktop far larger than any stored place, so

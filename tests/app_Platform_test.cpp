@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window platform the program asks for: X11 under Wayland unless the
 // user chose, so that windows can be put back where they were.
 #include "app/Platform.h"

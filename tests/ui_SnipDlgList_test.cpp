@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The source list in the window: the open dialog, drops from a file manager,
 // remove, double-click and clear.
 #include "SnipDlgFixture.h"

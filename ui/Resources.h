@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The pictures of res/, compiled into the program: icons and bitmaps by
 // number. A picture that is missing gives a null icon or pixmap.
