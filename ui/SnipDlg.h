@@ -30,6 +30,7 @@ class CReadmeDlg;
 class QContextMenuEvent;
 class QLabel;
 class QListWidget;
+class QListWidgetItem;
 class QMenu;
 
 // What one exchange between the controls and the members does.
@@ -37,6 +38,9 @@ struct CDataExchange {
     bool m_bSaveAndValidate = false;  // controls to members; else members to controls
     bool m_bFailed = false;
 };
+
+// The path an entry of the source list stands for, byte for byte.
+std::string EntryPath(const QListWidgetItem& item);
 
 class CSnipDlg : public CModelessDlg, public CBatchHost {
     Q_OBJECT
@@ -90,6 +94,8 @@ public:
     // Adds paths by the open dialog's rule (SnipDlgList.cpp): trimmed, each
     // one's folder remembered, none listed twice.
     void AddSourceFiles(const QStringList& files);
+    // Names the files a dialog or a drop chose that the list cannot carry.
+    void TellFilesLeftOut(const QStringList& files);
     // The time controls (SnipDlgTimes.cpp).
     std::string FormatTimeText(int32_t bNoMinutes, int32_t nMin, int32_t nSec, int32_t nMs) const;
     void LoadTimeControls(const CutParamBlock& params);

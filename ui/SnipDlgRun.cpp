@@ -36,7 +36,7 @@ int CSnipDlg::GetEntryCount() const { return m_lbSource ? m_lbSource->count() : 
 
 std::string CSnipDlg::GetEntryText(int nIndex) const {
     const QListWidgetItem* pItem = m_lbSource ? m_lbSource->item(nIndex) : nullptr;
-    return pItem ? pItem->text().toStdString() : std::string();
+    return pItem ? EntryPath(*pItem) : std::string();
 }
 
 EMsgButton CSnipDlg::ShowMessage(const SBatchMessage& msg) {
