@@ -17,6 +17,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "batch/BatchHost.h"
 #include "res/Dialogs.h"
@@ -79,6 +80,7 @@ public:
     std::string GetEntryText(int nIndex) const override;
     EMsgButton ShowMessage(const SBatchMessage& msg) override;
     void FocusPrefix() override;
+    void NoteShortSegment(const SShortSegment& note) override;
     void BeginRun() override;
     void EndRun() override;
     // CProgressTarget (SnipDlgProgress.cpp).
@@ -207,6 +209,8 @@ private:
     QMenu* m_pSysMenu = nullptr;
     // The run's hold on input and closing, from BeginRun to EndRun.
     CRunGuard m_runGuard;
+    // The run's new files that came out shorter than the length, by name.
+    std::vector<std::string> m_shorterOutputs;
     // The bar's columns as last painted (BarFill; below -1 before the first paint).
     int m_nBarShown = -2;
     QLabel* m_pProgressLabel = nullptr;  // label IDC_PROGRESS_LABEL, looked up once
