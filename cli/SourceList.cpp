@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "cli/SourceList.h"
 
-#include "paths/Text.h"
 #include "platform/FileIo.h"
+#include "platform/TrailingSpace.h"
 
 #include <set>
 #include <utility>
@@ -10,7 +10,7 @@
 namespace {
 // "./name" for a bare name, so that every entry names its folder.
 std::string EntryFor(const std::string& strFile) {
-    std::string strEntry = TrimTrailingSpace(strFile);
+    std::string strEntry = TrimPathTrailingSpace(strFile);
     if (!strEntry.empty() && strEntry.find('/') == std::string::npos)
         strEntry = "./" + strEntry;
     return strEntry;
