@@ -11,7 +11,8 @@
 namespace {
 
 constexpr uint32_t kProvisionalDataSize = 307200;
-constexpr uint64_t kMaxRiffSize = UINT32_MAX;
+// The RF64 form's 64-bit sizes, the ds64 chunk included.
+constexpr uint64_t kMaxRf64RiffSize = UINT64_MAX - kDs64ChunkBytes;
 constexpr int kTransferBlock = 1024;
 // Runs of the middle shorter than this are not worth a system call of their own.
 constexpr uint64_t kMinKernelCopy = 256 * 1024;
@@ -20,9 +21,13 @@ constexpr uint64_t kFormTypeSize = 4;
 
 // Writers that cannot seek back to fill in a size (a pipe, a recorder that
 // stopped unexpectedly) leave 0xFFFFFFFF there, or 0 in the RIFF header: the
-// chunk then runs to the end of the file, beyond 4 GiB too.
+// chunk then runs to the end of the file, beyond 4 GiB too. A size from the
+// ds64 chunk is always a count.
 constexpr uint64_t kStreamedSize = UINT32_MAX;
-bool IsStreamedRiffSize(uint64_t nSize) { return nSize == 0 || nSize == kStreamedSize; }
+bool IsStreamedRiffSize(const SChunk& riff) {
+    return !riff.bLongSize && (riff.cksize == 0 || riff.cksize == kStreamedSize);
+}
+bool IsStreamedDataSize(const SChunk& data) { return !data.bLongSize && data.cksize == kStreamedSize; }
 
 // Whole samples only: 1024 bytes, or 1023 for 3-byte samples.
 int TransferBlockSize(ESampleType type) {
@@ -272,7 +277,8 @@ int CWaveClipper::ClipFile() {
         return nResult;
     m_plan = MakeClipPlan(m_times, src.fmt.rec);
     m_extent = {src.nAudioBytes, m_plan.dwStart, m_plan.dwEnd, src.fmt.rec.nAvgBytesPerSec};
-    if (OutputRiffSize(src) > kMaxRiffSize)
+    const uint64_t nRiffSize = OutputRiffSize(src);
+    if (nRiffSize > kMaxRf64RiffSize)
         return Fail(EClipError::TooLarge);
     if (m_strDest.size() > kMaxPathBytes)
         return Fail(EClipError::PathTooLong);
@@ -281,7 +287,10 @@ int CWaveClipper::ClipFile() {
     if (!dst.Create(m_strDest))
         return Fail(EClipError::Create, dst.Error());
     SChunk riff, data;
-    if (!WriteHeader(dst, OutputFmtBody(src.fmtBody, src.fmt.rec), riff, data))
+    // A file whose sizes fit in 32 bits keeps the RIFF form; only a larger one
+    // needs the RF64 form, which fewer programs read.
+    const bool bRf64 = nRiffSize > kMaxRiffSize;
+    if (!WriteHeader(dst, OutputFmtBody(src.fmtBody, src.fmt.rec), bRf64, src.fmt.rec.nBlockAlign, riff, data))
         return Fail(EClipError::Write, dst.Error());
     if (int nResult = Stream(src, dst))
         return nResult;
@@ -298,7 +307,7 @@ int CWaveClipper::OpenSource(SSource& src) {
     SChunk riff, fmt, data;
     if (!in.SeekStart() || !in.DescendRiff(MakeFourCC("WAVE"), riff))
         return Fail(EClipError::NotWave, in.Error());
-    if (IsStreamedRiffSize(riff.cksize))
+    if (IsStreamedRiffSize(riff))
         riff.cksize = kFormTypeSize + in.Remaining();
     if (!in.DescendChunk(MakeFourCC("fmt "), riff, fmt))
         return Fail(EClipError::NoFmt, in.Error());
@@ -317,7 +326,7 @@ int CWaveClipper::OpenSource(SSource& src) {
     if (src.fmt.type == ESampleType::Unsupported)
         return Fail(EClipError::Unsupported);
     const uint64_t nInFile = in.Remaining();
-    const uint64_t nData = data.cksize == kStreamedSize ? nInFile : std::min(data.cksize, nInFile);
+    const uint64_t nData = IsStreamedDataSize(data) ? nInFile : std::min(data.cksize, nInFile);
     src.nAudioBytes = nData - nData % src.fmt.rec.nBlockAlign;  // a supported format's alignment is not 0
     return 0;
 }
@@ -334,10 +343,11 @@ uint64_t CWaveClipper::OutputRiffSize(const SSource& src) const {
     return 4 + 8 + Padded(nFmt) + 8 + Padded(nSamples);
 }
 
-bool CWaveClipper::WriteHeader(CRiffWriter& dst, const std::vector<uint8_t>& fmtBody, SChunk& riff,
-                               SChunk& data) {
+bool CWaveClipper::WriteHeader(CRiffWriter& dst, const std::vector<uint8_t>& fmtBody, bool bRf64,
+                               uint16_t nBlockAlign, SChunk& riff, SChunk& data) {
     SChunk fmt;
-    return dst.CreateRiff(MakeFourCC("WAVE"), riff) &&
+    const uint32_t fccWave = MakeFourCC("WAVE");
+    return (bRf64 ? dst.CreateRf64(fccWave, nBlockAlign, riff) : dst.CreateRiff(fccWave, riff)) &&
            dst.CreateChunk(MakeFourCC("fmt "), static_cast<uint32_t>(fmtBody.size()), fmt) &&
            dst.Write(fmtBody.data(), fmtBody.size()) && dst.Ascend(fmt) &&
            dst.CreateChunk(MakeFourCC("data"), kProvisionalDataSize, data);

@@ -58,7 +58,8 @@ private:
     int ClipFile();
     int OpenSource(SSource& src);
     uint64_t OutputRiffSize(const SSource& src) const;
-    static bool WriteHeader(CRiffWriter& dst, const std::vector<uint8_t>& fmtBody, SChunk& riff, SChunk& data);
+    static bool WriteHeader(CRiffWriter& dst, const std::vector<uint8_t>& fmtBody, bool bRf64,
+                            uint16_t nBlockAlign, SChunk& riff, SChunk& data);
     int Stream(SSource& src, CRiffWriter& dst);
     uint64_t SegmentBytes(const SSource& src) const;
     int Fail(EClipError eError, int nSystemError = 0);
