@@ -1,6 +1,8 @@
 #pragma once
 // The clipper's failures and the texts the user sees for them.
 
+#include <string>
+
 enum class EClipError {
     None,              // no failure yet
     LengthBelowZones,  // the times: the four zones are longer than the length
@@ -15,7 +17,8 @@ enum class EClipError {
     Create,            // the destination cannot be created
     Write,             // writing the destination failed
     Read,              // reading the sample data failed
+    Stopped,           // the host stopped the cut (no message: the user asked)
 };
 
-// The message for a failure; empty for None.
-const char* ClipErrorText(EClipError eError);
+// The message for a failure; empty for None and Stopped.
+std::string ClipErrorText(EClipError eError);

@@ -4,6 +4,7 @@
 #include "engine/ProgressTarget.h"
 #include "engine/WaveClipper.h"
 #include "platform/FileIo.h"
+#include "res/Strings.h"
 #include "support/WavFixture.h"
 
 #include <gtest/gtest.h>
@@ -44,6 +45,13 @@ TEST_F(CutTest, HalfOfATenSecondStereoFileIsCopiedUnchanged) {
     EXPECT_EQ(GetLe16(out, 36), 0);  // cbSize of a 16-byte source
     EXPECT_TRUE(std::equal(out.begin() + 46, out.end(), data.begin()));
     EXPECT_EQ(dir.List(), (std::vector<std::string>{"out.wav", "src.wav"}));
+}
+
+TEST_F(CutTest, ASourceWhoseNameEndsInASpaceIsCut) {
+    const Bytes data = RampBytes(16000);
+    const std::string src = Src(MakeWav(1, 8000, 16, data), "trail.wav ");
+    ASSERT_EQ(CutFile(clip, {0, 1000, 0, 0, 0, 0}, src, dir / "out.wav"), 0);
+    EXPECT_EQ(SamplesOfNewFile(ReadBytes(dir / "out.wav")), data);
 }
 
 TEST_F(CutTest, AStartPastTheDataGivesAnEmptyFile) {
@@ -105,29 +113,29 @@ TEST_F(CutTest, TheFormatRecordTravelsWithTheFile) {
     }
 }
 
-// The words the user reads for each failure.
+// Each failure has its own words in the string table.
 TEST(ClipErrorText, EachFailureHasItsOwnWords) {
     const struct {
         EClipError eError;
-        const char* pszText;
+        int nTextId;
     } kTexts[] = {
-        {EClipError::None, ""},
-        {EClipError::LengthBelowZones, "WaveLength < (HeadBlank + Fade-in + Fade-out + TailBlank)"},
-        {EClipError::PathTooLong,
-         "The filename should not be longer than 4096 bytes, including the terminating NULL character."},
-        {EClipError::Open, "Failed to open file."},
-        {EClipError::NotWave, "Not a waveform-audio file."},
-        {EClipError::NoFmt, "Unable to locate 'fmt' chunk."},
-        {EClipError::ReadFmt, "Error reading 'fmt' chunk."},
-        {EClipError::NoData, "Unable to locate 'data' chunk."},
-        {EClipError::Unsupported, "Unsupported wave format."},
-        {EClipError::TooLarge, "The new wave file would exceed 4 GB."},
-        {EClipError::Create, "wavefile create error. bad filename?"},
-        {EClipError::Write, "error of wavefile writing."},
-        {EClipError::Read, "Error of reading wavefile."},
+        {EClipError::None, IDS_NONE},
+        {EClipError::LengthBelowZones, IDS_CLIP_LENGTH_BELOW_ZONES},
+        {EClipError::PathTooLong, IDS_CLIP_PATH_TOO_LONG},
+        {EClipError::Open, IDS_CLIP_OPEN},
+        {EClipError::NotWave, IDS_CLIP_NOT_WAVE},
+        {EClipError::NoFmt, IDS_CLIP_NO_FMT},
+        {EClipError::ReadFmt, IDS_CLIP_READ_FMT},
+        {EClipError::NoData, IDS_CLIP_NO_DATA},
+        {EClipError::Unsupported, IDS_CLIP_UNSUPPORTED},
+        {EClipError::TooLarge, IDS_CLIP_TOO_LARGE},
+        {EClipError::Create, IDS_CLIP_CREATE},
+        {EClipError::Write, IDS_CLIP_WRITE},
+        {EClipError::Read, IDS_CLIP_READ},
+        {EClipError::Stopped, IDS_NONE},
     };
     for (const auto& t : kTexts)
-        EXPECT_STREQ(ClipErrorText(t.eError), t.pszText) << static_cast<int>(t.eError);
+        EXPECT_EQ(ClipErrorText(t.eError), LoadResString(t.nTextId)) << static_cast<int>(t.eError);
 }
 
 TEST_F(CutTest, FailuresNameTheirCause) {
@@ -205,8 +213,7 @@ std::string DeepPath(const CTempDir& dir, size_t nBytes) {
 }
 
 TEST_F(CutTest, PathsHoldUpToTheSystemsLimit) {
-    const std::string kMsg =
-        "The filename should not be longer than 4096 bytes, including the terminating NULL character.";
+    const std::string kMsg = LoadResString(IDS_CLIP_PATH_TOO_LONG);
     const std::string src = Src(MakeWav(1, 8000, 8, RampBytes(100)));
     const std::string strLongest = DeepPath(dir, 4095);
     ASSERT_EQ(strLongest.size(), 4095u);
@@ -238,7 +245,8 @@ TEST_F(CutTest, BlankPathsFailWithoutAMessage) {
     EXPECT_EQ(clip.GetErrorText(), "");
     EXPECT_EQ(CutFile(clip, {0, 10, 0, 0, 0, 0}, "  ", dir / "out.wav"), 1);
     EXPECT_EQ(clip.GetErrorText(), "");
-    // Trailing blanks of a path are not part of it.
+    // Trailing blanks are not part of a source's path that names no file,
+    // nor of the new file's.
     EXPECT_EQ(CutFile(clip, {0, 10, 0, 0, 0, 0}, src + "  ", dir / "out.wav \n"), 0);
     EXPECT_TRUE(FileExists(dir / "out.wav"));
 }
@@ -423,6 +431,109 @@ TEST_F(CutTest, TheMiddleIsTheSameHoweverItIsCopied) {
         EXPECT_EQ(progress, wantProgress);
     }
     EXPECT_EQ(dir.List(), (std::vector<std::string>{"out.wav", "src.wav"}));
+}
+
+// A long source of silence that costs no writing: the header of nDataBytes
+// of 16-bit stereo 44100 Hz, the file extended to hold them.
+std::string LongSilentSource(const CTempDir& dir, uint64_t nDataBytes) {
+    Bytes wav = MakeWav(2, 44100, 16, Bytes());
+    PutLe32(wav, static_cast<uint32_t>(36 + nDataBytes), 4);
+    PutLe32(wav, static_cast<uint32_t>(nDataBytes), 40);
+    const std::string strPath = dir / "long.wav";
+    WriteBytes(strPath, wav);
+    EXPECT_EQ(::truncate(strPath.c_str(), static_cast<off_t>(wav.size() + nDataBytes)), 0);
+    return strPath;
+}
+
+// Kernel copies and progress calls, in the order they came.
+struct SCopyOrCall {
+    bool bCopy;
+    int64_t n;  // bytes copied, or the done count of the call
+};
+std::vector<SCopyOrCall> g_copiesAndCalls;
+
+ssize_t LoggedCopy(int fdIn, off_t* pIn, int fdOut, off_t* pOut, size_t n) {
+    const ssize_t k = ::copy_file_range(fdIn, pIn, fdOut, pOut, n, 0);
+    g_copiesAndCalls.push_back({true, k});
+    return k;
+}
+
+struct CLoggingTarget : CProgressTarget {
+    void UpdateProgress() override { g_copiesAndCalls.push_back({false, m_nBytesDone}); }
+};
+
+TEST_F(CutTest, TheBarRisesAsALongMiddleIsCopied) {
+    // Ten minutes, cut from the start for nine with a fade-in and a fade-out
+    // of a second each: a middle of seven minutes in the kernel.
+    constexpr uint64_t kAvg = 176400;
+    const std::string src = LongSilentSource(dir, 600 * kAvg);
+    SFileCalls logged = FileCalls();
+    logged.copyRange = LoggedCopy;
+    CScopedFileCalls scoped(logged);
+    g_copiesAndCalls.clear();
+    CLoggingTarget target;
+    CWaveClipper withTarget(&target);
+    ASSERT_EQ(CutFile(withTarget, {0, 540000, 0, 1000, 1000, 0}, src, dir / "out.wav"), 0);
+
+    // Between the first kernel copy and the last, a call comes after every
+    // second's worth of bytes, its done count rising with the bytes copied.
+    const auto first = std::find_if(g_copiesAndCalls.begin(), g_copiesAndCalls.end(),
+                                    [](const SCopyOrCall& e) { return e.bCopy; });
+    const auto last = std::find_if(g_copiesAndCalls.rbegin(), g_copiesAndCalls.rend(),
+                                   [](const SCopyOrCall& e) { return e.bCopy; }).base();
+    ASSERT_NE(first, g_copiesAndCalls.end());
+    int64_t nCopied = 0, nLastDone = -1;
+    int nCalls = 0;
+    for (auto it = first; it != last; ++it) {
+        if (it->bCopy) {
+            ASSERT_GT(it->n, 0);
+            ASSERT_LE(it->n, static_cast<int64_t>(kAvg) + 1024) << "no more than a second per copy";
+            nCopied += it->n;
+            continue;
+        }
+        ++nCalls;
+        EXPECT_GT(it->n, nLastDone);
+        EXPECT_LE(it->n - nCopied, static_cast<int64_t>(2 * kAvg)) << "the bytes before the middle at most";
+        nLastDone = it->n;
+    }
+    EXPECT_GE(nCalls, 7 * 60 - 2);
+    EXPECT_EQ(SamplesOfNewFile(ReadBytes(dir / "out.wav")).size(), 540 * kAvg);
+}
+
+// A host that asks to stop at its nth question.
+struct CStoppingTarget : CProgressTarget {
+    int nAsksLeft = 0;
+    int nCalls = 0;
+    void UpdateProgress() override { ++nCalls; }
+    bool ShouldStop() override { return nAsksLeft-- <= 0; }
+};
+
+TEST_F(CutTest, AStopMidCutLeavesNoFileAndTheOldOneIntact) {
+    const std::string src = LongSilentSource(dir, 60 * 176400);
+    const Bytes old = {'o', 'l', 'd'};
+    // Times: the whole minute, one piece copied in the kernel; a fade-in over
+    // all of it, shaped block by block.
+    const struct {
+        const char* pszName;
+        SCutTimes times;
+    } kCases[] = {
+        {"in the kernel's copy", {0, 60000, 0, 0, 0, 0}},
+        {"in the shaped blocks", {0, 60000, 0, 60000, 0, 0}},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.pszName);
+        WriteBytes(dir / "out.wav", old);
+        CStoppingTarget target;
+        target.nAsksLeft = 3;
+        CWaveClipper withTarget(&target);
+        EXPECT_EQ(CutFile(withTarget, c.times, src, dir / "out.wav"), 1);
+        EXPECT_EQ(withTarget.GetError(), EClipError::Stopped);
+        EXPECT_EQ(withTarget.GetErrorText(), "");
+        EXPECT_LT(target.nCalls, 10) << "stopped at once";
+        EXPECT_EQ(target.m_nBytesTotal, 0) << "the bar is cleared";
+        EXPECT_EQ(ReadBytes(dir / "out.wav"), old);
+        EXPECT_EQ(dir.List(), (std::vector<std::string>{"long.wav", "out.wav"}));
+    }
 }
 
 mode_t ModeOf(const std::string& strPath) {

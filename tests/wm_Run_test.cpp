@@ -10,6 +10,7 @@
 #include <QTest>
 
 #include "WmDisplay.h"
+#include "ui/Resources.h"
 
 namespace {
 
@@ -53,7 +54,7 @@ TEST(WmRun, AWindowUncoveredDuringARunIsPaintedAgainBeforeTheRunEnds) {
         sources.append(QString::fromStdString(strPath));
     }
     pDlg->AddSourceFiles(sources);
-    qobject_cast<QLineEdit*>(pDlg->GetDlgItem(1005))->setText(QStringLiteral("cut_"));
+    qobject_cast<QLineEdit*>(pDlg->GetDlgItem(IDC_PREFIX))->setText(QStringLiteral("cut_"));
     QCoreApplication::processEvents();
 
     // Another program's window, on top of ours without a frame of its own.
@@ -82,7 +83,7 @@ TEST(WmRun, AWindowUncoveredDuringARunIsPaintedAgainBeforeTheRunEnds) {
         if (nPaintedAgainAt == 0 && ServerPixels(dlg) == Rendered(dlg))
             nPaintedAgainAt = nCall;
     };
-    qobject_cast<QPushButton*>(pDlg->GetDlgItem(1006))->click();
+    qobject_cast<QPushButton*>(pDlg->GetDlgItem(IDC_START))->click();
     pDlg->m_onProgress = nullptr;
 
     EXPECT_TRUE(bComparable) << "the server shows what the window paints";
@@ -90,7 +91,7 @@ TEST(WmRun, AWindowUncoveredDuringARunIsPaintedAgainBeforeTheRunEnds) {
     EXPECT_EQ(nUncoveredAt, 1);
     EXPECT_GT(nPaintedAgainAt, nUncoveredAt) << "still not painted when the run ended, " << nCall << " calls on";
     ASSERT_EQ(seam.m_boxes.size(), 1u);
-    EXPECT_EQ(seam.m_boxes[0].strText, QString::fromUtf8("終了しました。"));
+    EXPECT_EQ(seam.m_boxes[0].strText, LoadStringResource(IDS_FINISHED));
     delete pDlg.data();
 }
 
