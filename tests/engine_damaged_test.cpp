@@ -117,7 +117,8 @@ std::vector<SDamaged> LongFormSources() {
     };
     // A chunk whose 32-bit size says 0xFFFFFFFF before "fmt " or "data", and
     // the ds64 table.
-    auto WithLongChunk = [&](const char* pszId, bool bBeforeFmt, std::vector<std::pair<std::string, uint64_t>> table) {
+    auto WithLongChunk = [&](const char* pszId, bool bBeforeFmt,
+                             std::vector<std::pair<std::string, uint64_t>> table) {
         CRiffBuilder chunks;
         if (bBeforeFmt)
             chunks.Chunk(pszId, Bytes(8, 'x'), 0xFFFFFFFF);
@@ -148,7 +149,8 @@ std::vector<SDamaged> LongFormSources() {
         // Sizes that lie: the same rules as for the 32-bit ones.
         {"data size beyond the file", LongForm("RF64", {0, 100000, 50000, {}}, body), EClipError::None, data},
         {"RIFF size beyond the file", LongForm("RF64", {1ull << 40, 200, 100, {}}, body), EClipError::None, data},
-        {"sizes that would wrap round", LongForm("RF64", {UINT64_MAX, UINT64_MAX, 0, {}}, body), EClipError::None, data},
+        {"sizes that would wrap round", LongForm("RF64", {UINT64_MAX, UINT64_MAX, 0, {}}, body), EClipError::None,
+         data},
         {"RIFF size ends before data", LongForm("RF64", {4 + 36 + 8 + 16, 200, 100, {}}, body), EClipError::NoData, {}},
         // Written to a pipe: never filled in, so the data runs to the end of the file.
         {"ds64 left zero", WithDs64(Ds64Body({})), EClipError::None, data},
@@ -157,8 +159,8 @@ std::vector<SDamaged> LongFormSources() {
          EClipError::None, data},
         {"a long chunk not in the table", WithLongChunk("JUNK", true, {}), EClipError::NoFmt, {}},
         {"a table entry past the end", WithLongChunk("LIST", false, {{"LIST", 100000}}), EClipError::NoData, {}},
-        {"a table entry that would wrap round to its own header", WithLongChunk("LIST", false, {{"LIST", UINT64_MAX - 7}}),
-         EClipError::NoData, {}},
+        {"a table entry that would wrap round to its own header",
+         WithLongChunk("LIST", false, {{"LIST", UINT64_MAX - 7}}), EClipError::NoData, {}},
     };
 }
 
