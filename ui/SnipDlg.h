@@ -18,6 +18,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "batch/BatchHost.h"
 #include "res/Dialogs.h"
@@ -32,7 +33,11 @@ class CReadmeDlg;
 class QContextMenuEvent;
 class QLabel;
 class QListWidget;
+class QListWidgetItem;
 class QMenu;
+
+// The path an entry of the source list stands for, byte for byte.
+std::string EntryPath(const QListWidgetItem& item);
 
 class CSnipDlg : public CModelessDlg, public CBatchHost {
     Q_OBJECT
@@ -71,6 +76,7 @@ public:
     std::string GetEntryText(int nIndex) const override;
     EMsgButton ShowMessage(const SBatchMessage& msg) override;
     void FocusPrefix() override;
+    void NoteShortSegment(const SShortSegment& note) override;
     void BeginRun() override;
     void EndRun() override;
     // CProgressTarget: the progress line painted at once (SnipDlgProgress.cpp),
@@ -89,6 +95,8 @@ public:
     // Adds paths by the open dialog's rule (SnipDlgList.cpp): trimmed, each
     // one's folder remembered, none listed twice.
     void AddSourceFiles(const QStringList& files);
+    // Names the files a dialog or a drop chose that the list cannot carry.
+    void TellFilesLeftOut(const QStringList& files);
     // The time controls (SnipDlgTimes.cpp).
     void LoadTimeControls(const CutParamBlock& params);
     void OnInitialize();
@@ -182,6 +190,8 @@ private:
     QMenu* m_pSysMenu = nullptr;
     // The run's hold on input and closing, from BeginRun to EndRun.
     CRunGuard m_runGuard;
+    // The run's new files that came out shorter than the length, by name.
+    std::vector<std::string> m_shorterOutputs;
     // The bar's columns as last painted (BarFill; below -1 before the first paint).
     int m_nBarShown = -2;
     // The label has changed since the run last let the window answer the
