@@ -8,8 +8,8 @@
 //   bench_window [RUNS] [CLI]
 
 #include "ui/Resources.h"
-#include "ui/ScriptedModalSeam.h"
 #include "ui/SnipDlg.h"
+#include "ui/testing/ScriptedModalSeam.h"
 
 #include "settings/SnipSettings.h"
 

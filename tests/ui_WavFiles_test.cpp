@@ -2,8 +2,8 @@
 #include "ui/WavFiles.h"
 
 #include "QtPrint.h"
-#include "UiApp.h"
 #include "support/WavFixture.h"
+#include "ui/testing/UiApp.h"
 
 #include <QDir>
 #include <QFileDialog>

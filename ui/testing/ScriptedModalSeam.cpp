@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "ui/ScriptedModalSeam.h"
+#include "ui/testing/ScriptedModalSeam.h"
 
 #include <QDialog>
 #include <QMenu>
