@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "batch/BatchRun.h"
 
 #include "batch/BatchHost.h"
@@ -115,7 +116,7 @@ private:
             return Refuse(EBatchMessage::NoWavefile);
         m_inputs.strPrefix = TrimTrailingSpace(m_inputs.strPrefix);
         m_inputs.strSuffix = TrimTrailingSpace(m_inputs.strSuffix);
-        m_host.ShowTrimmedNames(m_inputs.strPrefix, m_inputs.strSuffix);
+        m_host.KeepTrimmedNames(m_inputs.strPrefix, m_inputs.strSuffix);
         if (m_inputs.strPrefix.empty() && m_inputs.strSuffix.empty()) {
             Refuse(EBatchMessage::NoPrefixOrSuffix);
             m_host.FocusPrefix();

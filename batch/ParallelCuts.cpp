@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "batch/ParallelCuts.h"
 
 #include "engine/ProgressTarget.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Cuts on threads of their own, several at once, for a run that hands them
 // out and takes back what each gave on its own thread.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # snipwright-cli with --jobs: eight files cut at the same time against one
 # after another, on a disk and in memory.
 #

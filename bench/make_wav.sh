@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Sourced by the benchmark scripts: WAV sources made with the shell alone.
 # shellcheck shell=bash
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // snipwright-cli: the batch run of the window, driven from a shell.
 
 #include "batch/BatchRun.h"
@@ -5,6 +6,7 @@
 #include "cli/CliOptions.h"
 #include "cli/SourceList.h"
 #include "platform/Interrupt.h"
+#include "res/Project.h"
 
 #include <algorithm>
 #include <iostream>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The numbers of the program's dialogs, controls and pictures: the one place
 // they are defined. The templates, the window, the settings record and the
@@ -15,7 +16,6 @@ enum EDialogTemplateId : int {
 // Resources other than dialogs and strings.
 enum EResourceId : int {
     IDR_MAINICON = 128,
-    IDR_ACCELERATOR = 130,
     IDB_GUIDE = 135,
 };
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The batch run against a scripted host: answers given in advance, every
 // message and every progress change recorded.
 
@@ -69,7 +70,7 @@ public:
         EXPECT_EQ(nRunDepth, 1) << "controls read outside the run";
         return {strPrefixField, strSuffixField, bReplaceBox, params, bSkipExisting};
     }
-    void ShowTrimmedNames(const std::string& strPrefix, const std::string& strSuffix) override {
+    void KeepTrimmedNames(const std::string& strPrefix, const std::string& strSuffix) override {
         trimmed.push_back({strPrefix, strSuffix});
     }
     int GetEntryCount() const override { return static_cast<int>(entries.size()); }

@@ -1,29 +1,37 @@
+// SPDX-License-Identifier: MIT
 // The source list in the window: the open dialog, drops from a file manager,
 // remove, double-click and clear.
-#include "SnipDlgFixture.h"
-#include "support/ReadOnlyFolder.h"
-
 #include <QDir>
 #include <QDropEvent>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMimeData>
 #include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "QtPrint.h"
+#include "support/ReadOnlyFolder.h"
+#include "support/WavFixture.h"
+#include "ui/testing/MainWindowFixture.h"
+#include "ui/testing/UiApp.h"
 
 namespace {
 QString Q(const std::string& str) { return QString::fromStdString(str); }
 
 QString Canonical(const QString& strFolder) { return QDir(strFolder).canonicalPath(); }
 
-class SnipDlgListTest : public SnipDlgFixture {
+class SnipDlgListTest : public ::testing::Test, protected CMainWindowFixture {
 protected:
+    void SetUp() override { UiApp(); }
+
     QStringList Entries() const {
         QStringList entries;
         for (int i = 0; i < m_pDlg->m_lbSource->count(); ++i)
             entries.append(m_pDlg->m_lbSource->item(i)->text());
         return entries;
     }
-    void Click(int nId) { QTest::mouseClick(m_pDlg->GetDlgItem(nId), Qt::LeftButton); }
     std::string LastFolder() const { return m_pDlg->m_settings.GetLastFolder(); }
 
     void Drop(const QList<QUrl>& urls) {
@@ -36,6 +44,8 @@ protected:
         QDropEvent drop(pt, Qt::CopyAction | Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(pViewport, &drop);
     }
+
+    CTempDir m_wavs;  // the sources
 };
 
 TEST_F(SnipDlgListTest, TheOpenDialogAddsEachNewPathOnceAndRemembersItsFolder) {
@@ -171,4 +181,37 @@ TEST_F(SnipDlgListTest, AnInstalledCopyOrAFolderTheUserMayNotWriteStartsTheDialo
     qputenv("HOME", strHomeBefore);
     if (!bSealed)
         GTEST_SKIP() << "the read-only case: " << readOnly.WhyNot();
+}
+
+TEST_F(SnipDlgListTest, ANameThatIsNotUtf8IsListedByItsBytesOrNamedAsLeftOut) {
+    CWatchedDlg& dlg = Open();
+    const Bytes wav = MakeWav(1, 8000, 8, RampBytes(8000));
+    const std::string strOwn = m_wavs / "\xFF take.wav";  // shows as "\uFFFD take.wav"
+    WriteBytes(strOwn, wav);
+    WriteBytes(m_wavs / "b.wav", wav);
+    // Two names that show alike: the window cannot tell which is meant.
+    WriteBytes(m_wavs / "\xFE.wav", wav);
+    WriteBytes(m_wavs / "\xFD.wav", wav);
+    const QString strAlike = Q(m_wavs / "\xFE.wav");
+    ASSERT_EQ(strAlike, Q(m_wavs / "\xFD.wav"));
+
+    m_seam.m_fileAnswers = {{Q(strOwn), Q(m_wavs / "b.wav"), strAlike}};
+    Click(IDC_ADD_FILES);
+    ASSERT_EQ(dlg.GetEntryCount(), 2);
+    EXPECT_EQ(dlg.GetEntryText(0), strOwn);
+    EXPECT_EQ(dlg.GetEntryText(1), m_wavs / "b.wav");
+    ASSERT_EQ(m_seam.m_boxes.size(), 1u);
+    EXPECT_EQ(m_seam.m_boxes[0].pOwner, &dlg);
+    EXPECT_TRUE(m_seam.m_boxes[0].strText.endsWith("\n" + strAlike));
+    EXPECT_TRUE(m_seam.m_boxes[0].strText.contains("snipwright-cli"));
+
+    // Dropped or chosen again, the file is the one entry.
+    Drop({QUrl::fromEncoded(QUrl::toPercentEncoding(Q(m_wavs.Path()), "/").prepend("file://") + "/%FF%20take.wav")});
+    EXPECT_EQ(dlg.GetEntryCount(), 2);
+
+    // The run cuts it under its own bytes.
+    delete dlg.m_lbSource->takeItem(1);  // the list hands the item over
+    qobject_cast<QLineEdit*>(dlg.GetDlgItem(IDC_PREFIX))->setText("cut_");
+    Click(IDC_START);
+    EXPECT_TRUE(FileExists(m_wavs / "cut_\xFF take.wav"));
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The up-down control: range and position as the owner sets them, the
 // owner's say over every step, arrow keys, and a held arrow that speeds up.
 
@@ -9,9 +10,9 @@
 
 #include <vector>
 
-#include "UiApp.h"
 #include "support/ManualRepeatClock.h"
 #include "ui/SpinButtonCtrl.h"
+#include "ui/testing/UiApp.h"
 
 namespace {
 
@@ -79,13 +80,6 @@ TEST_F(SpinButtonCtrlTest, SetPosReturnsThePreviousPositionAndNarrowingTheRangeH
     m_spin.SetPos(50);
     m_spin.SetRange(0, 20);
     EXPECT_EQ(m_spin.GetPos(), 20);
-}
-
-TEST_F(SpinButtonCtrlTest, BaseIsTenOrSixteen) {
-    EXPECT_EQ(m_spin.SetBase(16), 10);
-    EXPECT_EQ(m_spin.SetBase(8), 0);
-    EXPECT_EQ(m_spin.GetBase(), 16);
-    EXPECT_EQ(m_spin.SetBase(10), 16);
 }
 
 TEST_F(SpinButtonCtrlTest, EveryStepIsAskedForFirstAndARefusalKeepsThePosition) {

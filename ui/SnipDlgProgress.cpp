@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The progress line: the label with the run's numbers and the bar for the
 // bytes of the current file, repainted at once.
 #include "ui/SnipDlg.h"
@@ -37,10 +38,7 @@ void CSnipDlg::UpdateProgress() {
         repaint(QRegion(m_pProgressLabel->geometry()) + (bNewFill ? m_rcBar : QRect()));
     else if (bNewFill)
         repaint(m_rcBar);
-    // While a run holds the thread, the window still answers the desktop
-    // (paint, expose, the window manager's pings): at every new file and
-    // every few milliseconds in between.
-    m_runGuard.KeepAlive(bNewLabel);
+    m_bLabelChanged = m_bLabelChanged || bNewLabel;
 }
 
 void CSnipDlg::DrawProgressBar() {
