@@ -1,6 +1,7 @@
 #include "cli/CliHost.h"
 
 #include "cli/SourceList.h"
+#include "res/Translation.h"
 
 #include <algorithm>
 #include <cctype>
@@ -154,12 +155,16 @@ std::string FailureWithReason(const std::string& strText, int nSystemError) {
 }
 
 std::string FormatShortSegmentLine(const SShortSegment& note) {
-    std::string strLine = std::string(kProgram) + ": warning: " + note.strOutput + ": ";
+    const std::string strLine = std::string(kProgram) + ": " + TranslateText("warning") + ": " + note.strOutput + ": ";
     if (note.eKind == EShortSegment::StartsAfterEnd)
-        return strLine + "the segment starts after the end of the audio (" + FormatAudioTime(note.nAudioMs) +
-               "); the new file holds no samples";
-    return strLine + "the audio ends " + std::to_string(note.nIntoSegmentMs / 1000) + "." +
-           ThreeDigits(note.nIntoSegmentMs % 1000) + " s into the segment; the new file is shorter than the length";
+        return strLine + FillPattern(TranslateText("the segment starts after the end of the audio (%1); "
+                                                   "the new file holds no samples"),
+                                     {FormatAudioTime(note.nAudioMs)});
+    const std::string strSeconds =
+        std::to_string(note.nIntoSegmentMs / 1000) + "." + ThreeDigits(note.nIntoSegmentMs % 1000);
+    return strLine + FillPattern(TranslateText("the audio ends %1 s into the segment; "
+                                               "the new file is shorter than the length"),
+                                 {strSeconds});
 }
 
 std::string FormatAudioTime(uint64_t nMs) {

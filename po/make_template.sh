@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# The catalogue's template from the sources: every text written as N_("...")
+# (in a table) or TranslateText("..."), with the comments that begin with
+# "TRANSLATORS:" above it.
+#   po/make_template.sh SOURCE_DIR OUTPUT.pot
+set -euo pipefail
+src=$1
+out=$2
+cd "$src"
+mapfile -t sources < <(find res platform paths engine settings batch cli ui app \
+  -name '*.cpp' -o -name '*.h' | LC_ALL=C sort)
+xgettext --language=C++ --from-code=UTF-8 --qt --keyword=N_ --keyword=TranslateText \
+  --add-comments=TRANSLATORS: --package-name=snipwright --msgid-bugs-address=snipwright@users.invalid \
+  --add-location=file --sort-by-file --output="$out" "${sources[@]}"
