@@ -4,8 +4,11 @@
 #include "app/Platform.h"
 #include "app/SnipApp.h"
 #include "platform/Interrupt.h"
+#include "res/Translation.h"
+#include "settings/ProgramFolder.h"
 
 int main(int argc, char* argv[]) {
+    StartTranslation(FindProgramFolder() + kCatalogueFolderFromPrograms);
     ChooseWindowPlatform(argc, argv);
     // Interrupted during a run, the window leaves no unfinished file behind
     // and ends at once; interrupted while idle, it ends as its close box ends

@@ -7,24 +7,23 @@
 
 namespace {
 const char kDomain[] = "snipwright";
-// The language of the texts as written; its own catalogue would only repeat
-// them.
+// The language of the texts as written; its catalogue would only repeat them.
 const char kSourceLanguage[] = "ja";
 const char kFallbackLanguage[] = "en";
 
 std::string g_strShown;
 
-std::string EnvironmentValue(const char *pszName) {
-    const char *pszValue = std::getenv(pszName);
+std::string EnvironmentValue(const char* pszName) {
+    const char* pszValue = std::getenv(pszName);
     return pszValue ? pszValue : "";
 }
 
 // "C", "POSIX" and "C.<codeset>": no catalogue is ever looked at.
-bool IsCLocale(const std::string &strName) {
+bool IsCLocale(const std::string& strName) {
     return strName == "C" || strName == "POSIX" || strName.compare(0, 2, "C.") == 0;
 }
 
-std::vector<std::string> SplitAtColons(const std::string &strList) {
+std::vector<std::string> SplitAtColons(const std::string& strList) {
     std::vector<std::string> parts;
     size_t nBegin = 0;
     for (;;) {
@@ -44,7 +43,7 @@ struct SLanguageName {
     std::string strLanguage, strTerritory, strCodeset, strModifier;
 };
 
-SLanguageName TakeApart(const std::string &strName) {
+SLanguageName TakeApart(const std::string& strName) {
     SLanguageName name;
     std::string strRest = strName;
     const size_t nAt = strRest.find('@');
@@ -67,7 +66,7 @@ SLanguageName TakeApart(const std::string &strName) {
 }
 
 // The catalogue names gettext tries for a language, most specific first.
-std::vector<std::string> CatalogueNamesFor(const std::string &strName) {
+std::vector<std::string> CatalogueNamesFor(const std::string& strName) {
     const SLanguageName n = TakeApart(strName);
     const std::string strTried[] = {
         strName,
@@ -77,9 +76,9 @@ std::vector<std::string> CatalogueNamesFor(const std::string &strName) {
         n.strLanguage,
     };
     std::vector<std::string> names;
-    for (const std::string &s : strTried) {
+    for (const std::string& s : strTried) {
         bool bSeen = false;
-        for (const std::string &t : names)
+        for (const std::string& t : names)
             bSeen = bSeen || t == s;
         if (!bSeen)
             names.push_back(s);
@@ -87,7 +86,7 @@ std::vector<std::string> CatalogueNamesFor(const std::string &strName) {
     return names;
 }
 
-bool HasCatalogue(const std::string &strFolder, const std::string &strName) {
+bool HasCatalogue(const std::string& strFolder, const std::string& strName) {
     struct stat st {};
     const std::string strPath = strFolder + strName + "/LC_MESSAGES/" + kDomain + ".mo";
     return ::stat(strPath.c_str(), &st) == 0 && S_ISREG(st.st_mode);
@@ -95,8 +94,8 @@ bool HasCatalogue(const std::string &strFolder, const std::string &strName) {
 
 // The locale gettext takes its messages from: LC_ALL, LC_MESSAGES, LANG, the
 // first that is set.
-std::string MessagesLocale(const SLocaleEnvironment &env) {
-    for (const std::string *pValue : {&env.strLcAll, &env.strLcMessages, &env.strLang}) {
+std::string MessagesLocale(const SLocaleEnvironment& env) {
+    for (const std::string* pValue : {&env.strLcAll, &env.strLcMessages, &env.strLang}) {
         if (!pValue->empty())
             return *pValue;
     }
@@ -106,7 +105,7 @@ std::string MessagesLocale(const SLocaleEnvironment &env) {
 // gettext serves a catalogue only where the messages locale is a real one:
 // a locale the system lacks leaves the process in C, and its source texts.
 bool MessagesLocaleServesCatalogues() {
-    const char *pszLocale = std::setlocale(LC_MESSAGES, "");
+    const char* pszLocale = std::setlocale(LC_MESSAGES, "");
     return pszLocale && !IsCLocale(pszLocale);
 }
 }  // namespace
@@ -116,16 +115,16 @@ SLocaleEnvironment SLocaleEnvironment::OfProcess() {
             EnvironmentValue("LANG")};
 }
 
-std::string ChooseCatalogue(const SLocaleEnvironment &env, const std::string &strCatalogueFolder) {
+std::string ChooseCatalogue(const SLocaleEnvironment& env, const std::string& strCatalogueFolder) {
     const std::string strLocale = MessagesLocale(env);
     if (IsCLocale(strLocale))
         return "";
     const std::vector<std::string> asked =
         env.strLanguage.empty() ? std::vector<std::string>{strLocale} : SplitAtColons(env.strLanguage);
-    for (const std::string &strAsked : asked) {
+    for (const std::string& strAsked : asked) {
         if (IsCLocale(strAsked) || TakeApart(strAsked).strLanguage == kSourceLanguage)
             return "";
-        for (const std::string &strName : CatalogueNamesFor(strAsked)) {
+        for (const std::string& strName : CatalogueNamesFor(strAsked)) {
             if (HasCatalogue(strCatalogueFolder, strName))
                 return strName;
         }
@@ -133,7 +132,7 @@ std::string ChooseCatalogue(const SLocaleEnvironment &env, const std::string &st
     return kFallbackLanguage;
 }
 
-void StartTranslation(const std::string &strCatalogueFolder) {
+void StartTranslation(const std::string& strCatalogueFolder) {
     std::string strLanguage = ChooseCatalogue(SLocaleEnvironment::OfProcess(), strCatalogueFolder);
     if (!strLanguage.empty() && !MessagesLocaleServesCatalogues())
         strLanguage.clear();
@@ -148,16 +147,16 @@ void StartTranslation(const std::string &strCatalogueFolder) {
     g_strShown = strLanguage;
 }
 
-const std::string &ShownLanguage() { return g_strShown; }
+const std::string& ShownLanguage() { return g_strShown; }
 
-const char *TranslateText(const char *pszSource) {
+const char* TranslateText(const char* pszSource) {
     // An empty text would fetch the catalogue's header.
     if (g_strShown.empty() || *pszSource == '\0')
         return pszSource;
     return ::dgettext(kDomain, pszSource);
 }
 
-std::string FillPattern(const std::string &strPattern, std::initializer_list<std::string> args) {
+std::string FillPattern(const std::string& strPattern, std::initializer_list<std::string> args) {
     std::string strText;
     for (size_t n = 0; n < strPattern.size(); ++n) {
         const char c = strPattern[n];
@@ -172,15 +171,14 @@ std::string FillPattern(const std::string &strPattern, std::initializer_list<std
     return strText;
 }
 
-std::vector<std::string> TranslatedFileNames(const std::string &strFileName) {
-    std::vector<std::string> names;
+std::vector<std::string> TranslatedFileNames(const std::string& strFileName, const std::string& strShown) {
     const size_t nDot = strFileName.find_last_of('.');
     const std::string strTitle = strFileName.substr(0, nDot);
     const std::string strExtension = nDot == std::string::npos ? "" : strFileName.substr(nDot);
-    const std::string strLanguage = TakeApart(g_strShown).strLanguage;
-    if (!strLanguage.empty())
-        names.push_back(strTitle + "." + strLanguage + strExtension);
-    if (!strLanguage.empty() && strLanguage != kFallbackLanguage)
+    std::vector<std::string> names;
+    if (!strShown.empty())
+        names.push_back(strTitle + "." + strShown + strExtension);
+    if (!strShown.empty() && TakeApart(strShown).strLanguage != kFallbackLanguage)
         names.push_back(strTitle + "." + kFallbackLanguage + strExtension);
     names.push_back(strFileName);
     return names;

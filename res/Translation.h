@@ -11,7 +11,7 @@
 
 // Marks a text for the catalogue where it is written, in a table, without
 // translating it there (xgettext's keyword); the lookup translates it.
-constexpr const char *N_(const char *pszText) { return pszText; }
+constexpr const char* N_(const char* pszText) { return pszText; }
 
 // The catalogues' folder as seen from the programs' folder, alike in the
 // build tree and in an installed copy: <prefix>/bin/ beside
@@ -34,25 +34,26 @@ struct SLocaleEnvironment {
 // "de_AT.UTF-8" with only a "de" catalogue) or is Japanese; English when none
 // of them is. As gettext, the C and POSIX locales (C.UTF-8 too) ignore
 // LANGUAGE and show the source texts.
-std::string ChooseCatalogue(const SLocaleEnvironment &env, const std::string &strCatalogueFolder);
+std::string ChooseCatalogue(const SLocaleEnvironment& env, const std::string& strCatalogueFolder);
 
 // Chooses the language for the process's environment and readies gettext for
 // it. strCatalogueFolder ends in '/'. Called once at start, before any text
 // is shown; called again (by tests), it chooses anew.
-void StartTranslation(const std::string &strCatalogueFolder);
+void StartTranslation(const std::string& strCatalogueFolder);
 
 // The language StartTranslation chose, "" for the source texts.
-const std::string &ShownLanguage();
+const std::string& ShownLanguage();
 
 // pszSource in the shown language: the source text itself when no catalogue
 // is shown or the catalogue lacks it.
-const char *TranslateText(const char *pszSource);
+const char* TranslateText(const char* pszSource);
 
 // strPattern with %1 to %9 replaced by the arguments, in any order the
 // pattern has them, as Qt's arg() fills them; any other '%' stays.
-std::string FillPattern(const std::string &strPattern, std::initializer_list<std::string> args);
+std::string FillPattern(const std::string& strPattern, std::initializer_list<std::string> args);
 
-// The names a file of the program's data is looked for under, first match
-// wins: for "readmesnw.txt" shown in French "readmesnw.fr.txt", then the
-// English "readmesnw.en.txt", then "readmesnw.txt" itself.
-std::vector<std::string> TranslatedFileNames(const std::string &strFileName);
+// The names a file of the program's data is looked for under when texts are
+// shown in strLanguage ("" for the design's), first match wins: for
+// "readmesnw.txt" in a "fr" catalogue "readmesnw.fr.txt", then the English
+// "readmesnw.en.txt", then "readmesnw.txt" itself.
+std::vector<std::string> TranslatedFileNames(const std::string& strFileName, const std::string& strLanguage);

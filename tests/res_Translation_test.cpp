@@ -72,4 +72,17 @@ TEST(Translation, PatternsAreFilledInTheirOwnOrder) {
         EXPECT_EQ(FillPattern(c.pszPattern, {"1", "30", "0"}), c.pszFilled) << c.pszPattern;
 }
 
+TEST(Translation, AFileOfTheLanguageComesFirstThenTheEnglishOne) {
+    const struct {
+        const char* pszLanguage;
+        std::vector<std::string> names;
+    } kCases[] = {
+        {"", {"readmesnw.txt"}},
+        {"en", {"readmesnw.en.txt", "readmesnw.txt"}},
+        {"pt_BR", {"readmesnw.pt_BR.txt", "readmesnw.en.txt", "readmesnw.txt"}},
+    };
+    for (const auto& c : kCases)
+        EXPECT_EQ(TranslatedFileNames("readmesnw.txt", c.pszLanguage), c.names) << c.pszLanguage;
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 #include "paths/Chars.h"
 #include "platform/FileIo.h"
 #include "platform/Folders.h"
+#include "res/Translation.h"
 
 #include <algorithm>
 
@@ -43,7 +44,12 @@ std::optional<std::string> ReadWholeFile(const std::string& strPath) {
 }  // namespace
 
 std::vector<std::string> ReadmeCandidates(const std::string& strProgramFolder, const std::string& strFileName) {
-    return {strProgramFolder + strFileName, strProgramFolder + kInstalledDataFolder + strFileName};
+    std::vector<std::string> candidates;
+    for (const std::string& strFolder : {strProgramFolder, strProgramFolder + kInstalledDataFolder}) {
+        for (const std::string& strName : TranslatedFileNames(strFileName, ShownLanguage()))
+            candidates.push_back(strFolder + strName);
+    }
+    return candidates;
 }
 
 std::string ReadmeTextFromBytes(const std::string& strBytes) {

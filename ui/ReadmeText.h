@@ -10,7 +10,8 @@
 // The places a readme of this name is looked for, first match wins: the
 // program folder (strProgramFolder ends in '/', or is empty for the current
 // folder), then ../share/snipwright/ beside it, where an installed copy keeps
-// its data.
+// its data; in each, first the readme of the language shown, as
+// TranslatedFileNames names it.
 std::vector<std::string> ReadmeCandidates(const std::string& strProgramFolder, const std::string& strFileName);
 
 // The bytes of a text file read in text mode, as UTF-8 text for the edit box:

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "app/SnipApp.h"
+#include "res/Translation.h"
 #include "ui/ScriptedModalSeam.h"
 
 namespace {
@@ -40,6 +41,7 @@ public:
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    StartTranslation(SNIP_CATALOGUE_FOLDER);
     QApplication app(argc, argv);
     if (argc != 2) {
         std::fprintf(stderr, "usage: snipwright PROGRAM_FOLDER\n");
