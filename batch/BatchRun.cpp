@@ -1,7 +1,7 @@
 #include "batch/BatchRun.h"
 
 #include "batch/BatchHost.h"
-#include "batch/CutTimes.h"
+#include "batch/ComputeCutTimes.h"
 #include "batch/OutputCheck.h"
 #include "engine/WaveClipper.h"
 #include "paths/PathUtil.h"
@@ -9,7 +9,6 @@
 #include "platform/FileIo.h"
 #include "res/Strings.h"
 
-#include <utility>
 
 namespace {
 struct SFixedMessage {
@@ -35,7 +34,8 @@ uint64_t BytesToMs(uint64_t nBytes, uint32_t nAvgBytesPerSec) {
     return nBytes / nAvgBytesPerSec * 1000 + nBytes % nAvgBytesPerSec * 1000 / nAvgBytesPerSec;
 }
 
-const char kReplaceQuestionTail[] = "\nThis file already exists.\n\nReplace existing file?";
+const char kFileExists[] = "This file already exists.";
+const char kReplaceQuestion[] = "Replace existing file?";
 
 SBatchMessage FixedMessage(EBatchMessage eId) {
     for (const SFixedMessage& m : kFixedMessages) {
@@ -72,14 +72,13 @@ public:
         m_host.m_nDone = 0;
         m_host.m_nTotal = m_host.GetEntryCount();
         for (int i = 0; i < m_host.GetEntryCount(); ++i) {
-            if (!CutEntry(i)) {
+            if (!GoesOn() || !CutEntry(i)) {
                 ClearLabel();
                 return Result(EBatchEnd::Stopped);
             }
         }
         ClearLabel();
-        Show(EBatchMessage::Finished, LoadResString(IDS_FINISHED), LoadResString(IDS_APP_NAME),
-             EMsgStyle::Plain);
+        Show({EBatchMessage::Finished, LoadResString(IDS_FINISHED), LoadResString(IDS_APP_NAME), EMsgStyle::Plain});
         return Result(EBatchEnd::Finished);
     }
 
@@ -124,6 +123,8 @@ private:
             NoteIfShort(m_host.m_strCurName);
             return true;
         }
+        if (m_clipper.GetError() == EClipError::Stopped)
+            return StopAtRequest();
         ++m_nFailed;
         return AskToGoOn(strSource);
     }
@@ -157,8 +158,8 @@ private:
             return EEntryStep::Cut;
         if (m_inputs.bSkipExisting)
             return EEntryStep::Skip;
-        EMsgButton answer = Show(EBatchMessage::ReplaceQuestion, strDest + kReplaceQuestionTail, "Warning",
-                                 EMsgStyle::Question);
+        EMsgButton answer = Show({EBatchMessage::ReplaceQuestion, kFileExists, "Warning", EMsgStyle::Question,
+                                  strDest, kReplaceQuestion});
         if (answer == EMsgButton::Yes)
             return EEntryStep::Cut;
         m_host.FocusPrefix();
@@ -172,11 +173,20 @@ private:
     }
 
     bool AskToGoOn(const std::string& strSource) {
-        std::string strText = strSource + "\n" +
-                              m_host.DescribeFailure(m_clipper.GetErrorText(), m_clipper.GetSystemError()) +
-                              "\n\n" + LoadResString(IDS_CONTINUE);
-        if (Show(EBatchMessage::CutFailed, strText, "error", EMsgStyle::Question) == EMsgButton::Yes)
+        SBatchMessage msg{EBatchMessage::CutFailed,
+                          m_host.DescribeFailure(m_clipper.GetErrorText(), m_clipper.GetSystemError()), "error",
+                          EMsgStyle::Question, strSource, LoadResString(IDS_CONTINUE)};
+        if (Show(msg) == EMsgButton::Yes)
             return true;
+        m_host.FocusPrefix();
+        return false;
+    }
+
+    // False when the host asked to stop before the next entry.
+    bool GoesOn() { return !m_host.ShouldStop() || StopAtRequest(); }
+
+    // The host asked to stop: the run ends where it is, as after a No.
+    bool StopAtRequest() {
         m_host.FocusPrefix();
         return false;
     }
@@ -193,9 +203,6 @@ private:
     }
 
     EMsgButton Show(const SBatchMessage& msg) { return m_host.ShowMessage(msg); }
-    EMsgButton Show(EBatchMessage eId, std::string strText, std::string strCaption, EMsgStyle eStyle) {
-        return m_host.ShowMessage({eId, std::move(strText), std::move(strCaption), eStyle});
-    }
 
     SBatchResult Result(EBatchEnd eEnd) const { return {eEnd, m_nFailed}; }
 
@@ -211,4 +218,11 @@ private:
 SBatchResult RunBatch(CBatchHost& host) {
     CBatchRun run(host);
     return run.Run();
+}
+
+std::string MessageBoxText(const SBatchMessage& msg) {
+    std::string strBox = msg.strFile.empty() ? msg.strText : msg.strFile + "\n" + msg.strText;
+    if (!msg.strQuestion.empty())
+        strBox += "\n\n" + msg.strQuestion;
+    return strBox;
 }

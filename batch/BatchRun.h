@@ -7,7 +7,7 @@ class CBatchHost;
 
 enum class EBatchEnd {
     Refused,   // the input was refused; nothing was cut
-    Stopped,   // the run stopped at a question or a bad name
+    Stopped,   // the run stopped at a question, a bad name or the host's request
     Finished,  // the end of the list was reached
 };
 

@@ -135,7 +135,7 @@ double Median(std::vector<double> v) {
 // One Start in the window, from the click to the finishing message answered.
 double RunWindow(CSnipDlg& dlg, CScriptedModalSeam& seam) {
     seam.m_boxes.clear();
-    auto* pStart = qobject_cast<QPushButton*>(dlg.GetDlgItem(1006));
+    auto* pStart = qobject_cast<QPushButton*>(dlg.GetDlgItem(IDC_START));
     Clock::time_point t0 = Clock::now();
     pStart->click();
     double dSeconds = SecondsSince(t0);
@@ -211,7 +211,7 @@ std::unique_ptr<CSnipDlg> OpenWindow(const std::string& strProgram, const std::v
         sourceList.append(QString::fromStdString(strSource));
     seam.m_fileAnswers.push_back(sourceList);
     pDlg->OnAddFiles();
-    qobject_cast<QLineEdit*>(pDlg->GetDlgItem(1005))->setText(QStringLiteral("win_"));
+    qobject_cast<QLineEdit*>(pDlg->GetDlgItem(IDC_PREFIX))->setText(QStringLiteral("win_"));
     if (pDlg->m_lbSource->count() != kFiles) {
         std::fprintf(stderr, "the window lists %d files, not %d\n", pDlg->m_lbSource->count(), kFiles);
         std::exit(1);

@@ -15,6 +15,7 @@ enum class EClipError {
     Create,            // the destination cannot be created
     Write,             // writing the destination failed
     Read,              // reading the sample data failed
+    Stopped,           // the host stopped the cut (no message: the user asked)
 };
 
 // The message for a failure; empty for None.

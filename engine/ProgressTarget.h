@@ -1,6 +1,6 @@
 #pragma once
 // What a cut tells the one who shows its progress: bytes done against bytes
-// total, and a call to show them at once.
+// total, and a call to show them at once; and where it asks whether to stop.
 
 #include <cstdint>
 
@@ -15,6 +15,12 @@ public:
     // file (done equal to total) and the call that clears the bar (total 0)
     // always change what is shown.
     virtual void UpdateProgress() = 0;
+
+    // Asked between two pieces of a cut, every few milliseconds while it
+    // writes, and by the batch between two files: a host that shows the run
+    // may handle what is pending here. True stops the cut at once: the new
+    // file is removed and an older one at its name stays as it was.
+    virtual bool ShouldStop() { return false; }
 
     // The bytes of the current segment passed so far, from 0 up to the total
     // and never above it.

@@ -3,6 +3,7 @@
 #include "engine/Envelope.h"
 #include "engine/ProgressTarget.h"
 #include "engine/Riff.h"
+#include "engine/WaveSource.h"
 #include "paths/Text.h"
 
 #include <algorithm>
@@ -15,14 +16,10 @@ constexpr uint64_t kMaxRiffSize = UINT32_MAX;
 constexpr int kTransferBlock = 1024;
 // Runs of the middle shorter than this are not worth a system call of their own.
 constexpr uint64_t kMinKernelCopy = 256 * 1024;
-constexpr uint64_t kMaxFmtBytes = kWaveFormatExSize + UINT16_MAX;
-constexpr uint64_t kFormTypeSize = 4;
-
-// Writers that cannot seek back to fill in a size (a pipe, a recorder that
-// stopped unexpectedly) leave 0xFFFFFFFF there, or 0 in the RIFF header: the
-// chunk then runs to the end of the file, beyond 4 GiB too.
-constexpr uint64_t kStreamedSize = UINT32_MAX;
-bool IsStreamedRiffSize(uint64_t nSize) { return nSize == 0 || nSize == kStreamedSize; }
+// The middle goes in pieces of at most this, and none longer than a second
+// of audio: each piece returns to the host, which keeps the window alive and
+// may stop the cut, and a slow disk still writes one in a few milliseconds.
+constexpr uint64_t kMaxKernelPiece = 256 * 1024;
 
 // Whole samples only: 1024 bytes, or 1023 for 3-byte samples.
 int TransferBlockSize(ESampleType type) {
@@ -53,13 +50,24 @@ public:
             m_pTarget->m_nBytesTotal = static_cast<int64_t>(m_nBytes);
     }
 
-    // One block went by; the count passed is now nPassed.
-    void AfterBlock(uint64_t nPassed) {
+    // One block went by; the count passed is now nPassed. True when that
+    // made a call.
+    bool AfterBlock(uint64_t nPassed) {
         if (!m_pTarget)
-            return;
+            return false;
         ShowPassed(nPassed);
-        if (nPassed >= m_nMark)
-            Call();
+        if (nPassed < m_nMark)
+            return false;
+        Call();
+        return true;
+    }
+
+    // The blocks of nBlock bytes from nPassed on up to the one at whose end
+    // the next call comes; without a target, as many as there may be.
+    uint64_t BlocksToNextCall(uint64_t nPassed, uint64_t nBlock) const {
+        if (!m_pTarget)
+            return UINT64_MAX;
+        return m_nMark > nPassed ? (m_nMark - nPassed + nBlock - 1) / nBlock : 1;
     }
 
     // nBlocks whole blocks of nBlock bytes went by at once from nPassed on:
@@ -70,8 +78,7 @@ public:
             return;
         const uint64_t nEnd = nPassed + nBlocks * nBlock;
         for (;;) {
-            // The first block at whose end the count has reached the mark.
-            const uint64_t nAhead = m_nMark > nPassed ? (m_nMark - nPassed + nBlock - 1) / nBlock : 1;
+            const uint64_t nAhead = BlocksToNextCall(nPassed, nBlock);
             if (nAhead > (nEnd - nPassed) / nBlock)
                 break;
             nPassed += nAhead * nBlock;
@@ -88,6 +95,8 @@ public:
         m_pTarget->m_nBytesDone = static_cast<int64_t>(m_nBytes);
         m_pTarget->UpdateProgress();
     }
+
+    bool StopAsked() const { return m_pTarget && m_pTarget->ShouldStop(); }
 
 private:
     void ShowPassed(uint64_t nPassed) {
@@ -110,6 +119,8 @@ private:
 // segment's end: whole blocks before the window are passed over unread, long
 // runs of the middle are copied inside the kernel, and every other block is
 // read, shaped by the envelope and written as far as it lies in the segment.
+// Between two pieces (a kernel copy, or the blocks from one progress call to
+// the next) the host may stop the cut.
 class CSegmentStream {
 public:
     CSegmentStream(CRiffReader& in, CRiffWriter& out, const SClipPlan& plan, const SWaveFormat& fmt,
@@ -155,19 +166,31 @@ private:
     }
 
     // The middle ahead, when it is long enough, goes from file to file inside
-    // the kernel. A copy that comes up short is not tried again: the rest goes
-    // block by block, with the same bytes and the same progress.
+    // the kernel, piece by piece, each piece ending where a progress call
+    // comes, so the calls come as the bytes pass. A copy that comes up short
+    // is not tried again: the rest goes block by block, with the same bytes
+    // and the same progress.
     EClipError CopyMiddle() {
-        const uint64_t nBlocks = MiddleBlocksAhead();
+        uint64_t nBlocks = MiddleBlocksAhead();
         if (nBlocks * m_nBlock < kMinKernelCopy)
             return EClipError::None;
-        uint64_t nCopied = 0;
-        if (!m_out.CopyBlocks(m_in.Fd(), m_in.Tell(), nBlocks, m_nBlock, nCopied))
-            return EClipError::Write;
-        if (nCopied > 0 && !m_in.Skip(nCopied * m_nBlock))
-            return EClipError::Read;
-        m_bKernelCopy = nCopied == nBlocks;
-        PassBlocks(nCopied);
+        const uint64_t nMaxPiece = kMaxKernelPiece / m_nBlock;
+        while (nBlocks > 0) {
+            const uint64_t nPiece = std::min({nBlocks, nMaxPiece, m_progress.BlocksToNextCall(m_nPassed, m_nBlock)});
+            uint64_t nCopied = 0;
+            if (!m_out.CopyBlocks(m_in.Fd(), m_in.Tell(), nPiece, m_nBlock, nCopied))
+                return EClipError::Write;
+            if (nCopied > 0 && !m_in.Skip(nCopied * m_nBlock))
+                return EClipError::Read;
+            PassBlocks(nCopied);
+            if (nCopied < nPiece) {
+                m_bKernelCopy = false;
+                return EClipError::None;
+            }
+            nBlocks -= nPiece;
+            if (m_progress.StopAsked())
+                return EClipError::Stopped;
+        }
         return EClipError::None;
     }
 
@@ -197,7 +220,8 @@ private:
                 return EClipError::Write;
             m_nPassed += nOut;
         }
-        m_progress.AfterBlock(m_nPassed);
+        if (m_progress.AfterBlock(m_nPassed) && m_progress.StopAsked())
+            return EClipError::Stopped;
         bMore = static_cast<uint64_t>(nEnd) == m_nBlock && m_nPassed < m_nAudioBytes;
         return EClipError::None;
     }
@@ -246,17 +270,6 @@ int CWaveClipper::Cut(const std::string& strSource, const std::string& strDest) 
     return nResult;
 }
 
-// Everything ClipFile learns of the source before it writes.
-struct CWaveClipper::SSource {
-    CRiffReader reader;
-    std::vector<uint8_t> fmtBody;
-    SWaveFormat fmt;
-    // The sample data the cut may use: the "data" chunk as far as the file
-    // holds it, up to its last whole frame, so that no new file ends on a
-    // partial frame.
-    uint64_t nAudioBytes = 0;
-};
-
 int CWaveClipper::ClipFile() {
     m_strSource = TrimTrailingSpace(m_strSource);
     if (m_strSource.empty())
@@ -264,12 +277,11 @@ int CWaveClipper::ClipFile() {
     m_strDest = TrimTrailingSpace(m_strDest);
     if (m_strDest.empty())
         return 1;
-    if (m_strSource.size() > kMaxPathBytes)
-        return Fail(EClipError::PathTooLong);
 
-    SSource src;
-    if (int nResult = OpenSource(src))
-        return nResult;
+    SWaveSource src;
+    int nSystemError = 0;
+    if (EClipError eError = OpenWaveSource(m_strSource, src, nSystemError); eError != EClipError::None)
+        return Fail(eError, nSystemError);
     m_plan = MakeClipPlan(m_times, src.fmt.rec);
     m_extent = {src.nAudioBytes, m_plan.dwStart, m_plan.dwEnd, src.fmt.rec.nAvgBytesPerSec};
     if (OutputRiffSize(src) > kMaxRiffSize)
@@ -291,38 +303,7 @@ int CWaveClipper::ClipFile() {
     return 0;
 }
 
-int CWaveClipper::OpenSource(SSource& src) {
-    CRiffReader& in = src.reader;
-    if (!in.Open(m_strSource))
-        return Fail(EClipError::Open, in.Error());
-    SChunk riff, fmt, data;
-    if (!in.SeekStart() || !in.DescendRiff(MakeFourCC("WAVE"), riff))
-        return Fail(EClipError::NotWave, in.Error());
-    if (IsStreamedRiffSize(riff.cksize))
-        riff.cksize = kFormTypeSize + in.Remaining();
-    if (!in.DescendChunk(MakeFourCC("fmt "), riff, fmt))
-        return Fail(EClipError::NoFmt, in.Error());
-    // A damaged size must not make us allocate what the file does not hold,
-    // nor more than any format record can be: 18 bytes and cbSize more.
-    if (fmt.cksize > in.Remaining() || fmt.cksize > kMaxFmtBytes)
-        return Fail(EClipError::ReadFmt, in.Error());
-    src.fmtBody.assign(fmt.cksize, 0);
-    if (in.Read(src.fmtBody.data(), src.fmtBody.size()) != static_cast<int64_t>(fmt.cksize))
-        return Fail(EClipError::ReadFmt, in.Error());
-    src.fmt.rec = ParseWaveFormat(src.fmtBody.data(), src.fmtBody.size());
-    src.fmt.type = SampleTypeOf(src.fmtBody.data(), src.fmtBody.size());
-    in.Ascend(fmt);  // the search for "data" decides whether this went wrong
-    if (!in.DescendChunk(MakeFourCC("data"), riff, data))
-        return Fail(EClipError::NoData, in.Error());
-    if (src.fmt.type == ESampleType::Unsupported)
-        return Fail(EClipError::Unsupported);
-    const uint64_t nInFile = in.Remaining();
-    const uint64_t nData = data.cksize == kStreamedSize ? nInFile : std::min(data.cksize, nInFile);
-    src.nAudioBytes = nData - nData % src.fmt.rec.nBlockAlign;  // a supported format's alignment is not 0
-    return 0;
-}
-
-uint64_t CWaveClipper::OutputRiffSize(const SSource& src) const {
+uint64_t CWaveClipper::OutputRiffSize(const SWaveSource& src) const {
     // The bytes the plan will write: whole samples from the first one at or
     // past the start up to the first one at or past the segment's end, no
     // further than the sample data.
@@ -343,7 +324,7 @@ bool CWaveClipper::WriteHeader(CRiffWriter& dst, const std::vector<uint8_t>& fmt
            dst.CreateChunk(MakeFourCC("data"), kProvisionalDataSize, data);
 }
 
-uint64_t CWaveClipper::SegmentBytes(const SSource& src) const {
+uint64_t CWaveClipper::SegmentBytes(const SWaveSource& src) const {
     // The window, no more than the sample data after its start: a segment
     // that runs past the data ends its bar full, one that starts past it has
     // nothing to show.
@@ -351,11 +332,13 @@ uint64_t CWaveClipper::SegmentBytes(const SSource& src) const {
     return std::min(m_plan.dwWindow, nLeft);
 }
 
-int CWaveClipper::Stream(SSource& src, CRiffWriter& dst) {
+int CWaveClipper::Stream(SWaveSource& src, CRiffWriter& dst) {
     CCutProgress progress(m_pProgress, src.fmt.rec.nAvgBytesPerSec, m_plan.dwStart, SegmentBytes(src));
     CSegmentStream stream(src.reader, dst, m_plan, src.fmt, src.nAudioBytes, progress);
     const EClipError eError = stream.Run();
     if (eError == EClipError::None)
         return 0;
+    if (eError == EClipError::Stopped)
+        return Fail(eError);
     return Fail(eError, eError == EClipError::Read ? src.reader.Error() : dst.Error());
 }

@@ -7,24 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
-enum EDialogTemplateId : int {
-    IDD_MAIN = 102,
-    IDD_GUIDE = 131,
-    IDD_README = 138,
-    IDD_ABOUT = 140,
-};
-
-// Resources other than dialogs and strings, by number.
-enum EResourceId : int {
-    IDR_MAINICON = 128,
-    IDR_ACCELERATOR = 130,
-    IDB_GUIDE = 135,
-};
-
-// A control without a number of its own.
-inline constexpr int IDC_NONE = -1;
-// The OK button of the small dialogs.
-inline constexpr int IDC_OK = 1;
+#include "res/ResourceIds.h"
 
 enum class ECtlKind {
     PushButton,

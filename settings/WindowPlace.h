@@ -5,12 +5,6 @@
 
 #include "settings/Rect.h"
 
-// The two windows whose places are remembered, by their dialog number.
-enum EDialogId : int {
-    IDD_SNIPWRIGHT_DIALOG = 102,  // the main window
-    IDD_README_DIALOG = 138,      // the readme viewer
-};
-
 // All four values zero: no place is remembered.
 bool IsNoPlace(const SRect& rc);
 

@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <optional>
 #include <deque>
+#include <functional>
 #include <sys/stat.h>
 
 namespace {
@@ -95,6 +96,13 @@ public:
     }
     void EndRun() override { --nRunDepth; }
     void UpdateProgress() override { progress.push_back({m_nDone, m_nTotal, m_strCurName, m_nBytesTotal}); }
+    // Asked between files and inside a cut; true from the first time it holds on.
+    std::function<bool(const CScriptedHost&)> stopWhen;
+    bool bStopAsked = false;
+    bool ShouldStop() override {
+        bStopAsked = bStopAsked || (stopWhen && stopWhen(*this));
+        return bStopAsked;
+    }
 
     // Every time in its milliseconds field alone.
     void SetTimes(const SCutTimes& t) {
@@ -332,7 +340,7 @@ TEST_F(BatchRunTest, ExistingOutputIsReplacedOnlyWithTheBoxOrAYes) {
         ASSERT_GE(h.shown.size(), 1u);
         const SShown& q = h.shown[0];
         EXPECT_EQ(q.msg.eId, EBatchMessage::ReplaceQuestion);
-        EXPECT_EQ(q.msg.strText, d / "cut_b.wav" + kReplaceTail);
+        EXPECT_EQ(MessageBoxText(q.msg), d / "cut_b.wav" + kReplaceTail);
         EXPECT_EQ(q.msg.strCaption, "Warning");
         EXPECT_EQ(q.msg.eStyle, EMsgStyle::Question);
         // The label still shows the previous entry while the question is open.
@@ -446,7 +454,7 @@ TEST_F(BatchRunTest, AnythingAtTheOutputsNameIsAskedAbout) {
     EXPECT_EQ(r.nFailed, 2);
     std::vector<std::string> texts;
     for (const SShown& s : host.shown)
-        texts.push_back(s.msg.strText);
+        texts.push_back(MessageBoxText(s.msg));
     const std::string kCreate = "\nwavefile create error. bad filename?\n\n";
     EXPECT_EQ(texts, (std::vector<std::string>{
                          dir / "cut_a.wav" + kReplaceTail,
@@ -478,7 +486,7 @@ TEST_F(BatchRunTest, FailedCutAsksWhetherToGoOn) {
         ASSERT_GE(h.shown.size(), 1u);
         const SShown& q = h.shown[0];
         EXPECT_EQ(q.msg.eId, EBatchMessage::CutFailed);
-        EXPECT_EQ(q.msg.strText, d / "bad.wav" + "\nNot a waveform-audio file.\n\n" + kContinue);
+        EXPECT_EQ(MessageBoxText(q.msg), d / "bad.wav" + "\nNot a waveform-audio file.\n\n" + kContinue);
         EXPECT_EQ(q.msg.strCaption, "error");
         EXPECT_EQ(q.msg.eStyle, EMsgStyle::Question);
         EXPECT_EQ(r.nFailed, 1);
@@ -497,6 +505,53 @@ TEST_F(BatchRunTest, FailedCutAsksWhetherToGoOn) {
     }
 }
 
+TEST_F(BatchRunTest, AStopEndsTheRunWhereItIsWithoutAWord) {
+    // Three entries; the second's output is there from before and replaced
+    // with the box ticked.
+    struct SCase {
+        const char* pszName;
+        std::function<bool(const CScriptedHost&)> stopWhen;
+        std::vector<const char*> cut;
+    };
+    const SCase kCases[] = {
+        {"between the first and the second",
+         [](const CScriptedHost& h) { return h.m_nDone == 1 && h.m_nBytesTotal == 0; }, {"cut_a.wav"}},
+        {"in the middle of the second", [](const CScriptedHost& h) { return h.m_nDone == 2 && h.m_nBytesTotal > 0; },
+         {"cut_a.wav"}},
+        {"never", nullptr, {"cut_a.wav", "cut_b.wav", "cut_c.wav"}},
+    };
+    const Bytes old = {'o', 'l', 'd'};
+    for (const SCase& c : kCases) {
+        SCOPED_TRACE(c.pszName);
+        CTempDir d;
+        CScriptedHost h;
+        h.strPrefixField = "cut_";
+        h.bReplaceBox = true;
+        h.SetTimes({200, 1000, 50, 100, 100, 50});
+        for (const char* pszName : {"a.wav", "b.wav", "c.wav"}) {
+            WriteBytes(d / pszName, Source(3000));
+            h.entries.push_back(d / pszName);
+        }
+        WriteBytes(d / "cut_b.wav", old);
+        h.stopWhen = c.stopWhen;
+
+        const SBatchResult r = RunBatch(h);
+        EXPECT_EQ(r.eEnd, c.stopWhen ? EBatchEnd::Stopped : EBatchEnd::Finished);
+        EXPECT_EQ(r.nFailed, 0);
+        EXPECT_EQ(h.shown.size(), c.stopWhen ? 0u : 1u) << "no question, no finishing message";
+        EXPECT_EQ(h.nFocus, c.stopWhen ? 1 : 0);
+        ASSERT_FALSE(h.progress.empty());
+        EXPECT_EQ(h.progress.back().nTotal, 0) << "the label is cleared";
+        EXPECT_EQ(h.progress.back().nBytesTotal, 0) << "the bar is cleared";
+        for (const char* pszName : c.cut)
+            EXPECT_EQ(SamplesOfNewFile(ReadBytes(d / pszName)).size(), 1000u) << pszName;
+        if (c.cut.size() == 1) {
+            EXPECT_EQ(ReadBytes(d / "cut_b.wav"), old);
+            EXPECT_EQ(d.List(), (std::vector<std::string>{"a.wav", "b.wav", "c.wav", "cut_a.wav", "cut_b.wav"}));
+        }
+    }
+}
+
 // The host words a failed cut's cause from the clipper's text and the
 // system's error code behind it.
 TEST_F(BatchRunTest, TheHostWordsAFailedCutsCause) {
@@ -506,9 +561,9 @@ TEST_F(BatchRunTest, TheHostWordsAFailedCutsCause) {
     host.answers = {EMsgButton::Yes, EMsgButton::Yes};
     EXPECT_EQ(Run().nFailed, 2);
     ASSERT_EQ(host.shown.size(), 3u);
-    EXPECT_EQ(host.shown[0].msg.strText,
+    EXPECT_EQ(MessageBoxText(host.shown[0].msg),
               dir / "missing.wav" + "\nFailed to open file. [" + std::to_string(ENOENT) + "]\n\n" + kContinue);
-    EXPECT_EQ(host.shown[1].msg.strText, dir / "bad.wav" + "\nNot a waveform-audio file. [0]\n\n" + kContinue);
+    EXPECT_EQ(MessageBoxText(host.shown[1].msg), dir / "bad.wav" + "\nNot a waveform-audio file. [0]\n\n" + kContinue);
 }
 
 // A segment outside the source's audio is cut all the same; the host hears
@@ -555,7 +610,7 @@ TEST_F(BatchRunTest, TwoSourcesWithOneTitleShareTheirOutput) {
     host.answers = {EMsgButton::Yes};
     EXPECT_EQ(Run().eEnd, EBatchEnd::Finished);
     EXPECT_EQ(host.shown[0].msg.eId, EBatchMessage::ReplaceQuestion);
-    EXPECT_EQ(host.shown[0].msg.strText, dir / "cut_take.wav" + kReplaceTail);
+    EXPECT_EQ(MessageBoxText(host.shown[0].msg), dir / "cut_take.wav" + kReplaceTail);
     EXPECT_EQ(ReadBytes(dir / "cut_take.wav"), EngineCut(strSecond));
 }
 

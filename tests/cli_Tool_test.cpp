@@ -162,16 +162,16 @@ TEST_F(CliToolTest, RefusedInputExitsWithTwoAndWritesNothing) {
          "options '--replace' and '--skip-existing' exclude each other"},
         {{"--prefix", "abcdef", "s.wav"}, "--prefix holds more than 5 bytes"},
         {{"--suffix", "日本", "s.wav"}, "--suffix holds more than 5 bytes"},
-        {{"--prefix", "p"}, "snipwright-cli: error: No Wavefile\n"},
+        {{"--prefix", "p"}, "snipwright-cli: No Wavefile\n"},
         {{"--prefix", "p", "s.wav", ""}, "an empty FILE name"},
         {{"--prefix", "p", " \t"}, "an empty FILE name"},
-        {{"s.wav"}, "snipwright-cli: error: Input prefix or suffix\n"},
-        {{"--prefix", "  ", "--suffix", "\t", "s.wav"}, "snipwright-cli: error: Input prefix or suffix\n"},
-        {{"--prefix", "p", "--length", "0", "s.wav"}, "snipwright-cli: error: Set wave length\n"},
+        {{"s.wav"}, "snipwright-cli: Input prefix or suffix\n"},
+        {{"--prefix", "  ", "--suffix", "\t", "s.wav"}, "snipwright-cli: Input prefix or suffix\n"},
+        {{"--prefix", "p", "--length", "0", "s.wav"}, "snipwright-cli: Set wave length\n"},
         {{"--prefix", "p", "--length", "4.999", "s.wav"},
-         "snipwright-cli: error: wave length < (HeadBlank + Fade-in + Fade-out + TailBlank)\n"},
+         "snipwright-cli: wave length < (HeadBlank + Fade-in + Fade-out + TailBlank)\n"},
         {{"--prefix", "p", "--head-blank", "2147483648ms", "--fade-in", "2147483648ms", "s.wav"},
-         "snipwright-cli: error: wave length < (HeadBlank + Fade-in + Fade-out + TailBlank)\n"},
+         "snipwright-cli: wave length < (HeadBlank + Fade-in + Fade-out + TailBlank)\n"},
     };
     for (const SRefusedCase& c : kCases) {
         SCOPED_TRACE(c.pszErr);
@@ -203,8 +203,7 @@ TEST_F(CliToolTest, RepeatedFilesAreCutOnce) {
     EXPECT_EQ(r.nExit, 1);
     // Only the missing file fails, once: a later copy of a.wav would have
     // found the first one's output.
-    EXPECT_EQ(r.strErr, "snipwright-cli: error: ./missing.wav\nFailed to open file. (No such file or directory)"
-                        "\n\n続けますか？ [Y/n] n\n");
+    EXPECT_EQ(r.strErr, "snipwright-cli: ./missing.wav: Failed to open file. (No such file or directory)\n");
     EXPECT_EQ(dir.List(), (std::vector<std::string>{"a.wav", "ca.wav", "hard.wav", "link.wav", "sub"}));
 }
 
@@ -218,8 +217,7 @@ TEST_F(CliToolTest, ExistingOutputIsKeptUnlessReplaceIsGiven) {
 
     SToolRun kept = Run({"--prefix", "cut_", "a.wav", "b.wav"});
     EXPECT_EQ(kept.nExit, 1);
-    EXPECT_EQ(kept.strErr,
-              "snipwright-cli: Warning: ./cut_a.wav\nThis file already exists.\n\nReplace existing file? [Y/n] n\n");
+    EXPECT_EQ(kept.strErr, "snipwright-cli: ./cut_a.wav: This file already exists.\n");
     EXPECT_EQ(kept.strOut, "");
     EXPECT_EQ(ReadBytes(dir / "cut_a.wav"), kOld);
     EXPECT_FALSE(FileExists(dir / "cut_b.wav"));
@@ -249,18 +247,17 @@ TEST_F(CliToolTest, SkipExistingKeepsOutputsAndGoesOn) {
 TEST_F(CliToolTest, FailedFileStopsTheRunUnlessKeepGoingIsGiven) {
     WriteBytes(dir / "bad.wav", Bytes(64, 'x'));
     WriteBytes(dir / "good.wav", MsWav(kDefaultLengthMs));
-    const std::string strQuestion =
-        "snipwright-cli: error: ./bad.wav\nNot a waveform-audio file.\n\n続けますか？ [Y/n] ";
+    const std::string strFailure = "snipwright-cli: ./bad.wav: Not a waveform-audio file.\n";
 
     SToolRun stopped = Run({"--prefix", "c", "bad.wav", "good.wav"});
     EXPECT_EQ(stopped.nExit, 1);
-    EXPECT_EQ(stopped.strErr, strQuestion + "n\n");
+    EXPECT_EQ(stopped.strErr, strFailure);
     EXPECT_EQ(stopped.strOut, "");
     EXPECT_FALSE(FileExists(dir / "cgood.wav"));
 
     SToolRun wentOn = Run({"--prefix", "c", "--keep-going", "bad.wav", "good.wav"});
     EXPECT_EQ(wentOn.nExit, 1);
-    EXPECT_EQ(wentOn.strErr, strQuestion + "y\n");
+    EXPECT_EQ(wentOn.strErr, strFailure);
     EXPECT_EQ(wentOn.strOut, kFinishedLine);
     EXPECT_TRUE(FileExists(dir / "cgood.wav"));
 }
@@ -284,8 +281,7 @@ TEST_F(CliToolTest, FailuresAddTheSystemsReason) {
         SCOPED_TRACE(c.pszFile);
         SToolRun r = Run({"--prefix", "c_", "--replace", c.pszFile});
         EXPECT_EQ(r.nExit, 1);
-        EXPECT_EQ(r.strErr, "snipwright-cli: error: ./" + std::string(c.pszFile) + "\n" + c.pszCause +
-                                "\n\n続けますか？ [Y/n] n\n");
+        EXPECT_EQ(r.strErr, "snipwright-cli: ./" + std::string(c.pszFile) + ": " + c.pszCause + "\n");
     }
 }
 
@@ -297,8 +293,7 @@ TEST_F(CliToolTest, AFullDiskSaysSo) {
     ASSERT_TRUE(disk.FillUp("filler"));
     SToolRun r = RunTool(disk.Path(), {"--prefix", "c_", "a.wav"});
     EXPECT_EQ(r.nExit, 1);
-    EXPECT_EQ(r.strErr, "snipwright-cli: error: ./a.wav\nerror of wavefile writing. (No space left on device)"
-                        "\n\n続けますか？ [Y/n] n\n");
+    EXPECT_EQ(r.strErr, "snipwright-cli: ./a.wav: error of wavefile writing. (No space left on device)\n");
 }
 
 // A segment outside the audio is cut all the same (a valid file, exit status
@@ -344,7 +339,7 @@ TEST_F(CliToolTest, MissingFolderInThePrefixIsABadFileName) {
     WriteBytes(dir / "a.wav", MsWav(6000));
     SToolRun r = Run({"--prefix", "no/", "a.wav"});
     EXPECT_EQ(r.nExit, 1);
-    EXPECT_EQ(r.strErr, "snipwright-cli: error: Bad File Name. Change prefix or suffix\n");
+    EXPECT_EQ(r.strErr, "snipwright-cli: Bad File Name. Change prefix or suffix\n");
 }
 
 TEST_F(CliToolTest, QuietHelpAndVersion) {

@@ -425,6 +425,109 @@ TEST_F(CutTest, TheMiddleIsTheSameHoweverItIsCopied) {
     EXPECT_EQ(dir.List(), (std::vector<std::string>{"out.wav", "src.wav"}));
 }
 
+// A long source of silence that costs no writing: the header of nDataBytes
+// of 16-bit stereo 44100 Hz, the file extended to hold them.
+std::string LongSilentSource(const CTempDir& dir, uint64_t nDataBytes) {
+    Bytes wav = MakeWav(2, 44100, 16, Bytes());
+    PutLe32(wav, static_cast<uint32_t>(36 + nDataBytes), 4);
+    PutLe32(wav, static_cast<uint32_t>(nDataBytes), 40);
+    const std::string strPath = dir / "long.wav";
+    WriteBytes(strPath, wav);
+    EXPECT_EQ(::truncate(strPath.c_str(), static_cast<off_t>(wav.size() + nDataBytes)), 0);
+    return strPath;
+}
+
+// Kernel copies and progress calls, in the order they came.
+struct SCopyOrCall {
+    bool bCopy;
+    int64_t n;  // bytes copied, or the done count of the call
+};
+std::vector<SCopyOrCall> g_copiesAndCalls;
+
+ssize_t LoggedCopy(int fdIn, off_t* pIn, int fdOut, off_t* pOut, size_t n) {
+    const ssize_t k = ::copy_file_range(fdIn, pIn, fdOut, pOut, n, 0);
+    g_copiesAndCalls.push_back({true, k});
+    return k;
+}
+
+struct CLoggingTarget : CProgressTarget {
+    void UpdateProgress() override { g_copiesAndCalls.push_back({false, m_nBytesDone}); }
+};
+
+TEST_F(CutTest, TheBarRisesAsALongMiddleIsCopied) {
+    // Ten minutes, cut from the start for nine with a fade-in and a fade-out
+    // of a second each: a middle of seven minutes in the kernel.
+    constexpr uint64_t kAvg = 176400;
+    const std::string src = LongSilentSource(dir, 600 * kAvg);
+    SFileCalls logged = FileCalls();
+    logged.copyRange = LoggedCopy;
+    CScopedFileCalls scoped(logged);
+    g_copiesAndCalls.clear();
+    CLoggingTarget target;
+    CWaveClipper withTarget(&target);
+    ASSERT_EQ(CutFile(withTarget, {0, 540000, 0, 1000, 1000, 0}, src, dir / "out.wav"), 0);
+
+    // Between the first kernel copy and the last, a call comes after every
+    // second's worth of bytes, its done count rising with the bytes copied.
+    const auto first = std::find_if(g_copiesAndCalls.begin(), g_copiesAndCalls.end(),
+                                    [](const SCopyOrCall& e) { return e.bCopy; });
+    const auto last = std::find_if(g_copiesAndCalls.rbegin(), g_copiesAndCalls.rend(),
+                                   [](const SCopyOrCall& e) { return e.bCopy; }).base();
+    ASSERT_NE(first, g_copiesAndCalls.end());
+    int64_t nCopied = 0, nLastDone = -1;
+    int nCalls = 0;
+    for (auto it = first; it != last; ++it) {
+        if (it->bCopy) {
+            ASSERT_GT(it->n, 0);
+            ASSERT_LE(it->n, static_cast<int64_t>(kAvg) + 1024) << "no more than a second per copy";
+            nCopied += it->n;
+            continue;
+        }
+        ++nCalls;
+        EXPECT_GT(it->n, nLastDone);
+        EXPECT_LE(it->n - nCopied, static_cast<int64_t>(2 * kAvg)) << "the bytes before the middle at most";
+        nLastDone = it->n;
+    }
+    EXPECT_GE(nCalls, 7 * 60 - 2);
+    EXPECT_EQ(SamplesOfNewFile(ReadBytes(dir / "out.wav")).size(), 540 * kAvg);
+}
+
+// A host that asks to stop at its nth question.
+struct CStoppingTarget : CProgressTarget {
+    int nAsksLeft = 0;
+    int nCalls = 0;
+    void UpdateProgress() override { ++nCalls; }
+    bool ShouldStop() override { return nAsksLeft-- <= 0; }
+};
+
+TEST_F(CutTest, AStopMidCutLeavesNoFileAndTheOldOneIntact) {
+    const std::string src = LongSilentSource(dir, 60 * 176400);
+    const Bytes old = {'o', 'l', 'd'};
+    // Times: the whole minute, one piece copied in the kernel; a fade-in over
+    // all of it, shaped block by block.
+    const struct {
+        const char* pszName;
+        SCutTimes times;
+    } kCases[] = {
+        {"in the kernel's copy", {0, 60000, 0, 0, 0, 0}},
+        {"in the shaped blocks", {0, 60000, 0, 60000, 0, 0}},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.pszName);
+        WriteBytes(dir / "out.wav", old);
+        CStoppingTarget target;
+        target.nAsksLeft = 3;
+        CWaveClipper withTarget(&target);
+        EXPECT_EQ(CutFile(withTarget, c.times, src, dir / "out.wav"), 1);
+        EXPECT_EQ(withTarget.GetError(), EClipError::Stopped);
+        EXPECT_EQ(withTarget.GetErrorText(), "");
+        EXPECT_LT(target.nCalls, 10) << "stopped at once";
+        EXPECT_EQ(target.m_nBytesTotal, 0) << "the bar is cleared";
+        EXPECT_EQ(ReadBytes(dir / "out.wav"), old);
+        EXPECT_EQ(dir.List(), (std::vector<std::string>{"long.wav", "out.wav"}));
+    }
+}
+
 mode_t ModeOf(const std::string& strPath) {
     struct stat st {};
     EXPECT_EQ(::stat(strPath.c_str(), &st), 0) << strPath;

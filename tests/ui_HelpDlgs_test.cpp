@@ -20,8 +20,8 @@
 
 #include "StoredCorner.h"
 #include "UiApp.h"
+#include "res/ResourceIds.h"
 #include "res/Strings.h"
-#include "settings/WindowPlace.h"
 #include "support/WavFixture.h"
 #include "ui/DialogBuilder.h"
 #include "ui/GuideDlg.h"
@@ -73,11 +73,11 @@ protected:
     void Click(int nId) { QTest::mouseClick(m_pDlg->GetDlgItem(nId), Qt::LeftButton); }
     void Flush() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
     QString ViewerText() const {
-        auto* pEdit = GetDlgItemAs<QPlainTextEdit>(m_pDlg->m_pReadmeDlg, 1020);
-        return pEdit ? pEdit->toPlainText() : QStringLiteral("<no edit 1020>");
+        auto* pEdit = GetDlgItemAs<QPlainTextEdit>(m_pDlg->m_pReadmeDlg, IDC_README_TEXT);
+        return pEdit ? pEdit->toPlainText() : QStringLiteral("<no edit IDC_README_TEXT>");
     }
     QList<CReadmeDlg*> Viewers() const { return m_pDlg->findChildren<CReadmeDlg*>(); }
-    QPoint StoredViewerCorner() const { return StoredCorner(ProgramFolder(), IDD_README_DIALOG); }
+    QPoint StoredViewerCorner() const { return StoredCorner(ProgramFolder(), IDD_README); }
 
     CTempDir m_root;
     QPointer<CSnipDlg> m_pDlg;
@@ -147,7 +147,7 @@ TEST_F(HelpDlgsTest, TheGuideAndTheAboutBoxAreTheirTemplatesOwnedByTheMainWindow
             EXPECT_TRUE(bIcon) << "icon 128";
         }
     };
-    Click(1012);
+    Click(IDC_GUIDE);
     dlg.OnSysCommand(CSnipDlg::IDM_ABOUTBOX, 0);
     EXPECT_EQ(nChecked, 2);
 }
@@ -206,7 +206,7 @@ TEST_F(HelpDlgsTest, EscapeOkAndEnterEndTheGuideAndTheAboutBox) {
 TEST_F(HelpDlgsTest, ASecondPressKeepsTheOneViewerAndReadsTheFileAgain) {
     WriteBytes(ReadmePath(), {'f', 'i', 'r', 's', 't', '\n'});
     CSnipDlg& dlg = Open();
-    Click(1013);
+    Click(IDC_README);
     CReadmeDlg* pViewer = dlg.m_pReadmeDlg;
     ASSERT_NE(pViewer, nullptr);
     EXPECT_TRUE(pViewer->isVisible());
@@ -215,11 +215,11 @@ TEST_F(HelpDlgsTest, ASecondPressKeepsTheOneViewerAndReadsTheFileAgain) {
     EXPECT_EQ(ViewerText(), "first\n");
     EXPECT_TRUE(dlg.isEnabled()) << "modeless";
 
-    GetDlgItemAs<QPlainTextEdit>(pViewer, 1020)->setPlainText(QStringLiteral("typed by the user"));
+    GetDlgItemAs<QPlainTextEdit>(pViewer, IDC_README_TEXT)->setPlainText(QStringLiteral("typed by the user"));
     pViewer->showMinimized();
     const Bytes second = {'s', 'e', 'c', 'o', 'n', 'd', '\r', '\n'};
     WriteBytes(ReadmePath(), second);
-    Click(1013);
+    Click(IDC_README);
     Flush();
     EXPECT_EQ(dlg.m_pReadmeDlg, pViewer);
     EXPECT_EQ(Viewers().size(), 1);
@@ -244,7 +244,7 @@ TEST_F(HelpDlgsTest, WithoutMemoryForTheViewerTheMainWindowSaysSoAndOpensNone) {
     EXPECT_EQ(m_boxes[0].strText.toStdString(), LoadResString(IDS_OUT_OF_MEMORY));
     EXPECT_EQ(m_boxes[0].buttons, QMessageBox::Ok);
 
-    Click(1013);  // memory again: the viewer opens
+    Click(IDC_README);  // memory again: the viewer opens
     EXPECT_NE(dlg.m_pReadmeDlg, nullptr);
 }
 
@@ -282,7 +282,7 @@ TEST_F(HelpDlgsTest, TheViewerShowsEachFileOrSaysItCannotBeRead) {
         m_boxes.clear();
         m_pDlg = new CSnipDlg(strFolder);
         m_pDlg->show();
-        Click(1013);
+        Click(IDC_README);
         CReadmeDlg* pViewer = m_pDlg->m_pReadmeDlg;
         ASSERT_NE(pViewer, nullptr) << "the viewer stays open";
         EXPECT_TRUE(pViewer->isVisible());
@@ -303,13 +303,13 @@ TEST_F(HelpDlgsTest, EscapeOkAndTheCloseBoxEndTheViewerAndTheNextPressMakesANewO
     WriteBytes(ReadmePath(), {'x', '\n'});
     CSnipDlg& dlg = Open();
     const std::function<void(CReadmeDlg&)> ends[] = {
-        [](CReadmeDlg& v) { QTest::keyClick(GetDlgItem(&v, 1020), Qt::Key_Escape); },
+        [](CReadmeDlg& v) { QTest::keyClick(GetDlgItem(&v, IDC_README_TEXT), Qt::Key_Escape); },
         [](CReadmeDlg& v) { QTest::mouseClick(GetDlgItem(&v, IDC_OK), Qt::LeftButton); },
         [](CReadmeDlg& v) { v.close(); },
     };
     for (size_t i = 0; i < std::size(ends); ++i) {
         SCOPED_TRACE(i);
-        Click(1013);
+        Click(IDC_README);
         QPointer<CReadmeDlg> pViewer = dlg.m_pReadmeDlg;
         ASSERT_FALSE(pViewer.isNull());
         ends[i](*pViewer);
@@ -331,7 +331,7 @@ TEST_F(HelpDlgsTest, TheViewersPlaceIsStoredAlsoWhenTheMainWindowEndsFirstAndCom
         SCOPED_TRACE(i);
         const QPoint ptPlace(70 + 10 * static_cast<int>(i), 80);
         Open();
-        Click(1013);
+        Click(IDC_README);
         ASSERT_NE(m_pDlg->m_pReadmeDlg, nullptr);
         m_pDlg->m_pReadmeDlg->move(ptPlace);
         viewerSize = m_pDlg->m_pReadmeDlg->frameGeometry().size();
@@ -342,7 +342,7 @@ TEST_F(HelpDlgsTest, TheViewersPlaceIsStoredAlsoWhenTheMainWindowEndsFirstAndCom
 
         // The next start: the viewer opens there in its own size.
         Open();
-        Click(1013);
+        Click(IDC_README);
         ASSERT_NE(m_pDlg->m_pReadmeDlg, nullptr);
         EXPECT_EQ(m_pDlg->m_pReadmeDlg->frameGeometry().topLeft(), ptPlace);
         EXPECT_EQ(m_pDlg->m_pReadmeDlg->frameGeometry().size(), viewerSize);

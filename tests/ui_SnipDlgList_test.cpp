@@ -67,7 +67,7 @@ TEST_F(SnipDlgListTest, TheOpenDialogAddsEachNewPathOnceAndRemembersItsFolder) {
         SCOPED_TRACE(s.pszName);
         m_seam.m_fileDialogs.clear();
         m_seam.m_fileAnswers = {s.chosen};
-        Click(1003);
+        Click(IDC_ADD_FILES);
         ASSERT_EQ(m_seam.m_fileDialogs.size(), 1u);
         const SFileDialogSeen& seen = m_seam.m_fileDialogs[0];
         EXPECT_EQ(seen.pOwner, &dlg);
@@ -83,9 +83,9 @@ TEST_F(SnipDlgListTest, ARememberedFolderIsTrimmedAndClearLeavesIt) {
     CWatchedDlg& dlg = Open();
     dlg.m_lbSource->addItem(QStringLiteral("/m/a.wav"));
     dlg.m_settings.SetLastFolder(m_wavs.Path() + "  ");
-    Click(1014);
+    Click(IDC_CLEAR);
     EXPECT_EQ(dlg.m_lbSource->count(), 0);
-    Click(1003);
+    Click(IDC_ADD_FILES);
     ASSERT_EQ(m_seam.m_fileDialogs.size(), 1u);
     EXPECT_EQ(Canonical(m_seam.m_fileDialogs[0].strFolder), Canonical(Q(m_wavs.Path())));
 }
@@ -110,14 +110,14 @@ TEST_F(SnipDlgListTest, RemoveTakesTheChosenEntryAndLeavesNothingChosen) {
     CWatchedDlg& dlg = Open();
     QListWidget& list = *dlg.m_lbSource;
     list.addItems({"/m/a.wav", "/m/b.wav", "/m/c.wav", "/m/d.wav"});
-    Click(1008);
+    Click(IDC_REMOVE);
     EXPECT_EQ(Entries(), (QStringList{"/m/a.wav", "/m/b.wav", "/m/c.wav", "/m/d.wav"})) << "nothing chosen";
 
     list.setCurrentRow(1);
-    Click(1008);
+    Click(IDC_REMOVE);
     EXPECT_EQ(Entries(), (QStringList{"/m/a.wav", "/m/c.wav", "/m/d.wav"}));
     EXPECT_TRUE(list.selectedItems().isEmpty());
-    Click(1008);
+    Click(IDC_REMOVE);
     EXPECT_EQ(Entries(), (QStringList{"/m/a.wav", "/m/c.wav", "/m/d.wav"})) << "a second Remove takes nothing";
 
     // A double-click on an entry removes it, and leaves nothing chosen either.
@@ -128,7 +128,7 @@ TEST_F(SnipDlgListTest, RemoveTakesTheChosenEntryAndLeavesNothingChosen) {
     EXPECT_TRUE(list.selectedItems().isEmpty());
 
     list.setCurrentRow(1);
-    Click(1014);
+    Click(IDC_CLEAR);
     EXPECT_TRUE(Entries().isEmpty());
 }
 }  // namespace

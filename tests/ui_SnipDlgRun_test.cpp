@@ -63,12 +63,12 @@ protected:
         m_pDlg->m_lbSource->addItem(QString::fromStdString(strPath));
         return strPath;
     }
-    QLabel& Label() const { return *GetDlgItemAs<QLabel>(m_pDlg.data(), 1048); }
-    QLineEdit& Prefix() const { return *GetDlgItemAs<QLineEdit>(m_pDlg.data(), 1005); }
+    QLabel& Label() const { return *GetDlgItemAs<QLabel>(m_pDlg.data(), IDC_PROGRESS_LABEL); }
+    QLineEdit& Prefix() const { return *GetDlgItemAs<QLineEdit>(m_pDlg.data(), IDC_PREFIX); }
     QWidget& Item(int nId) const { return *m_pDlg->GetDlgItem(nId); }
-    void PressStart() { QTest::mouseClick(&Item(1006), Qt::LeftButton); }
-    // The whole progress line: the frame 1049 with the label and the bar in it.
-    QRect ProgressLine() const { return Item(1049).geometry(); }
+    void PressStart() { QTest::mouseClick(&Item(IDC_START), Qt::LeftButton); }
+    // The whole progress line: the frame IDC_PROGRESS_FRAME with the label and the bar in it.
+    QRect ProgressLine() const { return Item(IDC_PROGRESS_FRAME).geometry(); }
     QColor Ground() const { return m_pDlg->palette().color(QPalette::Window); }
 
     // Everything UpdateProgress leaves on screen, every time it is called.
@@ -273,12 +273,12 @@ TEST_F(SnipDlgRunTest, TheFocusGoesToThePrefixWhereTheRunSaysSo) {
         if (c.bListed)
             AddSource("s.wav");
         Prefix().setText(QString::fromUtf8(c.pszPrefix));
-        Item(1006).setFocus();
+        Item(IDC_START).setFocus();
         m_seam.m_boxes.clear();
         PressStart();
         ASSERT_EQ(m_seam.m_boxes.size(), 1u);
         EXPECT_EQ(m_seam.m_boxes[0].strText, c.strMessage);
-        EXPECT_EQ(dlg.focusWidget(), c.bFocusToPrefix ? &Prefix() : &Item(1006));
+        EXPECT_EQ(dlg.focusWidget(), c.bFocusToPrefix ? &Prefix() : &Item(IDC_START));
         EXPECT_EQ(Prefix().text(), QString::fromUtf8(c.pszPrefix)) << "the edit keeps what was typed";
         delete m_pDlg.data();
     }
@@ -290,7 +290,7 @@ TEST_F(SnipDlgRunTest, DuringARunInputIsThrownAwayTheWindowStaysAndTheWaitCursor
     AddSource("s2.wav");
     Prefix().setText(QStringLiteral("cut_"));
     // Outside a run the same click empties the list; see that it would.
-    QWidget& clear = Item(1014);
+    QWidget& clear = Item(IDC_CLEAR);
     const QPointF pt = QRectF(clear.rect()).center();
     auto postClickOnClear = [&] {
         for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {

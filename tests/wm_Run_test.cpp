@@ -53,7 +53,7 @@ TEST(WmRun, AWindowUncoveredDuringARunIsPaintedAgainBeforeTheRunEnds) {
         sources.append(QString::fromStdString(strPath));
     }
     pDlg->AddSourceFiles(sources);
-    qobject_cast<QLineEdit*>(pDlg->GetDlgItem(1005))->setText(QStringLiteral("cut_"));
+    qobject_cast<QLineEdit*>(pDlg->GetDlgItem(IDC_PREFIX))->setText(QStringLiteral("cut_"));
     QCoreApplication::processEvents();
 
     // Another program's window, on top of ours without a frame of its own.
@@ -82,7 +82,7 @@ TEST(WmRun, AWindowUncoveredDuringARunIsPaintedAgainBeforeTheRunEnds) {
         if (nPaintedAgainAt == 0 && ServerPixels(dlg) == Rendered(dlg))
             nPaintedAgainAt = nCall;
     };
-    qobject_cast<QPushButton*>(pDlg->GetDlgItem(1006))->click();
+    qobject_cast<QPushButton*>(pDlg->GetDlgItem(IDC_START))->click();
     pDlg->m_onProgress = nullptr;
 
     EXPECT_TRUE(bComparable) << "the server shows what the window paints";

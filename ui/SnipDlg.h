@@ -1,5 +1,5 @@
 #pragma once
-// The main window: dialog 102 with the source list, the six time groups, the
+// The main window: dialog IDD_MAIN with the source list, the six time groups, the
 // new name's prefix and suffix, Start and the progress line. It owns the
 // settings record: constructing the window loads the settings file, and the
 // window's end stores its place, the times and the replace flag, after which
@@ -136,10 +136,10 @@ public:
     CSpinButtonCtrl* m_spinFromSec = nullptr;
     CSpinButtonCtrl* m_spinFromMin = nullptr;
     QListWidget* m_lbSource = nullptr;
-    std::string m_strPrefix;  // edit 1005, at most 5 bytes
-    std::string m_strSuffix;  // edit 1004, at most 5 bytes
+    std::string m_strPrefix;  // edit IDC_PREFIX, at most 5 bytes
+    std::string m_strSuffix;  // edit IDC_SUFFIX, at most 5 bytes
     std::string m_strFadeOutText;
-    int32_t m_bReplace = 0;  // check box 1009: 0 or 1
+    int32_t m_bReplace = 0;  // check box IDC_REPLACE: 0 or 1
     std::string m_strFadeInText;
     std::string m_strHeadBlankText;
     std::string m_strTailBlankText;
@@ -166,7 +166,7 @@ public:
     int32_t m_nFadeOutMs = 0;
     int32_t m_nTailBlankSec = 0;
     int32_t m_nTailBlankMs = 0;
-    QRect m_rcBar;  // client coordinates, from static 1050
+    QRect m_rcBar;  // client coordinates, from static IDC_PROGRESS_BAR
 
 protected:
     void DoDataExchange(CDataExchange* pDX);
@@ -203,5 +203,5 @@ private:
     CRunGuard m_runGuard;
     // The bar's columns as last painted (BarFill; below -1 before the first paint).
     int m_nBarShown = -2;
-    QLabel* m_pProgressLabel = nullptr;  // label 1048, looked up once
+    QLabel* m_pProgressLabel = nullptr;  // label IDC_PROGRESS_LABEL, looked up once
 };

@@ -40,15 +40,15 @@ std::string CSnipDlg::GetEntryText(int nIndex) const {
 }
 
 EMsgButton CSnipDlg::ShowMessage(const SBatchMessage& msg) {
-    auto box = MakeMessageBox(this, QString::fromStdString(msg.strText), QString::fromStdString(msg.strCaption),
-                              msg.eStyle);
+    auto box = MakeMessageBox(this, QString::fromStdString(MessageBoxText(msg)),
+                              QString::fromStdString(msg.strCaption), msg.eStyle);
     // The user answers the box: input passes and the arrow shows while it is open.
     CRunGuard::CPause pause(m_runGuard);
     return RunAnswer(msg.eStyle, ModalSeam().RunMessageBox(*box));
 }
 
 void CSnipDlg::FocusPrefix() {
-    if (QWidget* pPrefix = GetDlgItem(1005))
+    if (QWidget* pPrefix = GetDlgItem(IDC_PREFIX))
         pPrefix->setFocus(Qt::OtherFocusReason);
 }
 

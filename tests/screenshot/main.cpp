@@ -100,7 +100,7 @@ int main(int argc, char* argv[]) {
         bOk = takes.isValid() && WriteSilentWav(sources.back(), 20) && bOk;
     }
     pDlg->AddSourceFiles(sources);
-    qobject_cast<QLineEdit*>(pDlg->GetDlgItem(1005))->setText(QStringLiteral("cut_"));
+    qobject_cast<QLineEdit*>(pDlg->GetDlgItem(IDC_PREFIX))->setText(QStringLiteral("cut_"));
     bool bTaken = false;
     pDlg->m_onProgress = [&](CWatchedDlg& dlg) {
         if (bTaken || dlg.m_nDone != 2 || dlg.m_nBytesTotal == 0 || dlg.m_nBytesDone * 10 < dlg.m_nBytesTotal * 4)
@@ -108,7 +108,7 @@ int main(int argc, char* argv[]) {
         bTaken = true;
         bOk = Save(dlg, docs.filePath(QStringLiteral("main-window-run.png"))) && bOk;
     };
-    qobject_cast<QPushButton*>(pDlg->GetDlgItem(1006))->click();
+    qobject_cast<QPushButton*>(pDlg->GetDlgItem(IDC_START))->click();
     pDlg->m_onProgress = nullptr;
     if (!bTaken) {
         std::fprintf(stderr, "snip_screenshot: the run ended before its picture was taken\n");
