@@ -7,8 +7,9 @@ set -euo pipefail
 src=$1
 out=$2
 cd "$src"
-mapfile -t sources < <(find res platform paths engine settings batch cli ui app \
-  -name '*.cpp' -o -name '*.h' | LC_ALL=C sort)
+# Every source of the programs; the tests, benchmarks and fuzzers show no text.
+mapfile -t sources < <(find . \( -path ./build -o -path ./tests -o -path ./bench -o -path ./fuzz -o -path ./.git \) \
+  -prune -o \( -name '*.cpp' -o -name '*.h' \) -print | sed 's|^\./||' | LC_ALL=C sort)
 xgettext --language=C++ --from-code=UTF-8 --qt --keyword=N_ --keyword=TranslateText \
   --add-comments=TRANSLATORS: --package-name=snipwright --msgid-bugs-address=snipwright@users.invalid \
   --add-location=file --sort-by-file --output="$out" "${sources[@]}"

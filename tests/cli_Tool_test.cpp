@@ -3,6 +3,7 @@
 // status and messages.
 
 #include "engine/WaveClipper.h"
+#include "support/ShownLanguage.h"
 #include "support/SmallTmpfs.h"
 #include "support/WavFixture.h"
 
@@ -31,10 +32,12 @@ std::string ReadText(const std::string& strPath) {
 }
 
 // The tool started in strFolder with stdin from /dev/null, its output
-// captured; its standard output goes to fdOut instead when one is given.
+// captured; its standard output goes to fdOut instead when one is given. With
+// a locale, the tool starts as a user whose LANG names it, nothing else set.
 class CToolProcess {
 public:
-    CToolProcess(const std::string& strFolder, const std::vector<std::string>& args, int fdOut = -1)
+    CToolProcess(const std::string& strFolder, const std::vector<std::string>& args, int fdOut = -1,
+                 const char* pszLocale = nullptr)
         : m_strOut(m_capture / "out"), m_strErr(m_capture / "err") {
         std::vector<char*> argv{const_cast<char*>(SNIP_CLI_PATH)};
         for (const std::string& a : args)
@@ -48,6 +51,8 @@ public:
             if (in < 0 || out < 0 || err < 0 || ::chdir(strFolder.c_str()) != 0 || ::dup2(in, 0) < 0 ||
                 ::dup2(fdOut >= 0 ? fdOut : out, 1) < 0 || ::dup2(err, 2) < 0)
                 ::_exit(127);
+            if (pszLocale)
+                StartAsUserOf(pszLocale);
             ::execv(SNIP_CLI_PATH, argv.data());
             ::_exit(127);
         }
@@ -75,8 +80,9 @@ private:
     pid_t m_pid = -1;
 };
 
-SToolRun RunTool(const std::string& strFolder, const std::vector<std::string>& args) {
-    return CToolProcess(strFolder, args).Wait();
+SToolRun RunTool(const std::string& strFolder, const std::vector<std::string>& args,
+                 const char* pszLocale = nullptr) {
+    return CToolProcess(strFolder, args, -1, pszLocale).Wait();
 }
 
 // 8-bit mono at 1000 samples a second: one data byte is one millisecond.

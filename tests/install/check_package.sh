@@ -41,8 +41,10 @@ expected=(
   usr/share/icons/hicolor/32x32/apps/snipwright.png
   usr/share/icons/hicolor/48x48/apps/snipwright.png
   usr/share/icons/hicolor/scalable/apps/snipwright.svg
+  usr/share/locale/en/LC_MESSAGES/snipwright.mo
   usr/share/man/man1/snipwright-cli.1.gz
   usr/share/metainfo/io.github.snipwright.Snipwright.metainfo.xml
+  usr/share/snipwright/readmesnw.en.txt
   usr/share/snipwright/readmesnw.txt
 )
 [ "$window" = 1 ] && expected+=(usr/bin/snipwright)

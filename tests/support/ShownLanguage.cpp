@@ -8,13 +8,7 @@
 #include <locale.h>
 
 namespace {
-bool SystemHasLocale(const std::string& strLocale) {
-    const locale_t locale = ::newlocale(LC_MESSAGES_MASK, strLocale.c_str(), locale_t{});
-    if (locale == locale_t{})
-        return false;
-    ::freelocale(locale);
-    return true;
-}
+const char* const kLocaleVariables[] = {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"};
 
 void Restore(const char* pszName, bool bSet, const std::string& strValue) {
     if (bSet)
@@ -24,21 +18,31 @@ void Restore(const char* pszName, bool bSet, const std::string& strValue) {
 }
 }  // namespace
 
+bool SystemHasLocale(const std::string& strLocale) {
+    const locale_t locale = ::newlocale(LC_MESSAGES_MASK, strLocale.c_str(), locale_t{});
+    if (locale == locale_t{})
+        return false;
+    ::freelocale(locale);
+    return true;
+}
+
+void StartAsUserOf(const std::string& strLocale) {
+    for (const char* pszName : kLocaleVariables)
+        ::unsetenv(pszName);
+    ::setenv("LANG", strLocale.c_str(), 1);
+}
+
 std::string BuildCatalogueFolder() { return FindProgramFolder() + kCatalogueFolderFromPrograms; }
 
 CShownLanguage::CShownLanguage(const std::string& strLocale)
     : m_strLocale(strLocale),
-      m_saved{{"LANGUAGE", false, {}}, {"LC_ALL", false, {}}, {"LC_MESSAGES", false, {}}, {"LANG", false, {}}},
       m_strMessagesLocale(std::setlocale(LC_MESSAGES, nullptr)),
       m_bLocaleExists(SystemHasLocale(strLocale)) {
-    for (SSaved& saved : m_saved) {
-        if (const char* pszValue = std::getenv(saved.pszName)) {
-            saved.bSet = true;
-            saved.strValue = pszValue;
-        }
-        ::unsetenv(saved.pszName);
+    for (const char* pszName : kLocaleVariables) {
+        const char* pszValue = std::getenv(pszName);
+        m_saved.push_back({pszName, pszValue != nullptr, pszValue ? pszValue : ""});
     }
-    ::setenv("LANG", strLocale.c_str(), 1);
+    StartAsUserOf(strLocale);
     StartTranslation(BuildCatalogueFolder());
 }
 

@@ -5,6 +5,7 @@
 // design's texts again afterwards.
 
 #include <string>
+#include <vector>
 
 class CShownLanguage {
 public:
@@ -25,10 +26,17 @@ private:
         std::string strValue;
     };
     std::string m_strLocale;
-    SSaved m_saved[4];
+    std::vector<SSaved> m_saved;
     std::string m_strMessagesLocale;
     bool m_bLocaleExists = false;
 };
+
+// The system has the locale strLocale ("en_US.UTF-8").
+bool SystemHasLocale(const std::string& strLocale);
+
+// The environment of a user whose LANG names strLocale, nothing else of the
+// locale set: for a program about to be started (after fork).
+void StartAsUserOf(const std::string& strLocale);
 
 // Where the build tree keeps its catalogues, as the programs find them.
 std::string BuildCatalogueFolder();
