@@ -11,8 +11,10 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <iterator>
 
+#include "res/Translation.h"
 #include "tests/WatchedDlg.h"
 #include "ui/GuideDlg.h"
 #include "ui/ReadmeDlg.h"
@@ -44,6 +46,15 @@ bool WriteSilentWav(const QString& strPath, uint32_t nSeconds) {
     bytes.append(QByteArray(static_cast<int>(nData), '\0'));
     QFile file(strPath);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// The texts from here on in English, as for a user whose LANG is en_US.UTF-8.
+bool ShowInEnglish() {
+    for (const char* pszName : {"LANGUAGE", "LC_ALL", "LC_MESSAGES"})
+        ::unsetenv(pszName);
+    ::setenv("LANG", "en_US.UTF-8", 1);
+    StartTranslation(SNIP_CATALOGUE_FOLDER);
+    return ShownLanguage() == "en";
 }
 
 bool Save(QWidget& window, const QString& strPath) {
@@ -133,5 +144,15 @@ int main(int argc, char* argv[]) {
         bOk = false;
 
     delete pDlg;
+
+    // The window as an English user sees it, a run's sources listed.
+    if (!ShowInEnglish()) {
+        std::fprintf(stderr, "snip_screenshot: the en_US.UTF-8 locale is missing: no English picture\n");
+        return 1;
+    }
+    CWatchedDlg english(QDir(programFolder.path()).absolutePath().toStdString() + "/");
+    english.AddSourceFiles(sources);
+    qobject_cast<QLineEdit*>(english.GetDlgItem(IDC_PREFIX))->setText(QStringLiteral("cut_"));
+    bOk = Save(english, docs.filePath(QStringLiteral("main-window-en.png"))) && bOk;
     return bOk ? 0 : 1;
 }
