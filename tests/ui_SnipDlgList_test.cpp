@@ -1,6 +1,7 @@
 // The source list in the window: the open dialog, drops from a file manager,
 // remove, double-click and clear.
 #include "SnipDlgFixture.h"
+#include "support/ReadOnlyFolder.h"
 
 #include <QDir>
 #include <QDropEvent>
@@ -40,6 +41,7 @@ protected:
 TEST_F(SnipDlgListTest, TheOpenDialogAddsEachNewPathOnceAndRemembersItsFolder) {
     CWatchedDlg& dlg = Open();
     const std::string a = m_wavs / "a.wav", b = m_wavs / "b.wav";
+    WriteBytes(a, Bytes{1});  // so that "a.wav  \t" names it
     QDir(Q(m_wavs.Path())).mkpath("other");
     const std::string other = m_wavs / "other";
     const QString strProgram = Canonical(Q(ProgramFolder()));
@@ -132,3 +134,41 @@ TEST_F(SnipDlgListTest, RemoveTakesTheChosenEntryAndLeavesNothingChosen) {
     EXPECT_TRUE(Entries().isEmpty());
 }
 }  // namespace
+
+TEST_F(SnipDlgListTest, ALongPathKeepsItsFileNameInViewAndShowsWholeAsItsTip) {
+    CWatchedDlg& dlg = Open();
+    const QString strPath = "/" + QString(340, 'd') + "/take 17.wav";
+    dlg.AddSourceFiles({strPath});
+    QListWidget& list = *dlg.m_lbSource;
+    ASSERT_EQ(list.count(), 1);
+    EXPECT_EQ(list.textElideMode(), Qt::ElideMiddle);
+    EXPECT_EQ(list.item(0)->toolTip(), strPath);
+    EXPECT_EQ(list.item(0)->text(), strPath) << "the entry is the path, whole";
+}
+
+TEST_F(SnipDlgListTest, AnInstalledCopyOrAFolderTheUserMayNotWriteStartsTheDialogAtHome) {
+    CTempDir home;
+    const QByteArray strHomeBefore = qgetenv("HOME");
+    qputenv("HOME", QByteArray::fromStdString(home.Path()));
+    auto startsIn = [this](const std::string& strProgram) {
+        m_seam.m_fileDialogs.clear();
+        m_seam.m_fileAnswers = {{}};
+        CWatchedDlg dlg(strProgram);
+        QTest::mouseClick(dlg.GetDlgItem(IDC_ADD_FILES), Qt::LeftButton);
+        return m_seam.m_fileDialogs.size() == 1 ? Canonical(m_seam.m_fileDialogs[0].strFolder) : QString();
+    };
+    CTempDir installed;
+    QDir(Q(installed.Path())).mkpath("bin");
+    QDir(Q(installed.Path())).mkpath("share/snipwright");
+    EXPECT_EQ(startsIn(installed / "bin/"), Canonical(Q(home.Path()))) << "installed";
+
+    CReadOnlyFolder readOnly;
+    { CSnipSettings settings(readOnly.Path() + "/"); }
+    const bool bSealed = readOnly.Seal();
+    if (bSealed) {
+        EXPECT_EQ(startsIn(readOnly.Path() + "/"), Canonical(Q(home.Path()))) << "read-only";
+    }
+    qputenv("HOME", strHomeBefore);
+    if (!bSealed)
+        GTEST_SKIP() << "the read-only case: " << readOnly.WhyNot();
+}

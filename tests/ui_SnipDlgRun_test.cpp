@@ -5,6 +5,7 @@
 
 #include "ui/DialogBuilder.h"
 #include "ui/ProgressBar.h"
+#include "ui/Resources.h"
 
 #include <QCloseEvent>
 #include <QCursor>
@@ -100,8 +101,8 @@ TEST_F(SnipDlgRunTest, ARunCutsEveryFileAndShowsEachOnTheProgressLine) {
                   Bytes(source.begin() + 8000, source.begin() + 40000));
     }
     ASSERT_EQ(m_seam.m_boxes.size(), 1u);
-    EXPECT_EQ(m_seam.m_boxes[0].strText, QString::fromUtf8("終了しました。"));
-    EXPECT_EQ(m_seam.m_boxes[0].strCaption, "My Snipwright");
+    EXPECT_EQ(m_seam.m_boxes[0].strText, LoadStringResource(IDS_FINISHED));
+    EXPECT_EQ(m_seam.m_boxes[0].strCaption, LoadStringResource(IDS_APP_NAME));
     EXPECT_EQ(strLabelAtTheEnd, "") << "the label is cleared before the finishing message";
 
     // Every call left the screen as painting afresh would; the label moved on
@@ -264,8 +265,8 @@ TEST_F(SnipDlgRunTest, TheFocusGoesToThePrefixWhereTheRunSaysSo) {
         bool bFocusToPrefix;
     };
     const SCase cases[] = {
-        {"nothing listed", false, "", "No Wavefile", false},
-        {"blank prefix and suffix", true, "  ", "Input prefix or suffix", true},
+        {"nothing listed", false, "", LoadStringResource(IDS_NO_WAVEFILE), false},
+        {"blank prefix and suffix", true, "  ", LoadStringResource(IDS_NO_PREFIX_OR_SUFFIX), true},
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.pszName);

@@ -3,6 +3,7 @@
 #include "paths/Chars.h"
 #include "platform/FileIo.h"
 #include "platform/Folders.h"
+#include "res/Strings.h"
 #include "res/Translation.h"
 
 #include <algorithm>
@@ -80,5 +81,5 @@ std::optional<std::string> LoadReadmeText(const std::vector<std::string>& candid
 }
 
 std::string ReadmeMissingText(const std::string& strFileName) {
-    return strFileName + "が プログラムと同じフォルダにありません。";
+    return LoadResString(IDS_README_MISSING, strFileName);
 }

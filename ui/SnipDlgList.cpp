@@ -2,6 +2,7 @@
 // removing, clearing.
 #include "ui/SnipDlg.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QListWidget>
 
@@ -10,17 +11,36 @@
 
 #include "paths/PathUtil.h"
 #include "paths/Text.h"
+#include "platform/Folders.h"
+#include "platform/TrailingSpace.h"
 #include "ui/ModalSeam.h"
 #include "ui/SourceDrop.h"
 #include "ui/WavFiles.h"
 
 namespace {
-// The entries as the duplicate test compares them: trimmed, byte for byte.
+// The entries as the duplicate test compares them: as listed, byte for byte.
 std::unordered_set<std::string> ListedPaths(const QListWidget& list) {
     std::unordered_set<std::string> listed;
     for (int i = 0; i < list.count(); ++i)
-        listed.insert(TrimTrailingSpace(list.item(i)->text().toStdString()));
+        listed.insert(list.item(i)->text().toStdString());
     return listed;
+}
+
+// An entry shows as much of its path as fits, the file name always; the
+// whole path is its tool tip.
+void AddEntry(QListWidget& list, const QString& strPath) {
+    auto* pItem = new QListWidgetItem(strPath, &list);
+    pItem->setToolTip(strPath);
+}
+
+// With no folder remembered, the dialog starts beside a copy of the program
+// in a folder of its own, where its sources usually lie. An installed copy's
+// bin folder, or any folder the user may not write, holds none of the user's
+// recordings: the dialog starts in the user's home instead.
+std::string FirstFolder(const std::string& strProgramFolder) {
+    if (IsInstalledProgramFolder(strProgramFolder) || !MayCreateFilesIn(strProgramFolder))
+        return QDir::homePath().toStdString();
+    return strProgramFolder;
 }
 }  // namespace
 
@@ -33,7 +53,7 @@ void CSnipDlg::OnAddFiles() {
     // An empty remembered folder (none yet, or a file in the root) is no folder.
     std::string strFolder = TrimTrailingSpace(m_settings.GetLastFolder());
     if (strFolder.empty())
-        strFolder = m_settings.GetProgramFolder();
+        strFolder = FirstFolder(m_settings.GetProgramFolder());
     auto dlg = MakeOpenWavDialog(this, QString::fromStdString(strFolder));
     AddSourceFiles(ModalSeam().RunFileDialog(*dlg));
 }
@@ -46,11 +66,11 @@ void CSnipDlg::AddSourceFiles(const QStringList& files) {
     // dropped with thousands of files is still one pass.
     std::unordered_set<std::string> listed = ListedPaths(*m_lbSource);
     for (const QString& strFile : files) {
-        std::string strPath = TrimTrailingSpace(strFile.toStdString());
+        std::string strPath = TrimPathTrailingSpace(strFile.toStdString());
         // Also for a file already listed: the next dialog starts where this one ended.
         m_settings.SetLastFolder(paths.GetFolderPart(1, strPath));
         if (listed.insert(strPath).second)
-            m_lbSource->addItem(QString::fromStdString(strPath));
+            AddEntry(*m_lbSource, QString::fromStdString(strPath));
     }
 }
 

@@ -18,6 +18,20 @@ bool IsWavName(const QString& strName);
 // "*.wav" in any case, the default suffix "wav", starting in strFolder.
 std::unique_ptr<QFileDialog> MakeOpenWavDialog(QWidget* pOwner, const QString& strFolder);
 
+// The files the user accepted in the open dialog, in the order of its name
+// field, with the path of the folder it shows where a name has none and the
+// default suffix where a name has no suffix. Qt's dialog reports its view's
+// selection, which its completion changes while names are typed, so that
+// names typed in quotes would be lost; the field holds every name, typed or
+// chosen in the view, which writes its choice there. Without a name in the
+// field, the view's selection.
+QStringList AcceptedFiles(const QFileDialog& dlg);
+
+// The names of a file dialog's name field: one name, or names each in double
+// quotes; each absolute, or made so with strFolder, and given the default
+// suffix when it has none.
+QStringList NamesInFileField(const QString& strField, const QString& strFolder, const QString& strDefaultSuffix);
+
 // The local paths a drop adds, in order: each WAV file as it is, each folder
 // as the WAV files directly inside it sorted by name; everything else left out.
 QStringList WavFilesFromDrop(const QList<QUrl>& urls);
