@@ -1,5 +1,7 @@
 #include "res/Strings.h"
 
+#include "res/Translation.h"
+
 namespace {
 struct SStringEntry {
     int nId;
@@ -7,97 +9,95 @@ struct SStringEntry {
 };
 
 const SStringEntry kStrings[] = {
-    {IDS_ABOUTBOX, "ﾊﾞｰｼﾞｮﾝ情報(My Snipwright) (&A)..."},
-    {IDS_ALREADY_RUNNING, "二重起動です。"},
-    {IDS_OUT_OF_MEMORY, "メモリが不足しています。"},
+    {IDS_ABOUTBOX, N_("ﾊﾞｰｼﾞｮﾝ情報(My Snipwright) (&A)...")},
+    {IDS_ALREADY_RUNNING, N_("二重起動です。")},
+    {IDS_OUT_OF_MEMORY, N_("メモリが不足しています。")},
     {IDS_SETTINGS_FILE, "Snipwright.ini"},
     {IDS_APP_NAME, "My Snipwright"},
-    {IDS_SECONDS, "秒"},
-    {IDS_MINUTES, "分"},
-    {IDS_CONTINUE, "続けますか？"},
-    {IDS_MILLISECONDS, "ﾐﾘ秒"},
-    {IDS_README_CAPTION, "My Snipwright について"},
-    {IDS_FINISHED, "終了しました。"},
+    {IDS_CONTINUE, N_("続けますか？")},
+    {IDS_README_CAPTION, N_("My Snipwright について")},
+    {IDS_FINISHED, N_("終了しました。")},
 
-    {IDS_ADD_FILES, "wave &files"},
-    {IDS_REMOVE, "re&move"},
-    {IDS_CLEAR, "&clear"},
-    {IDS_GUIDE, "&guide"},
-    {IDS_README, "&readme"},
-    {IDS_FROM_GROUP, "from"},
-    {IDS_MIN_UNIT, "min"},
-    {IDS_SEC_UNIT, "sec"},
-    {IDS_MS_UNIT, "ms"},
-    {IDS_LENGTH_GROUP, "new wave length"},
-    {IDS_HEAD_BLANK_GROUP, "head blank"},
-    {IDS_FADE_IN_GROUP, "fade-in"},
-    {IDS_FADE_OUT_GROUP, "fade-out"},
-    {IDS_TAIL_BLANK_GROUP, "tail blank"},
-    {IDS_REPLACE, "replace existing file"},
-    {IDS_START, "&Start"},
-    {IDS_INITIALIZE, "&initialize"},
-    {IDS_EXIT, "E&xit"},
-    {IDS_NEW_NAME_GROUP, "new file name"},
-    {IDS_OLD_NAME_BETWEEN, "+ old file name +"},
-    {IDS_WAV_AFTER, "+ .wav"},
+    {IDS_ADD_FILES, N_("wave &files")},
+    {IDS_REMOVE, N_("re&move")},
+    {IDS_CLEAR, N_("&clear")},
+    {IDS_GUIDE, N_("&guide")},
+    {IDS_README, N_("&readme")},
+    {IDS_FROM_GROUP, N_("from")},
+    {IDS_MIN_UNIT, N_("min")},
+    {IDS_SEC_UNIT, N_("sec")},
+    {IDS_MS_UNIT, N_("ms")},
+    {IDS_LENGTH_GROUP, N_("new wave length")},
+    {IDS_HEAD_BLANK_GROUP, N_("head blank")},
+    {IDS_FADE_IN_GROUP, N_("fade-in")},
+    {IDS_FADE_OUT_GROUP, N_("fade-out")},
+    {IDS_TAIL_BLANK_GROUP, N_("tail blank")},
+    {IDS_REPLACE, N_("replace existing file")},
+    {IDS_START, N_("&Start")},
+    {IDS_INITIALIZE, N_("&initialize")},
+    {IDS_EXIT, N_("E&xit")},
+    {IDS_NEW_NAME_GROUP, N_("new file name")},
+    {IDS_OLD_NAME_BETWEEN, N_("+ old file name +")},
+    {IDS_WAV_AFTER, N_("+ .wav")},
     {IDS_PROGRESS_SAMPLE, "sample text"},
 
-    {IDS_OK, "OK"},
-    {IDS_GUIDE_CAPTION, "Guide"},
-    {IDS_README_DLG_CAPTION, "Help"},
-    {IDS_ABOUT_CAPTION, "ﾊﾞｰｼﾞｮﾝ情報"},
-    {IDS_ABOUT_VERSION, "My Snipwright  Ver 1.12"},
-    {IDS_ABOUT_FREEWARE, "ﾌﾘｰｳｴｱ"},
-    {IDS_ABOUT_COPYRIGHT, "Copyright (C) 2026 the Snipwright authors"},
+    // TRANSLATORS: the time of a group of up-down controls, e.g. "1 min 30 s 0 ms".
+    {IDS_TIME_TEXT, N_("%1 分 %2 秒 %3 ﾐﾘ秒")},
+    // TRANSLATORS: the time of a group without minutes, e.g. "4 s 0 ms".
+    {IDS_TIME_TEXT_NO_MINUTES, N_("%1 秒 %2 ﾐﾘ秒")},
+
+    {IDS_OK, N_("OK")},
+    {IDS_GUIDE_CAPTION, N_("Guide")},
+    {IDS_README_DLG_CAPTION, N_("Help")},
+    {IDS_ABOUT_CAPTION, N_("ﾊﾞｰｼﾞｮﾝ情報")},
+    {IDS_ABOUT_VERSION, N_("My Snipwright  Ver 1.12")},
+    {IDS_ABOUT_FREEWARE, N_("ﾌﾘｰｳｴｱ")},
+    {IDS_ABOUT_COPYRIGHT, N_("Copyright (C) 2026 the Snipwright authors")},
     {IDS_ABOUT_MAIL, "e-mail: snipwright@users.invalid"},
     {IDS_ABOUT_WEB, "https://snipwright.invalid/"},
 
-    {IDS_MINIMIZE, "Mi&nimize"},
-    {IDS_CLOSE, "&Close\tAlt+F4"},
-    {IDS_ERROR_CAPTION, "Error"},
-    {IDS_README_MISSING, "%1が プログラムと同じフォルダにありません。"},
+    {IDS_MINIMIZE, N_("Mi&nimize")},
+    {IDS_CLOSE, N_("&Close\tAlt+F4")},
+    {IDS_ERROR_CAPTION, N_("Error")},
+    {IDS_README_MISSING, N_("%1が プログラムと同じフォルダにありません。")},
     // Shown as "*.wav"; the pattern spells out both cases of each letter,
     // since some desktops' dialogs match patterns case-sensitively.
     {IDS_WAV_FILTER, "*.wav (*.[wW][aA][vV])"},
 
-    {IDS_NO_WAVEFILE, "No Wavefile"},
-    {IDS_NO_PREFIX_OR_SUFFIX, "Input prefix or suffix"},
-    {IDS_ZERO_LENGTH, "Set wave length"},
-    {IDS_LENGTH_BELOW_ZONES, "wave length < (HeadBlank + Fade-in + Fade-out + TailBlank)"},
-    {IDS_BAD_FILE_NAME, "Bad File Name. Change prefix or suffix"},
-    {IDS_FILE_EXISTS, "This file already exists."},
-    {IDS_REPLACE_QUESTION, "Replace existing file?"},
-    {IDS_REFUSED_CAPTION, "error"},
-    {IDS_WARNING_CAPTION, "Warning"},
+    {IDS_NO_WAVEFILE, N_("No Wavefile")},
+    {IDS_NO_PREFIX_OR_SUFFIX, N_("Input prefix or suffix")},
+    {IDS_ZERO_LENGTH, N_("Set wave length")},
+    {IDS_LENGTH_BELOW_ZONES, N_("wave length < (HeadBlank + Fade-in + Fade-out + TailBlank)")},
+    {IDS_BAD_FILE_NAME, N_("Bad File Name. Change prefix or suffix")},
+    {IDS_FILE_EXISTS, N_("This file already exists.")},
+    {IDS_REPLACE_QUESTION, N_("Replace existing file?")},
+    {IDS_REFUSED_CAPTION, N_("error")},
+    {IDS_WARNING_CAPTION, N_("Warning")},
 
-    {IDS_CLIP_LENGTH_BELOW_ZONES, "WaveLength < (HeadBlank + Fade-in + Fade-out + TailBlank)"},
+    {IDS_CLIP_LENGTH_BELOW_ZONES, N_("WaveLength < (HeadBlank + Fade-in + Fade-out + TailBlank)")},
     {IDS_CLIP_PATH_TOO_LONG,
-     "The filename should not be longer than 4096 bytes, including the terminating NULL character."},
-    {IDS_CLIP_OPEN, "Failed to open file."},
-    {IDS_CLIP_NOT_WAVE, "Not a waveform-audio file."},
-    {IDS_CLIP_NO_FMT, "Unable to locate 'fmt' chunk."},
-    {IDS_CLIP_READ_FMT, "Error reading 'fmt' chunk."},
-    {IDS_CLIP_NO_DATA, "Unable to locate 'data' chunk."},
-    {IDS_CLIP_UNSUPPORTED, "Unsupported wave format."},
-    {IDS_CLIP_TOO_LARGE, "The new wave file would exceed 4 GB."},
-    {IDS_CLIP_CREATE, "wavefile create error. bad filename?"},
-    {IDS_CLIP_WRITE, "error of wavefile writing."},
-    {IDS_CLIP_READ, "Error of reading wavefile."},
+     N_("The filename should not be longer than 4096 bytes, including the terminating NULL character.")},
+    {IDS_CLIP_OPEN, N_("Failed to open file.")},
+    {IDS_CLIP_NOT_WAVE, N_("Not a waveform-audio file.")},
+    {IDS_CLIP_NO_FMT, N_("Unable to locate 'fmt' chunk.")},
+    {IDS_CLIP_READ_FMT, N_("Error reading 'fmt' chunk.")},
+    {IDS_CLIP_NO_DATA, N_("Unable to locate 'data' chunk.")},
+    {IDS_CLIP_UNSUPPORTED, N_("Unsupported wave format.")},
+    {IDS_CLIP_TOO_LARGE, N_("The new wave file would exceed 4 GB.")},
+    {IDS_CLIP_CREATE, N_("wavefile create error. bad filename?")},
+    {IDS_CLIP_WRITE, N_("error of wavefile writing.")},
+    {IDS_CLIP_READ, N_("Error of reading wavefile.")},
 };
 }  // namespace
 
 std::string LoadResString(int nId) {
     for (const SStringEntry& e : kStrings) {
         if (e.nId == nId)
-            return e.pszText;
+            return TranslateText(e.pszText);
     }
     return std::string();
 }
 
-std::string LoadResString(int nId, const std::string& strArg) {
-    std::string strText = LoadResString(nId);
-    const size_t nAt = strText.find("%1");
-    if (nAt != std::string::npos)
-        strText.replace(nAt, 2, strArg);
-    return strText;
+std::string LoadResString(int nId, std::initializer_list<std::string> args) {
+    return FillPattern(LoadResString(nId), args);
 }

@@ -1,9 +1,12 @@
 #pragma once
 // The program's string table: every text the user sees, addressed by
 // number, shared by the core and every front end. Nothing else holds words
-// for the user; a translation of the program is a translation of this table,
-// and LoadResString is the one way to it.
+// for the user; LoadResString is the one way to them, and gives them in the
+// language the user's locale chose (res/Translation.h): the texts written
+// N_("...") are the source texts of the catalogues in po/, the others
+// (names of files, addresses) are never translated.
 
+#include <initializer_list>
 #include <string>
 
 enum EStringId : int {
@@ -16,10 +19,7 @@ enum EStringId : int {
     IDS_OUT_OF_MEMORY = 103,
     IDS_SETTINGS_FILE = 104,  // a file name, never translated
     IDS_APP_NAME = 106,
-    IDS_SECONDS = 112,
-    IDS_MINUTES = 113,
     IDS_CONTINUE = 116,
-    IDS_MILLISECONDS = 117,
     IDS_README_CAPTION = 118,
     IDS_FINISHED = 119,
 
@@ -46,6 +46,12 @@ enum EStringId : int {
     IDS_OLD_NAME_BETWEEN,
     IDS_WAV_AFTER,
     IDS_PROGRESS_SAMPLE,  // the label's text before the window first empties it
+
+    // The time texts, whole phrases, so that a language may order them its
+    // own way: %1 minutes, %2 seconds, %3 milliseconds; and for the groups
+    // without minutes %1 seconds, %2 milliseconds.
+    IDS_TIME_TEXT = 231,
+    IDS_TIME_TEXT_NO_MINUTES,
 
     // The small dialogs.
     IDS_OK = 241,
@@ -95,5 +101,5 @@ enum EStringId : int {
 // number the table lacks.
 std::string LoadResString(int nId);
 
-// The text of a string with its "%1" replaced by strArg.
-std::string LoadResString(int nId, const std::string& strArg);
+// The text of a string with its "%1", "%2", ... replaced by the arguments.
+std::string LoadResString(int nId, std::initializer_list<std::string> args);

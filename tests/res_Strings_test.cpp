@@ -18,10 +18,7 @@ const SWords kWords[] = {
     {IDS_OUT_OF_MEMORY, "メモリが不足しています。"},
     {IDS_SETTINGS_FILE, "Snipwright.ini"},
     {IDS_APP_NAME, "My Snipwright"},
-    {IDS_SECONDS, "秒"},
-    {IDS_MINUTES, "分"},
     {IDS_CONTINUE, "続けますか？"},
-    {IDS_MILLISECONDS, "ﾐﾘ秒"},
     {IDS_README_CAPTION, "My Snipwright について"},
     {IDS_FINISHED, "終了しました。"},
 
@@ -47,6 +44,8 @@ const SWords kWords[] = {
     {IDS_OLD_NAME_BETWEEN, "+ old file name +"},
     {IDS_WAV_AFTER, "+ .wav"},
     {IDS_PROGRESS_SAMPLE, "sample text"},
+    {IDS_TIME_TEXT, "%1 分 %2 秒 %3 ﾐﾘ秒"},
+    {IDS_TIME_TEXT_NO_MINUTES, "%1 秒 %2 ﾐﾘ秒"},
 
     {IDS_OK, "OK"},
     {IDS_GUIDE_CAPTION, "Guide"},
@@ -100,8 +99,9 @@ TEST(StringTable, HoldsTheProgramsWordsByteForByte) {
 TEST(StringTable, NoTextIsEmptyAndAnArgumentTakesThePlaceOfItsMark) {
     EXPECT_EQ(LoadResString(IDS_NONE), "");
     EXPECT_EQ(LoadResString(100), "") << "a number the table lacks";
-    EXPECT_EQ(LoadResString(IDS_README_MISSING, "readmesnw.txt"), "readmesnw.txtが プログラムと同じフォルダにありません。");
-    EXPECT_EQ(LoadResString(IDS_APP_NAME, "x"), "My Snipwright") << "a text without a mark";
+    EXPECT_EQ(LoadResString(IDS_README_MISSING, {"readmesnw.txt"}), "readmesnw.txtが プログラムと同じフォルダにありません。");
+    EXPECT_EQ(LoadResString(IDS_TIME_TEXT, {"1", "30", "0"}), "1 分 30 秒 0 ﾐﾘ秒");
+    EXPECT_EQ(LoadResString(IDS_APP_NAME, {"x"}), "My Snipwright") << "a text without a mark";
 }
 
 }  // namespace

@@ -51,7 +51,7 @@ void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
-const QString kMissingSentence = QString::fromStdString(LoadResString(IDS_README_MISSING, "readmesnw.txt"));
+const QString kMissingSentence = QString::fromStdString(LoadResString(IDS_README_MISSING, {"readmesnw.txt"}));
 
 class HelpDlgsTest : public ::testing::Test {
 protected:

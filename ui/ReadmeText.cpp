@@ -81,5 +81,5 @@ std::optional<std::string> LoadReadmeText(const std::vector<std::string>& candid
 }
 
 std::string ReadmeMissingText(const std::string& strFileName) {
-    return LoadResString(IDS_README_MISSING, strFileName);
+    return LoadResString(IDS_README_MISSING, {strFileName});
 }

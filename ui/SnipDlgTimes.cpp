@@ -163,12 +163,9 @@ void CSnipDlg::BindTimeControls() {
 }
 
 std::string CSnipDlg::FormatTimeText(int32_t bNoMinutes, int32_t nMin, int32_t nSec, int32_t nMs) const {
-    std::string strText;
-    if (!bNoMinutes)
-        strText += std::to_string(nMin) + " " + LoadResString(IDS_MINUTES) + " ";
-    strText += std::to_string(nSec) + " " + LoadResString(IDS_SECONDS) + " ";
-    strText += std::to_string(nMs) + " " + LoadResString(IDS_MILLISECONDS);
-    return strText;
+    if (bNoMinutes)
+        return LoadResString(IDS_TIME_TEXT_NO_MINUTES, {std::to_string(nSec), std::to_string(nMs)});
+    return LoadResString(IDS_TIME_TEXT, {std::to_string(nMin), std::to_string(nSec), std::to_string(nMs)});
 }
 
 CutParamBlock CSnipDlg::CurrentCutParams() const {
