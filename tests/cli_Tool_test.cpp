@@ -293,6 +293,33 @@ TEST_F(CliToolTest, FailuresAddTheSystemsReason) {
     }
 }
 
+// An English user reads the tool in English: its closing line, its messages
+// and its warnings.
+TEST_F(CliToolTest, AnEnglishLocaleReadsEnglish) {
+    if (!SystemHasLocale("en_US.UTF-8"))
+        GTEST_SKIP() << "the en_US.UTF-8 locale is missing here (./snip test makes it)";
+    WriteBytes(dir / "take.wav", MsWav(10000));
+    const struct {
+        std::vector<std::string> args;
+        const char* pszOut;
+        const char* pszErr;
+    } kCases[] = {
+        {{"--prefix", "c_", "--length", "5", "take.wav"}, "Finished.\n", ""},
+        {{"--prefix", "c_", "missing.wav"}, "",
+         "snipwright-cli: ./missing.wav: Failed to open the file. (No such file or directory)\n"},
+        {{"--prefix", "c_", "--replace", "--from", "7.5", "--length", "5", "take.wav"}, "Finished.\n",
+         "snipwright-cli: warning: c_take.wav: the audio ends 2.500 s into the segment; the new file is "
+         "shorter than the length\n"},
+        {{"take.wav"}, "", "snipwright-cli: Enter a prefix or a suffix.\n"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.args[0]);
+        SToolRun r = RunTool(dir.Path(), c.args, "en_US.UTF-8");
+        EXPECT_EQ(r.strOut, c.pszOut);
+        EXPECT_EQ(r.strErr, c.pszErr);
+    }
+}
+
 TEST_F(CliToolTest, AFullDiskSaysSo) {
     CSmallTmpfs disk(64 * 1024);
     if (!disk.IsMounted())

@@ -2,6 +2,8 @@
 // patterns the translated texts are filled in.
 
 #include "res/Translation.h"
+#include "res/Strings.h"
+#include "support/ShownLanguage.h"
 #include "support/WavFixture.h"
 
 #include <gtest/gtest.h>
@@ -83,6 +85,38 @@ TEST(Translation, AFileOfTheLanguageComesFirstThenTheEnglishOne) {
     };
     for (const auto& c : kCases)
         EXPECT_EQ(TranslatedFileNames("readmesnw.txt", c.pszLanguage), c.names) << c.pszLanguage;
+}
+
+// A few texts of each kind, as the English catalogue gives them, and the
+// design's again once the English user is gone.
+TEST(Translation, AnEnglishLocaleReadsEachKindOfTextInEnglish) {
+    const struct {
+        int nId;
+        std::initializer_list<std::string> args;
+        const char* pszEnglish;
+    } kCases[] = {
+        {IDS_FINISHED, {}, "Finished."},
+        {IDS_CONTINUE, {}, "Continue?"},
+        {IDS_REFUSED_CAPTION, {}, "Error"},
+        {IDS_CLIP_CREATE, {}, "Cannot create the wave file. Is the file name bad?"},
+        {IDS_TIME_TEXT, {"1", "30", "0"}, "1 min 30 s 0 ms"},
+        {IDS_TIME_TEXT_NO_MINUTES, {"4", "0"}, "4 s 0 ms"},
+        {IDS_README_MISSING, {"readmesnw.txt"}, "readmesnw.txt is not in the program's folder."},
+        {IDS_ABOUTBOX, {}, "&About My Snipwright..."},
+        {IDS_ALREADY_RUNNING, {}, "My Snipwright is already running."},
+        {IDS_START, {}, "&Start"},
+        {IDS_SETTINGS_FILE, {}, "Snipwright.ini"},  // a file name stays
+    };
+    {
+        CShownLanguage english("en_US.UTF-8");
+        if (!english.LocaleExists())
+            GTEST_SKIP() << english.SkipReason();
+        EXPECT_EQ(ShownLanguage(), "en");
+        for (const auto& c : kCases)
+            EXPECT_EQ(LoadResString(c.nId, c.args), c.pszEnglish) << c.nId;
+    }
+    EXPECT_EQ(ShownLanguage(), "");
+    EXPECT_EQ(LoadResString(IDS_FINISHED), "終了しました。");
 }
 
 }  // namespace
