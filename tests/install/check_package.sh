@@ -105,4 +105,11 @@ picture=$top/${image#"$served"}
 
 out=$("$root/usr/bin/snipwright-cli" --version) || fail "snipwright-cli --version failed from the unpacked package"
 grep -q -- "$version" <<<"$out" || fail "snipwright-cli --version says '$out', the package is $version"
+# The unpacked tool finds its catalogue beside its bin folder: an English
+# user reads English.
+if locale -a 2>/dev/null | grep -qix 'en_US.utf-\?8'; then
+  said=$(env -u LC_ALL -u LC_MESSAGES -u LANGUAGE LANG=en_US.UTF-8 "$root/usr/bin/snipwright-cli" none.wav 2>&1) || true
+  [ "$said" = "snipwright-cli: Enter a prefix or a suffix." ] ||
+    fail "snipwright-cli says '$said' to an English user, not the English catalogue's words"
+fi
 echo "ok: $(basename "$deb"), Depends: $depends"
