@@ -170,7 +170,7 @@ int main(int argc, char* argv[]) {
         return 1;
     }
     CWatchedDlg english(QDir(programFolder.path()).absolutePath().toStdString() + "/");
-    english.AddSourceFiles(sources);
+    english.AddSourceFiles(sources.mid(0, 2));
     qobject_cast<QLineEdit*>(english.GetDlgItem(IDC_PREFIX))->setText(QStringLiteral("cut_"));
     bOk = Save(english, docs.filePath(QStringLiteral("main-window-en.png"))) && bOk;
     return bOk ? 0 : 1;
