@@ -12,8 +12,8 @@ const SStringEntry kStrings[] = {
     {IDS_ABOUTBOX, N_("ﾊﾞｰｼﾞｮﾝ情報(My Snipwright) (&A)...")},
     {IDS_ALREADY_RUNNING, N_("二重起動です。")},
     {IDS_OUT_OF_MEMORY, N_("メモリが不足しています。")},
-    {IDS_SETTINGS_FILE, "Snipwright.ini"},
-    {IDS_APP_NAME, "My Snipwright"},
+    {IDS_SETTINGS_FILE, NotTranslated("Snipwright.ini")},
+    {IDS_APP_NAME, NotTranslated("My Snipwright")},
     {IDS_CONTINUE, N_("続けますか？")},
     {IDS_README_CAPTION, N_("My Snipwright について")},
     {IDS_FINISHED, N_("終了しました。")},
@@ -39,7 +39,7 @@ const SStringEntry kStrings[] = {
     {IDS_NEW_NAME_GROUP, N_("new file name")},
     {IDS_OLD_NAME_BETWEEN, N_("+ old file name +")},
     {IDS_WAV_AFTER, N_("+ .wav")},
-    {IDS_PROGRESS_SAMPLE, "sample text"},
+    {IDS_PROGRESS_SAMPLE, NotTranslated("sample text")},
 
     // TRANSLATORS: the time of a group of up-down controls, e.g. "1 min 30 s 0 ms".
     {IDS_TIME_TEXT, N_("%1 分 %2 秒 %3 ﾐﾘ秒")},
@@ -53,8 +53,8 @@ const SStringEntry kStrings[] = {
     {IDS_ABOUT_VERSION, N_("My Snipwright  Ver 1.12")},
     {IDS_ABOUT_FREEWARE, N_("ﾌﾘｰｳｴｱ")},
     {IDS_ABOUT_COPYRIGHT, N_("Copyright (C) 2026 the Snipwright authors")},
-    {IDS_ABOUT_MAIL, "e-mail: snipwright@users.invalid"},
-    {IDS_ABOUT_WEB, "https://snipwright.invalid/"},
+    {IDS_ABOUT_MAIL, NotTranslated("e-mail: snipwright@users.invalid")},
+    {IDS_ABOUT_WEB, NotTranslated("https://snipwright.invalid/")},
 
     {IDS_MINIMIZE, N_("Mi&nimize")},
     {IDS_CLOSE, N_("&Close\tAlt+F4")},
@@ -62,7 +62,11 @@ const SStringEntry kStrings[] = {
     {IDS_README_MISSING, N_("%1が プログラムと同じフォルダにありません。")},
     // Shown as "*.wav"; the pattern spells out both cases of each letter,
     // since some desktops' dialogs match patterns case-sensitively.
-    {IDS_WAV_FILTER, "*.wav (*.[wW][aA][vV])"},
+    {IDS_WAV_FILTER, NotTranslated("*.wav (*.[wW][aA][vV])")},
+    {IDS_FILES_LEFT_OUT,
+     N_("These files were left out: their names are not valid UTF-8, and the window cannot tell which file each "
+        "stands for. snipwright-cli cuts them.")},
+    {IDS_SHORTER_FILES, N_("%1 of the new files are shorter than the new wave length: the audio ends first.")},
 
     {IDS_NO_WAVEFILE, N_("No Wavefile")},
     {IDS_NO_PREFIX_OR_SUFFIX, N_("Input prefix or suffix")},

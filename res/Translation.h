@@ -12,6 +12,8 @@
 // Marks a text for the catalogue where it is written, in a table, without
 // translating it there (xgettext's keyword); the lookup translates it.
 constexpr const char* N_(const char* pszText) { return pszText; }
+// Marks a text of a table that no catalogue holds: a file's name, an address.
+constexpr const char* NotTranslated(const char* pszText) { return pszText; }
 
 // The catalogues' folder as seen from the programs' folder, alike in the
 // build tree and in an installed copy: <prefix>/bin/ beside

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Every catalogue in po/ against the texts of the sources, as xgettext finds
 # them now: each text has its entry, translated and not fuzzy; no entry is
-# left whose text is gone; the patterns keep their %1, %2, ...
+# left whose text is gone; the patterns keep their %1, %2, ... And every text
+# of the string table is marked one way or the other.
 #   check_catalogues.sh SOURCE_DIR
 set -euo pipefail
 src=$1
@@ -11,6 +12,13 @@ pot=$tmp/snipwright.pot
 "$src/po/make_template.sh" "$src" "$pot"
 
 status=0
+# Every text of the string table says whether it is translated: N_("...") or
+# NotTranslated("..."); a text with neither would never reach a catalogue.
+unmarked=$(perl -0ne 'print "$1\n" while /\{(IDS_\w+),\s*"/g' "$src/res/Strings.cpp")
+if [ -n "$unmarked" ]; then
+  echo "res/Strings.cpp: texts neither N_(...) nor NotTranslated(...):" $unmarked >&2
+  status=1
+fi
 for po in "$src"/po/*.po; do
   name=po/$(basename "$po")
   if ! msgcmp "$po" "$pot"; then
