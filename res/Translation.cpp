@@ -1,5 +1,6 @@
 #include "res/Translation.h"
 
+#include <algorithm>
 #include <clocale>
 #include <cstdlib>
 #include <libintl.h>
@@ -37,10 +38,10 @@ std::vector<std::string> SplitAtColons(const std::string& strList) {
     }
 }
 
-// A language name as gettext takes it apart:
-// language[_territory][.codeset][@modifier].
+// A language name as gettext takes it apart, language[_territory][.codeset]
+// [@modifier], without its codeset: catalogues are not named by one.
 struct SLanguageName {
-    std::string strLanguage, strTerritory, strCodeset, strModifier;
+    std::string strLanguage, strTerritory, strModifier;
 };
 
 SLanguageName TakeApart(const std::string& strName) {
@@ -51,11 +52,7 @@ SLanguageName TakeApart(const std::string& strName) {
         name.strModifier = strRest.substr(nAt);
         strRest.erase(nAt);
     }
-    const size_t nDot = strRest.find('.');
-    if (nDot != std::string::npos) {
-        name.strCodeset = strRest.substr(nDot);
-        strRest.erase(nDot);
-    }
+    strRest.erase(std::min(strRest.find('.'), strRest.size()));
     const size_t nUnderscore = strRest.find('_');
     if (nUnderscore != std::string::npos) {
         name.strTerritory = strRest.substr(nUnderscore);
@@ -76,12 +73,9 @@ std::vector<std::string> CatalogueNamesFor(const std::string& strName) {
         n.strLanguage,
     };
     std::vector<std::string> names;
-    for (const std::string& s : strTried) {
-        bool bSeen = false;
-        for (const std::string& t : names)
-            bSeen = bSeen || t == s;
-        if (!bSeen)
-            names.push_back(s);
+    for (const std::string& strTry : strTried) {
+        if (std::find(names.begin(), names.end(), strTry) == names.end())
+            names.push_back(strTry);
     }
     return names;
 }
