@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The catalogue's template from the sources: every text written as N_("...")
 # (in a table) or TranslateText("..."), with the comments that begin with
 # "TRANSLATORS:" above it.

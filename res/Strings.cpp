@@ -1,5 +1,7 @@
+// SPDX-License-Identifier: MIT
 #include "res/Strings.h"
 
+#include "res/Project.h"
 #include "res/Translation.h"
 
 namespace {
@@ -50,11 +52,13 @@ const SStringEntry kStrings[] = {
     {IDS_GUIDE_CAPTION, N_("Guide")},
     {IDS_README_DLG_CAPTION, N_("Help")},
     {IDS_ABOUT_CAPTION, N_("ﾊﾞｰｼﾞｮﾝ情報")},
-    {IDS_ABOUT_VERSION, N_("My Snipwright  Ver 1.12")},
+    // The program's name and version, filled in by the build: no catalogue
+    // could name it.
+    {IDS_ABOUT_VERSION, NotTranslated("My Snipwright  Ver " SNIP_VERSION_SHORT)},
     {IDS_ABOUT_FREEWARE, N_("ﾌﾘｰｳｴｱ")},
     {IDS_ABOUT_COPYRIGHT, N_("Copyright (C) 2026 the Snipwright authors")},
-    {IDS_ABOUT_MAIL, NotTranslated("e-mail: snipwright@users.invalid")},
-    {IDS_ABOUT_WEB, NotTranslated("https://snipwright.invalid/")},
+    {IDS_ABOUT_MAIL, NotTranslated("e-mail: " SNIP_CONTACT)},
+    {IDS_ABOUT_WEB, NotTranslated(SNIP_HOMEPAGE)},
 
     {IDS_MINIMIZE, N_("Mi&nimize")},
     {IDS_CLOSE, N_("&Close\tAlt+F4")},

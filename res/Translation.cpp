@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "res/Translation.h"
 
 #include <algorithm>

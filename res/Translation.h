@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The user's language: which translation of the texts the environment asks
 // for, and the texts in it. The texts of the program are the source texts of

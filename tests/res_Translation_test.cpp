@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The language a user's environment chooses, as gettext reads it, and the
 // patterns the translated texts are filled in.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window as a user with an English locale sees it: its texts, the time
 // texts, its menu, a message box, the guide, the about box and the English
 // readme, with nothing Japanese anywhere.
@@ -10,11 +11,14 @@
 
 #include <algorithm>
 
-#include "SnipDlgFixture.h"
+#include <gtest/gtest.h>
+
 #include "support/ShownLanguage.h"
+#include "support/WavFixture.h"
 #include "ui/GuideDlg.h"
 #include "ui/ReadmeDlg.h"
-#include "ui/Resources.h"
+#include "ui/testing/MainWindowFixture.h"
+#include "ui/testing/UiApp.h"
 
 namespace {
 
@@ -43,9 +47,10 @@ QStringList NotAscii(const QStringList& texts) {
     return found;
 }
 
-class LanguageTest : public SnipDlgFixture {
+class LanguageTest : public ::testing::Test, protected CMainWindowFixture {
 protected:
-    QString TextOf(int nId) const { return qobject_cast<QLabel*>(m_pDlg->GetDlgItem(nId))->text(); }
+    void SetUp() override { UiApp(); }
+    QString TextOf(int nId) const { return Item<QLabel>(nId)->text(); }
 
     CShownLanguage m_english{"en_US.UTF-8"};
 };
@@ -56,6 +61,7 @@ TEST_F(LanguageTest, AnEnglishUserMeetsNoJapaneseText) {
     // Both readmes beside the program: the English one is shown.
     WriteBytes(ProgramFolder() + "readmesnw.txt", {0xE5, 0x8E, 0x9F, '\n'});
     WriteBytes(ProgramFolder() + "readmesnw.en.txt", {'E', 'n', 'g', 'l', 'i', 's', 'h', '\n'});
+    StoreCutParams(CutParamBlock());  // no guide at start
     CWatchedDlg& dlg = Open();
     QStringList texts = ShownTexts(dlg);
     EXPECT_EQ(TextOf(IDC_FROM_TEXT), "0 min 0 s 0 ms");
@@ -66,7 +72,7 @@ TEST_F(LanguageTest, AnEnglishUserMeetsNoJapaneseText) {
         texts << pAction->text();
     EXPECT_TRUE(texts.contains("&About My Snipwright..."));
 
-    qobject_cast<QPushButton*>(dlg.GetDlgItem(IDC_START))->click();  // no sources listed
+    Item<QPushButton>(IDC_START)->click();  // no sources listed
     ASSERT_EQ(m_seam.m_boxes.size(), 1u);
     EXPECT_EQ(m_seam.m_boxes[0].strText, "No wave files listed.");
     EXPECT_EQ(m_seam.m_boxes[0].strCaption, "Error");

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Every catalogue in po/ against the texts of the sources, as xgettext finds
 # them now: each text has its entry, translated and not fuzzy; no entry is
 # left whose text is gone; the patterns keep their %1, %2, ... And every text

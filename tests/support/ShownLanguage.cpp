@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "support/ShownLanguage.h"
 
 #include "res/Translation.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The process shown in the language of a locale for as long as the object
 // lives, as a user whose LANG names that locale starts the program (LC_ALL,
