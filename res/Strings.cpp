@@ -20,6 +20,7 @@ const SStringEntry kStrings[] = {
     {IDS_MILLISECONDS, "ﾐﾘ秒"},
     {IDS_README_CAPTION, "My Snipwright について"},
     {IDS_FINISHED, "終了しました。"},
+    {IDS_STOP_QUESTION, "中止しますか？"},
 };
 }  // namespace
 

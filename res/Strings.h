@@ -16,6 +16,7 @@ enum EStringId : int {
     IDS_MILLISECONDS = 117,
     IDS_README_CAPTION = 118,
     IDS_FINISHED = 119,
+    IDS_STOP_QUESTION = 120,
 };
 
 // The text of a string, or an empty text for a number the table lacks.

@@ -16,6 +16,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "batch/BatchHost.h"
@@ -31,6 +32,7 @@ class QContextMenuEvent;
 class QLabel;
 class QListWidget;
 class QMenu;
+class QRegion;
 
 // What one exchange between the controls and the members does.
 struct CDataExchange {
@@ -77,8 +79,14 @@ public:
     void FocusPrefix() override;
     void BeginRun() override;
     void EndRun() override;
+    // Escape or the close box during the run asks whether to stop it; true
+    // once the answer was Yes (SnipDlgRun.cpp).
+    bool ShouldStop() override;
     // CProgressTarget (SnipDlgProgress.cpp).
     void UpdateProgress() override;
+    // The clock a run keeps its time by (how often it handles pending events
+    // and paints the bar); the system's steady clock unless a test sets one.
+    void SetRunClock(CRunGuard::Clock clock);
 
     // Start (SnipDlgRun.cpp).
     void OnStart();
@@ -192,8 +200,14 @@ private:
     void OnCommand(int nCommand);
     bool IsFreeArea(const QPoint& ptClient) const;
 
+    // One of the run's message boxes, owned by the window (SnipDlgRun.cpp).
+    EMsgButton ShowRunMessage(const std::string& strText, const std::string& strCaption, EMsgStyle eStyle);
+
     void InitSourceList();
     void InitProgressLine();
+    // Whatever paints the bar whole, the run or the desktop, leaves it as
+    // BarFill says (SnipDlgProgress.cpp).
+    void NoteBarPainted(const QRegion& rgnPainted);
     // The fourteen time members and the replace box as the settings block
     // holds them (SnipDlgTimes.cpp).
     CutParamBlock CurrentCutParams() const;
@@ -201,7 +215,11 @@ private:
     QMenu* m_pSysMenu = nullptr;
     // The run's hold on input and closing, from BeginRun to EndRun.
     CRunGuard m_runGuard;
-    // The bar's columns as last painted (BarFill; below -1 before the first paint).
+    // The run was asked to stop and the user said Yes.
+    bool m_bStopRun = false;
+    // The bar's columns as last painted (BarFill; below -1 before the first
+    // paint), and when the run last had it painted, by the run's clock.
     int m_nBarShown = -2;
+    std::optional<int64_t> m_nBarPaintedMs;
     QLabel* m_pProgressLabel = nullptr;  // label 1048, looked up once
 };

@@ -4,6 +4,7 @@
 #include <QListWidget>
 
 #include "batch/BatchRun.h"
+#include "res/Strings.h"
 #include "ui/MessageBoxes.h"
 #include "ui/ModalSeam.h"
 
@@ -40,11 +41,14 @@ std::string CSnipDlg::GetEntryText(int nIndex) const {
 }
 
 EMsgButton CSnipDlg::ShowMessage(const SBatchMessage& msg) {
-    auto box = MakeMessageBox(this, QString::fromStdString(msg.strText), QString::fromStdString(msg.strCaption),
-                              msg.eStyle);
+    return ShowRunMessage(msg.strText, msg.strCaption, msg.eStyle);
+}
+
+EMsgButton CSnipDlg::ShowRunMessage(const std::string& strText, const std::string& strCaption, EMsgStyle eStyle) {
+    auto box = MakeMessageBox(this, QString::fromStdString(strText), QString::fromStdString(strCaption), eStyle);
     // The user answers the box: input passes and the arrow shows while it is open.
     CRunGuard::CPause pause(m_runGuard);
-    return RunAnswer(msg.eStyle, ModalSeam().RunMessageBox(*box));
+    return RunAnswer(eStyle, ModalSeam().RunMessageBox(*box));
 }
 
 void CSnipDlg::FocusPrefix() {
@@ -52,6 +56,18 @@ void CSnipDlg::FocusPrefix() {
         pPrefix->setFocus(Qt::OtherFocusReason);
 }
 
-void CSnipDlg::BeginRun() { m_runGuard.Begin(); }
+void CSnipDlg::BeginRun() {
+    m_bStopRun = false;
+    m_runGuard.Begin(this);
+}
+
+bool CSnipDlg::ShouldStop() {
+    m_runGuard.KeepAlive(false);
+    if (m_bStopRun || !m_runGuard.TakeStopRequest())
+        return m_bStopRun;
+    m_bStopRun = ShowRunMessage(LoadResString(IDS_STOP_QUESTION), LoadResString(IDS_APP_NAME),
+                                EMsgStyle::Question) == EMsgButton::Yes;
+    return m_bStopRun;
+}
 
 void CSnipDlg::EndRun() { m_runGuard.End(); }
