@@ -36,12 +36,20 @@ enum class EBatchMessage {
     Finished,
 };
 
+// A message in its parts, so that a window can show them as one box and a
+// shell tool as one line.
 struct SBatchMessage {
     EBatchMessage eId;
-    std::string strText;
+    std::string strText;  // what is said: "No Wavefile", a failed cut's cause, "This file already exists."
     std::string strCaption;
     EMsgStyle eStyle;
+    std::string strFile = {};      // the file it is about (a failed source, an existing output); empty for none
+    std::string strQuestion = {};  // what a question asks, after the text; empty for a plain message
 };
+
+// The message box's text: the file, the text and, after a blank line, the
+// question ("%s\n%s\n\n%s"); the parts that are empty are left out.
+std::string MessageBoxText(const SBatchMessage& msg);
 
 // A cut that is complete and valid but not what was asked: its segment
 // started at or past the end of the source's audio, so the new file holds no

@@ -1,30 +1,30 @@
 #include "batch/BatchRun.h"
 
 #include "batch/BatchHost.h"
-#include "batch/CutTimes.h"
+#include "batch/ComputeCutTimes.h"
 #include "batch/OutputCheck.h"
 #include "engine/WaveClipper.h"
 #include "paths/PathUtil.h"
 #include "paths/Text.h"
 #include "platform/FileIo.h"
+#include "platform/TrailingSpace.h"
 #include "res/Strings.h"
 
-#include <utility>
 
 namespace {
 struct SFixedMessage {
     EBatchMessage eId;
-    const char* pszText;
-    const char* pszCaption;
+    int nTextId;
 };
 
-// The run's messages whose words never change; all are plain.
+// The run's messages whose words never change; all are plain, under the
+// caption of refused input.
 const SFixedMessage kFixedMessages[] = {
-    {EBatchMessage::NoWavefile, "No Wavefile", "error"},
-    {EBatchMessage::NoPrefixOrSuffix, "Input prefix or suffix", "error"},
-    {EBatchMessage::ZeroLength, "Set wave length", "error"},
-    {EBatchMessage::LengthBelowZones, "wave length < (HeadBlank + Fade-in + Fade-out + TailBlank)", "error"},
-    {EBatchMessage::BadFileName, "Bad File Name. Change prefix or suffix", "error"},
+    {EBatchMessage::NoWavefile, IDS_NO_WAVEFILE},
+    {EBatchMessage::NoPrefixOrSuffix, IDS_NO_PREFIX_OR_SUFFIX},
+    {EBatchMessage::ZeroLength, IDS_ZERO_LENGTH},
+    {EBatchMessage::LengthBelowZones, IDS_LENGTH_BELOW_ZONES},
+    {EBatchMessage::BadFileName, IDS_BAD_FILE_NAME},
 };
 
 // Whole milliseconds of sample data, cut towards zero; 0 for a format that
@@ -35,14 +35,16 @@ uint64_t BytesToMs(uint64_t nBytes, uint32_t nAvgBytesPerSec) {
     return nBytes / nAvgBytesPerSec * 1000 + nBytes % nAvgBytesPerSec * 1000 / nAvgBytesPerSec;
 }
 
-const char kReplaceQuestionTail[] = "\nThis file already exists.\n\nReplace existing file?";
-
-SBatchMessage FixedMessage(EBatchMessage eId) {
+int FixedTextId(EBatchMessage eId) {
     for (const SFixedMessage& m : kFixedMessages) {
         if (m.eId == eId)
-            return {eId, m.pszText, m.pszCaption, EMsgStyle::Plain};
+            return m.nTextId;
     }
-    return {eId, std::string(), "error", EMsgStyle::Plain};
+    return IDS_NONE;
+}
+
+SBatchMessage FixedMessage(EBatchMessage eId) {
+    return {eId, LoadResString(FixedTextId(eId)), LoadResString(IDS_REFUSED_CAPTION), EMsgStyle::Plain};
 }
 
 // Tells the host that a run holds the thread, for as long as it lasts,
@@ -78,8 +80,7 @@ public:
             }
         }
         ClearLabel();
-        Show(EBatchMessage::Finished, LoadResString(IDS_FINISHED), LoadResString(IDS_APP_NAME),
-             EMsgStyle::Plain);
+        Show({EBatchMessage::Finished, LoadResString(IDS_FINISHED), LoadResString(IDS_APP_NAME), EMsgStyle::Plain});
         return Result(EBatchEnd::Finished);
     }
 
@@ -108,7 +109,7 @@ private:
 
     // False when the run stops at this entry.
     bool CutEntry(int nIndex) {
-        std::string strSource = TrimTrailingSpace(m_host.GetEntryText(nIndex));
+        std::string strSource = TrimPathTrailingSpace(m_host.GetEntryText(nIndex));
         if (strSource.empty())
             return true;
         std::string strDest = m_paths.BuildOutputPath(strSource, m_inputs.strPrefix, m_inputs.strSuffix);
@@ -159,8 +160,9 @@ private:
             return EEntryStep::Cut;
         if (m_inputs.bSkipExisting)
             return EEntryStep::Skip;
-        EMsgButton answer = Show(EBatchMessage::ReplaceQuestion, strDest + kReplaceQuestionTail, "Warning",
-                                 EMsgStyle::Question);
+        EMsgButton answer = Show({EBatchMessage::ReplaceQuestion, LoadResString(IDS_FILE_EXISTS),
+                                  LoadResString(IDS_WARNING_CAPTION), EMsgStyle::Question, strDest,
+                                  LoadResString(IDS_REPLACE_QUESTION)});
         if (answer == EMsgButton::Yes)
             return EEntryStep::Cut;
         m_host.FocusPrefix();
@@ -174,10 +176,11 @@ private:
     }
 
     bool AskToGoOn(const std::string& strSource) {
-        std::string strText = strSource + "\n" +
-                              m_host.DescribeFailure(m_clipper.GetErrorText(), m_clipper.GetSystemError()) +
-                              "\n\n" + LoadResString(IDS_CONTINUE);
-        if (Show(EBatchMessage::CutFailed, strText, "error", EMsgStyle::Question) == EMsgButton::Yes)
+        SBatchMessage msg{EBatchMessage::CutFailed,
+                          m_host.DescribeFailure(m_clipper.GetErrorText(), m_clipper.GetSystemError()),
+                          LoadResString(IDS_REFUSED_CAPTION), EMsgStyle::Question, strSource,
+                          LoadResString(IDS_CONTINUE)};
+        if (Show(msg) == EMsgButton::Yes)
             return true;
         m_host.FocusPrefix();
         return false;
@@ -204,9 +207,6 @@ private:
     }
 
     EMsgButton Show(const SBatchMessage& msg) { return m_host.ShowMessage(msg); }
-    EMsgButton Show(EBatchMessage eId, std::string strText, std::string strCaption, EMsgStyle eStyle) {
-        return m_host.ShowMessage({eId, std::move(strText), std::move(strCaption), eStyle});
-    }
 
     SBatchResult Result(EBatchEnd eEnd) const { return {eEnd, m_nFailed}; }
 
@@ -222,4 +222,11 @@ private:
 SBatchResult RunBatch(CBatchHost& host) {
     CBatchRun run(host);
     return run.Run();
+}
+
+std::string MessageBoxText(const SBatchMessage& msg) {
+    std::string strBox = msg.strFile.empty() ? msg.strText : msg.strFile + "\n" + msg.strText;
+    if (!msg.strQuestion.empty())
+        strBox += "\n\n" + msg.strQuestion;
+    return strBox;
 }

@@ -1,6 +1,7 @@
 // Speed of the envelope on one transfer block per zone, and of whole cuts of a
 // generated 16-bit stereo source: read, shape and write, bytes per second.
 
+#include "bench/BenchWav.h"
 #include "engine/Envelope.h"
 #include "engine/ProgressTarget.h"
 #include "engine/WaveClipper.h"
@@ -79,47 +80,10 @@ BENCHMARK_CAPTURE(BM_Envelope, blank, kBlank);
 
 // ---------------------------------------------------------------- whole cuts
 
-void PutLe(std::ofstream& out, uint32_t v, int nBytes) {
-    for (int i = 0; i < nBytes; ++i)
-        out.put(static_cast<char>(v >> (8 * i)));
-}
-
-// A folder in memory where there is one, so that the disk does not decide.
-class CBenchFolder {
-public:
-    CBenchFolder() {
-        std::string strTemplate = (access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp");
-        strTemplate += "/snipwright-bench.XXXXXX";
-        if (!mkdtemp(strTemplate.data()))
-            throw std::runtime_error("no temporary folder");
-        m_strPath = strTemplate;
-    }
-    ~CBenchFolder() {
-        std::remove(Path("src.wav").c_str());
-        std::remove(Path("out.wav").c_str());
-        rmdir(m_strPath.c_str());
-    }
-    std::string Path(const char* pszName) const { return m_strPath + "/" + pszName; }
-
-private:
-    std::string m_strPath;
-};
-
 void WriteStereo16(const std::string& strPath, uint32_t nSeconds) {
     const uint32_t nData = nSeconds * kBytesPerSec;
     std::ofstream out(strPath, std::ios::binary);
-    out.write("RIFF", 4);
-    PutLe(out, 36 + nData, 4);
-    out.write("WAVEfmt ", 8);
-    PutLe(out, 16, 4);
-    PutLe(out, kWaveFormatPcm, 2);
-    PutLe(out, 2, 2);
-    PutLe(out, kRate, 4);
-    PutLe(out, kBytesPerSec, 4);
-    PutLe(out, 4, 2);
-    PutLe(out, 16, 2);
-    out.write("data", 4);
-    PutLe(out, nData, 4);
+    WritePcmHeader(out, 2, kRate, 16, nData);
     const std::vector<uint8_t> second = NoiseBytes(kBytesPerSec);
     for (uint32_t i = 0; i < nSeconds; ++i)
         out.write(reinterpret_cast<const char*>(second.data()), kBytesPerSec);

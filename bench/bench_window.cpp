@@ -10,6 +10,7 @@
 //   bench_window [RUNS] [CLI]
 
 #include "app/Platform.h"
+#include "ui/Resources.h"
 #include "ui/ScriptedModalSeam.h"
 #include "ui/SnipDlg.h"
 
@@ -158,13 +159,13 @@ double Median(std::vector<double> v) {
 // One Start in the window, from the click to the finishing message appearing.
 double RunWindow(CSnipDlg& dlg, CScriptedModalSeam& seam) {
     seam.m_boxes.clear();
-    auto* pStart = qobject_cast<QPushButton*>(dlg.GetDlgItem(1006));
+    auto* pStart = qobject_cast<QPushButton*>(dlg.GetDlgItem(IDC_START));
     double dSeconds = 0;
     Clock::time_point t0 = Clock::now();
     seam.m_onMessageBox = [&](const SMessageBoxSeen&) { dSeconds = SecondsSince(t0); };
     pStart->click();
     seam.m_onMessageBox = nullptr;
-    if (seam.m_boxes.size() != 1 || seam.m_boxes[0].strText != QString::fromUtf8("終了しました。")) {
+    if (seam.m_boxes.size() != 1 || seam.m_boxes[0].strText != LoadStringResource(IDS_FINISHED)) {
         std::fprintf(stderr, "the window's run did not finish cleanly\n");
         std::exit(1);
     }
@@ -254,7 +255,7 @@ std::unique_ptr<CSnipDlg> OpenWindow(const std::string& strProgram, const std::v
         sourceList.append(QString::fromStdString(strSource));
     seam.m_fileAnswers.push_back(sourceList);
     pDlg->OnAddFiles();
-    qobject_cast<QLineEdit*>(pDlg->GetDlgItem(1005))->setText(QStringLiteral("win_"));
+    qobject_cast<QLineEdit*>(pDlg->GetDlgItem(IDC_PREFIX))->setText(QStringLiteral("win_"));
     if (pDlg->m_lbSource->count() != static_cast<int>(sources.size())) {
         std::fprintf(stderr, "the window lists %d files, not %zu\n", pDlg->m_lbSource->count(), sources.size());
         std::exit(1);

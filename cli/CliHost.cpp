@@ -64,13 +64,13 @@ void CCliHost::NoteShortSegment(const SShortSegment& note) {
     m_io.err << FormatShortSegmentLine(note) << '\n' << std::flush;
 }
 
+// Without a terminal the message is said and the options answer, unasked.
 EMsgButton CCliHost::Ask(const SBatchMessage& msg) {
-    const std::string strPrompt = FormatMessageLine(msg) + " [Y/n] ";
     if (!m_io.bInputIsTerminal) {
-        EMsgButton answer = AnswerUnasked(msg);
-        m_io.err << strPrompt << (answer == EMsgButton::Yes ? "y" : "n") << '\n' << std::flush;
-        return answer;
+        m_io.err << FormatMessageLine(msg) << '\n' << std::flush;
+        return AnswerUnasked(msg);
     }
+    const std::string strPrompt = FormatMessageLine(msg) + " " + msg.strQuestion + " [Y/n] ";
     std::string strLine;
     for (;;) {
         m_io.err << strPrompt << std::flush;
@@ -86,8 +86,8 @@ EMsgButton CCliHost::Ask(const SBatchMessage& msg) {
     }
 }
 
-// Without a terminal the options answer: --keep-going is the Yes to going on.
-// The replace question only comes when --replace was not given.
+// --keep-going is the Yes to going on. The replace question only comes when
+// neither --replace nor --skip-existing was given: the existing file is kept.
 EMsgButton CCliHost::AnswerUnasked(const SBatchMessage& msg) const {
     if (msg.eId == EBatchMessage::CutFailed && m_bKeepGoing)
         return EMsgButton::Yes;
@@ -144,7 +144,10 @@ std::optional<EMsgButton> ParseAnswer(const std::string& strLine) {
 }
 
 std::string FormatMessageLine(const SBatchMessage& msg) {
-    return std::string(kProgram) + ": " + msg.strCaption + ": " + msg.strText;
+    std::string strLine = std::string(kProgram) + ": ";
+    if (!msg.strFile.empty())
+        strLine += msg.strFile + ": ";
+    return strLine + msg.strText;
 }
 
 std::string FailureWithReason(const std::string& strText, int nSystemError) {

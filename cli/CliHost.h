@@ -1,8 +1,8 @@
 #pragma once
 // The batch run's host on a terminal or in a script: the list comes from the
-// command line, messages go to standard error, questions are asked on a
-// terminal and answered by the options otherwise, and the progress is one line
-// rewritten in place.
+// command line, messages go to standard error one line each, questions are
+// asked on a terminal and answered by the options otherwise, and the progress
+// is one line rewritten in place.
 
 #include "batch/BatchHost.h"
 #include "batch/BatchRun.h"
@@ -64,7 +64,8 @@ std::optional<EMsgButton> ParseAnswer(const std::string& strLine);
 // progress line, a question) is ended. Async-signal-safe.
 void EndOpenLineOnInterrupt(int nSignal);
 
-// "snipwright-cli: <caption>: <text>".
+// "snipwright-cli: <file>: <text>", or "snipwright-cli: <text>" for a message
+// about no file; a question's words are not part of it.
 std::string FormatMessageLine(const SBatchMessage& msg);
 
 // The clipper's text with the system's reason behind it, "error of wavefile

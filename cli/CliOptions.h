@@ -1,7 +1,7 @@
 #pragma once
 // The command line of snipwright-cli, taken apart without touching anything.
 
-#include "batch/CutTimes.h"
+#include "batch/ComputeCutTimes.h"
 #include "settings/CutParams.h"
 
 #include <cstdint>

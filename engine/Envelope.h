@@ -39,7 +39,8 @@ public:
     int Apply(uint8_t* pBlock, int nCount, int& nFirst);
 
     // Steps over n bytes without looking at them: bytes it would leave as
-    // they are, before the window or inside the middle.
+    // they are, before the window or inside the middle, or bytes a reader of
+    // only part of the segment (the preview of its two ends) does not want.
     void Pass(uint64_t n) { m_dwPos += n; }
 
     // Offset of the next byte the envelope will look at.

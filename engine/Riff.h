@@ -38,6 +38,7 @@ public:
 
     int64_t Read(void* pDst, size_t n) { return m_file.Read(pDst, n); }
     bool Skip(uint64_t n) { return m_file.Seek(m_file.Tell() + n); }
+    bool Seek(uint64_t nPos) { return m_file.Seek(nPos); }
     int Fd() const { return m_file.Fd(); }
     int64_t ReadView(uint8_t*& pData, size_t n) { return m_file.ReadView(pData, n); }
     uint64_t Tell() const { return m_file.Tell(); }

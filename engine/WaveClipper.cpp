@@ -3,7 +3,9 @@
 #include "engine/Envelope.h"
 #include "engine/ProgressTarget.h"
 #include "engine/Riff.h"
+#include "engine/WaveSource.h"
 #include "paths/Text.h"
+#include "platform/TrailingSpace.h"
 
 #include <algorithm>
 #include <vector>
@@ -19,14 +21,6 @@ constexpr uint64_t kMinKernelCopy = 256 * 1024;
 // of audio: each piece returns to the host, which keeps the window alive and
 // may stop the cut, and a slow disk still writes one in a few milliseconds.
 constexpr uint64_t kMaxKernelPiece = 256 * 1024;
-constexpr uint64_t kMaxFmtBytes = kWaveFormatExSize + UINT16_MAX;
-constexpr uint64_t kFormTypeSize = 4;
-
-// Writers that cannot seek back to fill in a size (a pipe, a recorder that
-// stopped unexpectedly) leave 0xFFFFFFFF there, or 0 in the RIFF header: the
-// chunk then runs to the end of the file, beyond 4 GiB too.
-constexpr uint64_t kStreamedSize = UINT32_MAX;
-bool IsStreamedRiffSize(uint64_t nSize) { return nSize == 0 || nSize == kStreamedSize; }
 
 // Whole samples only: 1024 bytes, or 1023 for 3-byte samples.
 int TransferBlockSize(ESampleType type) {
@@ -277,30 +271,18 @@ int CWaveClipper::Cut(const std::string& strSource, const std::string& strDest) 
     return nResult;
 }
 
-// Everything ClipFile learns of the source before it writes.
-struct CWaveClipper::SSource {
-    CRiffReader reader;
-    std::vector<uint8_t> fmtBody;
-    SWaveFormat fmt;
-    // The sample data the cut may use: the "data" chunk as far as the file
-    // holds it, up to its last whole frame, so that no new file ends on a
-    // partial frame.
-    uint64_t nAudioBytes = 0;
-};
-
 int CWaveClipper::ClipFile() {
-    m_strSource = TrimTrailingSpace(m_strSource);
+    m_strSource = TrimPathTrailingSpace(m_strSource);
     if (m_strSource.empty())
         return 1;
     m_strDest = TrimTrailingSpace(m_strDest);
     if (m_strDest.empty())
         return 1;
-    if (m_strSource.size() > kMaxPathBytes)
-        return Fail(EClipError::PathTooLong);
 
-    SSource src;
-    if (int nResult = OpenSource(src))
-        return nResult;
+    SWaveSource src;
+    int nSystemError = 0;
+    if (EClipError eError = OpenWaveSource(m_strSource, src, nSystemError); eError != EClipError::None)
+        return Fail(eError, nSystemError);
     m_plan = MakeClipPlan(m_times, src.fmt.rec);
     m_extent = {src.nAudioBytes, m_plan.dwStart, m_plan.dwEnd, src.fmt.rec.nAvgBytesPerSec};
     if (OutputRiffSize(src) > kMaxRiffSize)
@@ -322,38 +304,7 @@ int CWaveClipper::ClipFile() {
     return 0;
 }
 
-int CWaveClipper::OpenSource(SSource& src) {
-    CRiffReader& in = src.reader;
-    if (!in.Open(m_strSource))
-        return Fail(EClipError::Open, in.Error());
-    SChunk riff, fmt, data;
-    if (!in.SeekStart() || !in.DescendRiff(MakeFourCC("WAVE"), riff))
-        return Fail(EClipError::NotWave, in.Error());
-    if (IsStreamedRiffSize(riff.cksize))
-        riff.cksize = kFormTypeSize + in.Remaining();
-    if (!in.DescendChunk(MakeFourCC("fmt "), riff, fmt))
-        return Fail(EClipError::NoFmt, in.Error());
-    // A damaged size must not make us allocate what the file does not hold,
-    // nor more than any format record can be: 18 bytes and cbSize more.
-    if (fmt.cksize > in.Remaining() || fmt.cksize > kMaxFmtBytes)
-        return Fail(EClipError::ReadFmt, in.Error());
-    src.fmtBody.assign(fmt.cksize, 0);
-    if (in.Read(src.fmtBody.data(), src.fmtBody.size()) != static_cast<int64_t>(fmt.cksize))
-        return Fail(EClipError::ReadFmt, in.Error());
-    src.fmt.rec = ParseWaveFormat(src.fmtBody.data(), src.fmtBody.size());
-    src.fmt.type = SampleTypeOf(src.fmtBody.data(), src.fmtBody.size());
-    in.Ascend(fmt);  // the search for "data" decides whether this went wrong
-    if (!in.DescendChunk(MakeFourCC("data"), riff, data))
-        return Fail(EClipError::NoData, in.Error());
-    if (src.fmt.type == ESampleType::Unsupported)
-        return Fail(EClipError::Unsupported);
-    const uint64_t nInFile = in.Remaining();
-    const uint64_t nData = data.cksize == kStreamedSize ? nInFile : std::min(data.cksize, nInFile);
-    src.nAudioBytes = nData - nData % src.fmt.rec.nBlockAlign;  // a supported format's alignment is not 0
-    return 0;
-}
-
-uint64_t CWaveClipper::OutputRiffSize(const SSource& src) const {
+uint64_t CWaveClipper::OutputRiffSize(const SWaveSource& src) const {
     // The bytes the plan will write: whole samples from the first one at or
     // past the start up to the first one at or past the segment's end, no
     // further than the sample data.
@@ -374,7 +325,7 @@ bool CWaveClipper::WriteHeader(CRiffWriter& dst, const std::vector<uint8_t>& fmt
            dst.CreateChunk(MakeFourCC("data"), kProvisionalDataSize, data);
 }
 
-uint64_t CWaveClipper::SegmentBytes(const SSource& src) const {
+uint64_t CWaveClipper::SegmentBytes(const SWaveSource& src) const {
     // The window, no more than the sample data after its start: a segment
     // that runs past the data ends its bar full, one that starts past it has
     // nothing to show.
@@ -382,7 +333,7 @@ uint64_t CWaveClipper::SegmentBytes(const SSource& src) const {
     return std::min(m_plan.dwWindow, nLeft);
 }
 
-int CWaveClipper::Stream(SSource& src, CRiffWriter& dst) {
+int CWaveClipper::Stream(SWaveSource& src, CRiffWriter& dst) {
     CCutProgress progress(m_pProgress, src.fmt.rec.nAvgBytesPerSec, m_plan.dwStart, SegmentBytes(src));
     CSegmentStream stream(src.reader, dst, m_plan, src.fmt, src.nAudioBytes, progress);
     const EClipError eError = stream.Run();

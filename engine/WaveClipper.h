@@ -25,6 +25,7 @@ struct SSegmentExtent {
 class CProgressTarget;
 class CRiffWriter;
 struct SChunk;
+struct SWaveSource;
 
 class CWaveClipper {
 public:
@@ -53,14 +54,11 @@ public:
     const SSegmentExtent& GetSegmentExtent() const { return m_extent; }
 
 private:
-    struct SSource;
-
     int ClipFile();
-    int OpenSource(SSource& src);
-    uint64_t OutputRiffSize(const SSource& src) const;
+    uint64_t OutputRiffSize(const SWaveSource& src) const;
     static bool WriteHeader(CRiffWriter& dst, const std::vector<uint8_t>& fmtBody, SChunk& riff, SChunk& data);
-    int Stream(SSource& src, CRiffWriter& dst);
-    uint64_t SegmentBytes(const SSource& src) const;
+    int Stream(SWaveSource& src, CRiffWriter& dst);
+    uint64_t SegmentBytes(const SWaveSource& src) const;
     int Fail(EClipError eError, int nSystemError = 0);
 
     CProgressTarget* m_pProgress;

@@ -9,8 +9,8 @@
 
 #include "FuzzSupport.h"
 
+#include "res/ResourceIds.h"
 #include "settings/SnipSettings.h"
-#include "settings/WindowPlace.h"
 
 #include <algorithm>
 #include <cstring>
@@ -35,7 +35,7 @@ int32_t Int32At(const uint8_t* p) { return static_cast<int32_t>(Le32(p)); }
 SRect RectAt(const uint8_t* p) { return {Int32At(p), Int32At(p + 4), Int32At(p + 8), Int32At(p + 12)}; }
 
 void RestoreBothPlaces(const CSnipSettings& settings, const SRect& rcWindow, const SRect& rcDesktop) {
-    for (int nId : {IDD_SNIPWRIGHT_DIALOG, IDD_README_DIALOG}) {
+    for (int nId : {IDD_MAIN, IDD_README}) {
         const std::optional<SRect> rc = settings.RestoreWindowPlacement(nId, rcWindow, rcDesktop);
         if (!rc)
             continue;

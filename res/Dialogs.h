@@ -7,24 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 
-enum EDialogTemplateId : int {
-    IDD_MAIN = 102,
-    IDD_GUIDE = 131,
-    IDD_README = 138,
-    IDD_ABOUT = 140,
-};
-
-// Resources other than dialogs and strings, by number.
-enum EResourceId : int {
-    IDR_MAINICON = 128,
-    IDR_ACCELERATOR = 130,
-    IDB_GUIDE = 135,
-};
-
-// A control without a number of its own.
-inline constexpr int IDC_NONE = -1;
-// The OK button of the small dialogs.
-inline constexpr int IDC_OK = 1;
+#include "res/ResourceIds.h"
+#include "res/Strings.h"
 
 enum class ECtlKind {
     PushButton,
@@ -35,8 +19,8 @@ enum class ECtlKind {
     Edit,
     Text,     // static text
     Frame,    // static frame or rectangle without text
-    Bitmap,   // picture static; its text names the bitmap resource
-    Icon,     // icon static; its text names the icon resource
+    Bitmap,   // picture static showing the bitmap nImageId
+    Icon,     // icon static showing the icon nImageId
     UpDown,   // up-down control without a buddy
 };
 
@@ -76,9 +60,10 @@ enum ECtlStyle : uint32_t {
 struct SDlgControl {
     int nId;  // IDC_NONE for statics nobody addresses
     ECtlKind eKind;
-    const char* pszText;  // UTF-8
-    int x, y, cx, cy;     // dialog units
-    uint32_t nStyle;      // ECtlStyle flags
+    int nTextId;       // its words in the string table; IDS_NONE for none
+    int x, y, cx, cy;  // dialog units
+    uint32_t nStyle;   // ECtlStyle flags
+    int nImageId = 0;  // the picture of a bitmap or icon static
 };
 
 struct SDlgTemplate {
@@ -86,7 +71,7 @@ struct SDlgTemplate {
     int cx, cy;  // dialog units
     const char* pszFontFace;
     int nPointSize;
-    const char* pszCaption;
+    int nCaptionId;  // in the string table
     uint32_t nStyle;  // EDlgStyle flags
     const SDlgControl* pControls;
     size_t nControls;

@@ -9,6 +9,7 @@
 #include "res/Strings.h"
 #include "settings/ProgramFolder.h"
 #include "settings/SettingsPlace.h"
+#include "res/ResourceIds.h"
 #include "settings/WindowPlace.h"
 
 namespace {
@@ -99,9 +100,9 @@ CutParamBlock CSnipSettings::ResetCutParams() {
 
 const SRect* CSnipSettings::RectFor(int nDialogId) const {
     switch (nDialogId) {
-    case IDD_SNIPWRIGHT_DIALOG:
+    case IDD_MAIN:
         return &m_rcMainDlg;
-    case IDD_README_DIALOG:
+    case IDD_README:
         return &m_rcReadmeDlg;
     default:
         return nullptr;

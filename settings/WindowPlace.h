@@ -5,12 +5,6 @@
 
 #include "settings/Rect.h"
 
-// The two windows whose places are remembered, by their dialog number.
-enum EDialogId : int {
-    IDD_SNIPWRIGHT_DIALOG = 102,  // the main window
-    IDD_README_DIALOG = 138,      // the readme viewer
-};
-
 // All four values zero: no place is remembered.
 bool IsNoPlace(const SRect& rc);
 
@@ -21,3 +15,9 @@ bool IsNoPlace(const SRect& rc);
 // Nothing when rcStored remembers no place: the window is then centred.
 std::optional<SRect> PlaceRestoredWindow(const SRect& rcStored, const SRect& rcWindow,
                                          const SRect& rcDesktop);
+
+// The frame of the size of rcFrame centred on rcScreen and then moved inside
+// the work area rcWork (the screen less its panels): right and bottom edges
+// in first, then left and top, so that a frame larger than the work area
+// keeps its title bar inside it, within the user's reach.
+SRect PlaceCentredWindow(const SRect& rcFrame, const SRect& rcScreen, const SRect& rcWork);

@@ -2,7 +2,7 @@
 // progress line, and questions asked on a terminal (streams stand in for it).
 
 #include "batch/BatchRun.h"
-#include "batch/CutTimes.h"
+#include "batch/ComputeCutTimes.h"
 #include "cli/CliHost.h"
 #include "cli/CliOptions.h"
 #include "cli/SourceList.h"
@@ -74,8 +74,14 @@ TEST(CliTime, DefaultsAreTheWindowsDefaults) {
 }
 
 TEST(CliSourceList, TrimsNamesTheFolderAndDropsRepeats) {
-    EXPECT_EQ(MakeSourceList({"a.wav", "a.wav \t", "./a.wav", "sub/b.wav", "sub/b.wav", "A.wav", "/x/c.wav"}),
-              (std::vector<std::string>{"./a.wav", "sub/b.wav", "./A.wav", "/x/c.wav"}));
+    CTempDir dir;
+    const std::string a = dir / "a.wav";
+    WriteBytes(a, Bytes{1});
+    // A trailing blank goes only where the trimmed name is a file: "/x/c.wav "
+    // may be a file of its own.
+    EXPECT_EQ(MakeSourceList({"x.wav", "./x.wav", a, a + " \t", "sub/b.wav", "sub/b.wav", "X.wav", "/x/c.wav",
+                              "/x/c.wav "}),
+              (std::vector<std::string>{"./x.wav", a, "sub/b.wav", "./X.wav", "/x/c.wav", "/x/c.wav "}));
 }
 
 TEST(CliProgress, LineShowsNumbersNameAndBar) {
@@ -151,8 +157,8 @@ TEST(CliQuestion, TypedAnswers) {
     }
 }
 
-const SBatchMessage kReplaceQuestion{EBatchMessage::ReplaceQuestion, "x.wav\nThis file already exists.", "Warning",
-                                     EMsgStyle::Question};
+const SBatchMessage kReplaceQuestion{EBatchMessage::ReplaceQuestion, "This file already exists.", "Warning",
+                                     EMsgStyle::Question, "x.wav", "Replace existing file?"};
 
 TEST(CliQuestion, TerminalAsksUntilTheAnswerIsClear) {
     struct SCase {
@@ -171,7 +177,7 @@ TEST(CliQuestion, TerminalAsksUntilTheAnswerIsClear) {
         std::ostringstream out, err;
         CCliHost host(SCliOptions{}, {in, out, err, true, false});
         EXPECT_EQ(host.ShowMessage(kReplaceQuestion), c.answer);
-        std::string strPrompt = "snipwright-cli: Warning: x.wav\nThis file already exists. [Y/n] ";
+        std::string strPrompt = "snipwright-cli: x.wav: This file already exists. Replace existing file? [Y/n] ";
         std::string strErr = err.str();
         int nPrompts = 0;
         for (size_t at = strErr.find(strPrompt); at != std::string::npos; at = strErr.find(strPrompt, at + 1))

@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdlib>
+#include <memory>
 #include <fcntl.h>
 #include <pty.h>
 #include <sys/stat.h>
@@ -162,16 +164,16 @@ TEST_F(CliToolTest, RefusedInputExitsWithTwoAndWritesNothing) {
          "options '--replace' and '--skip-existing' exclude each other"},
         {{"--prefix", "abcdef", "s.wav"}, "--prefix holds more than 5 bytes"},
         {{"--suffix", "日本", "s.wav"}, "--suffix holds more than 5 bytes"},
-        {{"--prefix", "p"}, "snipwright-cli: error: No Wavefile\n"},
+        {{"--prefix", "p"}, "snipwright-cli: No Wavefile\n"},
         {{"--prefix", "p", "s.wav", ""}, "an empty FILE name"},
         {{"--prefix", "p", " \t"}, "an empty FILE name"},
-        {{"s.wav"}, "snipwright-cli: error: Input prefix or suffix\n"},
-        {{"--prefix", "  ", "--suffix", "\t", "s.wav"}, "snipwright-cli: error: Input prefix or suffix\n"},
-        {{"--prefix", "p", "--length", "0", "s.wav"}, "snipwright-cli: error: Set wave length\n"},
+        {{"s.wav"}, "snipwright-cli: Input prefix or suffix\n"},
+        {{"--prefix", "  ", "--suffix", "\t", "s.wav"}, "snipwright-cli: Input prefix or suffix\n"},
+        {{"--prefix", "p", "--length", "0", "s.wav"}, "snipwright-cli: Set wave length\n"},
         {{"--prefix", "p", "--length", "4.999", "s.wav"},
-         "snipwright-cli: error: wave length < (HeadBlank + Fade-in + Fade-out + TailBlank)\n"},
+         "snipwright-cli: wave length < (HeadBlank + Fade-in + Fade-out + TailBlank)\n"},
         {{"--prefix", "p", "--head-blank", "2147483648ms", "--fade-in", "2147483648ms", "s.wav"},
-         "snipwright-cli: error: wave length < (HeadBlank + Fade-in + Fade-out + TailBlank)\n"},
+         "snipwright-cli: wave length < (HeadBlank + Fade-in + Fade-out + TailBlank)\n"},
     };
     for (const SRefusedCase& c : kCases) {
         SCOPED_TRACE(c.pszErr);
@@ -203,8 +205,7 @@ TEST_F(CliToolTest, RepeatedFilesAreCutOnce) {
     EXPECT_EQ(r.nExit, 1);
     // Only the missing file fails, once: a later copy of a.wav would have
     // found the first one's output.
-    EXPECT_EQ(r.strErr, "snipwright-cli: error: ./missing.wav\nFailed to open file. (No such file or directory)"
-                        "\n\n続けますか？ [Y/n] n\n");
+    EXPECT_EQ(r.strErr, "snipwright-cli: ./missing.wav: Failed to open file. (No such file or directory)\n");
     EXPECT_EQ(dir.List(), (std::vector<std::string>{"a.wav", "ca.wav", "hard.wav", "link.wav", "sub"}));
 }
 
@@ -218,8 +219,7 @@ TEST_F(CliToolTest, ExistingOutputIsKeptUnlessReplaceIsGiven) {
 
     SToolRun kept = Run({"--prefix", "cut_", "a.wav", "b.wav"});
     EXPECT_EQ(kept.nExit, 1);
-    EXPECT_EQ(kept.strErr,
-              "snipwright-cli: Warning: ./cut_a.wav\nThis file already exists.\n\nReplace existing file? [Y/n] n\n");
+    EXPECT_EQ(kept.strErr, "snipwright-cli: ./cut_a.wav: This file already exists.\n");
     EXPECT_EQ(kept.strOut, "");
     EXPECT_EQ(ReadBytes(dir / "cut_a.wav"), kOld);
     EXPECT_FALSE(FileExists(dir / "cut_b.wav"));
@@ -249,18 +249,17 @@ TEST_F(CliToolTest, SkipExistingKeepsOutputsAndGoesOn) {
 TEST_F(CliToolTest, FailedFileStopsTheRunUnlessKeepGoingIsGiven) {
     WriteBytes(dir / "bad.wav", Bytes(64, 'x'));
     WriteBytes(dir / "good.wav", MsWav(kDefaultLengthMs));
-    const std::string strQuestion =
-        "snipwright-cli: error: ./bad.wav\nNot a waveform-audio file.\n\n続けますか？ [Y/n] ";
+    const std::string strFailure = "snipwright-cli: ./bad.wav: Not a waveform-audio file.\n";
 
     SToolRun stopped = Run({"--prefix", "c", "bad.wav", "good.wav"});
     EXPECT_EQ(stopped.nExit, 1);
-    EXPECT_EQ(stopped.strErr, strQuestion + "n\n");
+    EXPECT_EQ(stopped.strErr, strFailure);
     EXPECT_EQ(stopped.strOut, "");
     EXPECT_FALSE(FileExists(dir / "cgood.wav"));
 
     SToolRun wentOn = Run({"--prefix", "c", "--keep-going", "bad.wav", "good.wav"});
     EXPECT_EQ(wentOn.nExit, 1);
-    EXPECT_EQ(wentOn.strErr, strQuestion + "y\n");
+    EXPECT_EQ(wentOn.strErr, strFailure);
     EXPECT_EQ(wentOn.strOut, kFinishedLine);
     EXPECT_TRUE(FileExists(dir / "cgood.wav"));
 }
@@ -284,8 +283,7 @@ TEST_F(CliToolTest, FailuresAddTheSystemsReason) {
         SCOPED_TRACE(c.pszFile);
         SToolRun r = Run({"--prefix", "c_", "--replace", c.pszFile});
         EXPECT_EQ(r.nExit, 1);
-        EXPECT_EQ(r.strErr, "snipwright-cli: error: ./" + std::string(c.pszFile) + "\n" + c.pszCause +
-                                "\n\n続けますか？ [Y/n] n\n");
+        EXPECT_EQ(r.strErr, "snipwright-cli: ./" + std::string(c.pszFile) + ": " + c.pszCause + "\n");
     }
 }
 
@@ -297,8 +295,7 @@ TEST_F(CliToolTest, AFullDiskSaysSo) {
     ASSERT_TRUE(disk.FillUp("filler"));
     SToolRun r = RunTool(disk.Path(), {"--prefix", "c_", "a.wav"});
     EXPECT_EQ(r.nExit, 1);
-    EXPECT_EQ(r.strErr, "snipwright-cli: error: ./a.wav\nerror of wavefile writing. (No space left on device)"
-                        "\n\n続けますか？ [Y/n] n\n");
+    EXPECT_EQ(r.strErr, "snipwright-cli: ./a.wav: error of wavefile writing. (No space left on device)\n");
 }
 
 // A segment outside the audio is cut all the same (a valid file, exit status
@@ -344,7 +341,7 @@ TEST_F(CliToolTest, MissingFolderInThePrefixIsABadFileName) {
     WriteBytes(dir / "a.wav", MsWav(6000));
     SToolRun r = Run({"--prefix", "no/", "a.wav"});
     EXPECT_EQ(r.nExit, 1);
-    EXPECT_EQ(r.strErr, "snipwright-cli: error: Bad File Name. Change prefix or suffix\n");
+    EXPECT_EQ(r.strErr, "snipwright-cli: Bad File Name. Change prefix or suffix\n");
 }
 
 TEST_F(CliToolTest, QuietHelpAndVersion) {
@@ -364,11 +361,19 @@ TEST_F(CliToolTest, QuietHelpAndVersion) {
     EXPECT_EQ(version.strOut.rfind("snipwright-cli ", 0), 0u);
 }
 
-// Bytes of the hidden temporary file of an output, -1 while there is none.
-off_t TempFileBytes(const std::string& strFolder, const std::string& strOutput) {
-    for (const std::string& strName : ListFolder(strFolder)) {
-        struct stat st {};
-        if (strName.rfind("." + strOutput + ".", 0) == 0 && ::stat((strFolder + "/" + strName).c_str(), &st) == 0)
+// Bytes of the new file the tool is writing into strFolder, nameless or under
+// its hidden temporary name; -1 while it writes none. The tool's descriptors
+// tell: a link in /proc names the file, its mode how the file is open.
+off_t BytesBeingWritten(pid_t pid, const std::string& strFolder) {
+    const std::string strFds = "/proc/" + std::to_string(pid) + "/fd/";
+    std::unique_ptr<char, decltype(&std::free)> pszFolder(::realpath(strFolder.c_str(), nullptr), &std::free);
+    const std::string strInFolder = std::string(pszFolder ? pszFolder.get() : strFolder.c_str()) + "/";
+    for (const std::string& strFd : ListFolder(strFds)) {
+        char szTarget[4096] = {};
+        struct stat stLink {}, st {};
+        if (::readlink((strFds + strFd).c_str(), szTarget, sizeof szTarget - 1) > 0 &&
+            std::string(szTarget).rfind(strInFolder, 0) == 0 && ::lstat((strFds + strFd).c_str(), &stLink) == 0 &&
+            (stLink.st_mode & S_IWUSR) && ::stat((strFds + strFd).c_str(), &st) == 0)
             return st.st_size;
     }
     return -1;
@@ -396,8 +401,9 @@ TEST_F(CliToolTest, AnInterruptedCutLeavesNoTemporaryFile) {
         ::unlink((dir / "c_a.wav").c_str());
         CToolProcess tool(dir.Path(), {"--prefix", "c_", "--replace", "--length", "3500", "--fade-in", "3000",
                                        "a.wav", "long.wav"});
-        // Caught once the long cut has written its first bytes.
-        while (TempFileBytes(dir.Path(), "c_long.wav") <= 0 && ::waitpid(tool.Pid(), nullptr, WNOHANG) == 0)
+        // Caught once the long cut, after the short one, has written its first bytes.
+        while ((!FileExists(dir / "c_a.wav") || BytesBeingWritten(tool.Pid(), dir.Path()) <= 0) &&
+               ::waitpid(tool.Pid(), nullptr, WNOHANG) == 0)
             ::usleep(1000);
         ASSERT_EQ(::kill(tool.Pid(), nSignal), 0);
         SToolRun r = tool.Wait();
@@ -418,7 +424,7 @@ TEST_F(CliToolTest, AnInterruptEndsTheProgressLine) {
     CToolProcess tool(dir.Path(), {"--prefix", "c_", "--length", "3500", "--fade-in", "3000", "long.wav"}, slave);
     ::close(slave);
     ASSERT_GT(tool.Pid(), 0);
-    while (TempFileBytes(dir.Path(), "c_long.wav") <= 0 && ::waitpid(tool.Pid(), nullptr, WNOHANG) == 0)
+    while (BytesBeingWritten(tool.Pid(), dir.Path()) <= 0 && ::waitpid(tool.Pid(), nullptr, WNOHANG) == 0)
         ::usleep(1000);
     ASSERT_EQ(::kill(tool.Pid(), SIGINT), 0);
     EXPECT_EQ(tool.Wait().nExit, 128 + SIGINT);

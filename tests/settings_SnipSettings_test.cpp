@@ -6,7 +6,7 @@
 #include <unistd.h>
 
 #include "platform/FileIo.h"
-#include "settings/WindowPlace.h"
+#include "res/ResourceIds.h"
 #include "support/WavFixture.h"
 
 namespace {
@@ -88,8 +88,8 @@ TEST_F(SettingsFileTest, ChangesReachTheirPlacesInTheFile) {
             params.*kCutParamFields[i] = static_cast<int32_t>(1000 + i);
         params.nReplace = kReplaceOn;
         settings.SetCutParams(params);
-        settings.SaveWindowPlacement(IDD_SNIPWRIGHT_DIALOG, SRect{-20, 50, 300, 400});
-        settings.SaveWindowPlacement(IDD_README_DIALOG, SRect{1, 2, 3, 4});
+        settings.SaveWindowPlacement(IDD_MAIN, SRect{-20, 50, 300, 400});
+        settings.SaveWindowPlacement(IDD_README, SRect{1, 2, 3, 4});
         settings.SaveWindowPlacement(999, SRect{9, 9, 9, 9});  // no such window: ignored
         settings.SetLastFolder("/snd");
     }
@@ -129,7 +129,7 @@ TEST_F(SettingsFileTest, ShortOrForeignFilesGiveDefaultsAndAreRewritten) {
             EXPECT_FALSE(settings.IsSettingsFileMissing());
             EXPECT_EQ(settings.GetCutParams(), CutParamBlock());
             EXPECT_EQ(settings.GetLastFolder(), "");
-            EXPECT_FALSE(settings.RestoreWindowPlacement(IDD_SNIPWRIGHT_DIALOG, SRect{0, 0, 10, 10},
+            EXPECT_FALSE(settings.RestoreWindowPlacement(IDD_MAIN, SRect{0, 0, 10, 10},
                                                          SRect{0, 0, 1024, 768}));
         }
         EXPECT_EQ(ReadBytes(IniPath()), DefaultImage());
@@ -160,12 +160,12 @@ TEST_F(SettingsFileTest, ValuesAreTakenAsTheyStand) {
 TEST_F(SettingsFileTest, ResetTouchesOnlyTheTimes) {
     WriteBytes(IniPath(), DistinctImage());
     CSnipSettings settings(Folder());
-    settings.SaveWindowPlacement(IDD_README_DIALOG, SRect{5, 6, 7, 8});
+    settings.SaveWindowPlacement(IDD_README, SRect{5, 6, 7, 8});
     EXPECT_EQ(settings.ResetCutParams(), CutParamBlock());
     EXPECT_EQ(settings.GetCutParams(), CutParamBlock());
     EXPECT_EQ(settings.GetLastFolder(), "/home/u/音");
     EXPECT_FALSE(settings.IsSettingsFileMissing());
-    EXPECT_EQ(settings.RestoreWindowPlacement(IDD_README_DIALOG, SRect{0, 0, 2, 2}, SRect{0, 0, 100, 100}),
+    EXPECT_EQ(settings.RestoreWindowPlacement(IDD_README, SRect{0, 0, 2, 2}, SRect{0, 0, 100, 100}),
               (SRect{5, 6, 7, 8}));
 }
 
@@ -199,9 +199,9 @@ TEST_F(SettingsFileTest, AFailedSaveLeavesTheOldFileWhole) {
     };
     SFileCalls normal = FileCalls();
     const SCase kCases[] = {
-        {"write fails", {normal.read, FailWrite, normal.pwrite, normal.fsync, normal.copyRange}},
-        {"disk full midway", {normal.read, ShortThenFailWrite, normal.pwrite, normal.fsync, normal.copyRange}},
-        {"fsync fails", {normal.read, normal.write, normal.pwrite, FailFsync, normal.copyRange}},
+        {"write fails", {normal.read, FailWrite, normal.pwrite, normal.fsync, normal.copyRange, normal.openUnnamed}},
+        {"disk full midway", {normal.read, ShortThenFailWrite, normal.pwrite, normal.fsync, normal.copyRange, normal.openUnnamed}},
+        {"fsync fails", {normal.read, normal.write, normal.pwrite, FailFsync, normal.copyRange, normal.openUnnamed}},
     };
     Bytes old = DistinctImage();
     for (const SCase& c : kCases) {

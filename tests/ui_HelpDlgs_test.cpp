@@ -20,13 +20,14 @@
 
 #include "StoredCorner.h"
 #include "UiApp.h"
+#include "res/ResourceIds.h"
 #include "res/Strings.h"
-#include "settings/WindowPlace.h"
 #include "support/WavFixture.h"
 #include "ui/DialogBuilder.h"
 #include "ui/GuideDlg.h"
 #include "ui/ScriptedModalSeam.h"
 #include "ui/ReadmeDlg.h"
+#include "ui/Resources.h"
 #include "ui/SnipDlg.h"
 
 // The program's allocations, with one that can be made to fail: the next one
@@ -50,7 +51,7 @@ void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
-const char kMissingSentence[] = "readmesnw.txtが プログラムと同じフォルダにありません。";
+const QString kMissingSentence = QString::fromStdString(LoadResString(IDS_README_MISSING, "readmesnw.txt"));
 
 class HelpDlgsTest : public ::testing::Test {
 protected:
@@ -73,11 +74,11 @@ protected:
     void Click(int nId) { QTest::mouseClick(m_pDlg->GetDlgItem(nId), Qt::LeftButton); }
     void Flush() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
     QString ViewerText() const {
-        auto* pEdit = GetDlgItemAs<QPlainTextEdit>(m_pDlg->m_pReadmeDlg, 1020);
-        return pEdit ? pEdit->toPlainText() : QStringLiteral("<no edit 1020>");
+        auto* pEdit = GetDlgItemAs<QPlainTextEdit>(m_pDlg->m_pReadmeDlg, IDC_README_TEXT);
+        return pEdit ? pEdit->toPlainText() : QStringLiteral("<no edit IDC_README_TEXT>");
     }
     QList<CReadmeDlg*> Viewers() const { return m_pDlg->findChildren<CReadmeDlg*>(); }
-    QPoint StoredViewerCorner() const { return StoredCorner(ProgramFolder(), IDD_README_DIALOG); }
+    QPoint StoredViewerCorner() const { return StoredCorner(ProgramFolder(), IDD_README); }
 
     CTempDir m_root;
     QPointer<CSnipDlg> m_pDlg;
@@ -102,12 +103,12 @@ void ExpectBuiltFromTemplate(const QDialog& dlg, int nTemplateId) {
     for (size_t i = 0; i < t.nControls; ++i) {
         const SDlgControl& c = t.pControls[i];
         if (c.eKind == ECtlKind::Text)
-            expected.push_back(QString::fromUtf8(c.pszText));
+            expected.push_back(LoadStringResource(c.nTextId));
     }
     EXPECT_EQ(texts, expected);
     auto* pOk = GetDlgItemAs<QPushButton>(&dlg, IDC_OK);
     ASSERT_NE(pOk, nullptr);
-    EXPECT_EQ(pOk->text(), "OK");
+    EXPECT_EQ(pOk->text(), LoadStringResource(IDS_OK));
     EXPECT_TRUE(pOk->isDefault());
 }
 
@@ -118,7 +119,7 @@ TEST_F(HelpDlgsTest, TheGuideAndTheAboutBoxAreTheirTemplatesOwnedByTheMainWindow
         EXPECT_EQ(modal.parentWidget(), &dlg);
         if (qobject_cast<CGuideDlg*>(&modal)) {
             ++nChecked;
-            EXPECT_EQ(modal.windowTitle(), "Guide");
+            EXPECT_EQ(modal.windowTitle(), LoadStringResource(IDS_GUIDE_CAPTION));
             ExpectBuiltFromTemplate(modal, IDD_GUIDE);
             // Bitmap 135 whole, in its own size, clear of the frame and of OK.
             QLabel* pPicture = nullptr;
@@ -131,23 +132,23 @@ TEST_F(HelpDlgsTest, TheGuideAndTheAboutBoxAreTheirTemplatesOwnedByTheMainWindow
             EXPECT_FALSE(pPicture->geometry().intersects(modal.findChild<QPushButton*>()->geometry()));
         } else if (qobject_cast<CAboutDlg*>(&modal)) {
             ++nChecked;
-            EXPECT_EQ(modal.windowTitle(), QString::fromUtf8("ﾊﾞｰｼﾞｮﾝ情報"));
+            EXPECT_EQ(modal.windowTitle(), LoadStringResource(IDS_ABOUT_CAPTION));
             ExpectBuiltFromTemplate(modal, IDD_ABOUT);
             const SDlgControl* pName = &FindDialogTemplate(IDD_ABOUT)->pControls[2];
-            ASSERT_STREQ(pName->pszText, "My Snipwright  Ver 1.12");
+            ASSERT_EQ(pName->nTextId, IDS_ABOUT_VERSION);
             bool bIcon = false;
             for (QLabel* pLabel : modal.findChildren<QLabel*>()) {
                 if (!pLabel->pixmap().isNull()) {
                     bIcon = true;
                     EXPECT_EQ(pLabel->pos(), DialogUnitsToPixels(BuiltDialogBaseUnits(&modal), 7, 13, 0, 0).topLeft());
-                } else if (pLabel->text() == pName->pszText) {
+                } else if (pLabel->text() == LoadStringResource(pName->nTextId)) {
                     EXPECT_EQ(pLabel->geometry(), ControlRectPixels(&modal, *pName));
                 }
             }
             EXPECT_TRUE(bIcon) << "icon 128";
         }
     };
-    Click(1012);
+    Click(IDC_GUIDE);
     dlg.OnSysCommand(CSnipDlg::IDM_ABOUTBOX, 0);
     EXPECT_EQ(nChecked, 2);
 }
@@ -206,7 +207,7 @@ TEST_F(HelpDlgsTest, EscapeOkAndEnterEndTheGuideAndTheAboutBox) {
 TEST_F(HelpDlgsTest, ASecondPressKeepsTheOneViewerAndReadsTheFileAgain) {
     WriteBytes(ReadmePath(), {'f', 'i', 'r', 's', 't', '\n'});
     CSnipDlg& dlg = Open();
-    Click(1013);
+    Click(IDC_README);
     CReadmeDlg* pViewer = dlg.m_pReadmeDlg;
     ASSERT_NE(pViewer, nullptr);
     EXPECT_TRUE(pViewer->isVisible());
@@ -215,11 +216,11 @@ TEST_F(HelpDlgsTest, ASecondPressKeepsTheOneViewerAndReadsTheFileAgain) {
     EXPECT_EQ(ViewerText(), "first\n");
     EXPECT_TRUE(dlg.isEnabled()) << "modeless";
 
-    GetDlgItemAs<QPlainTextEdit>(pViewer, 1020)->setPlainText(QStringLiteral("typed by the user"));
+    GetDlgItemAs<QPlainTextEdit>(pViewer, IDC_README_TEXT)->setPlainText(QStringLiteral("typed by the user"));
     pViewer->showMinimized();
     const Bytes second = {'s', 'e', 'c', 'o', 'n', 'd', '\r', '\n'};
     WriteBytes(ReadmePath(), second);
-    Click(1013);
+    Click(IDC_README);
     Flush();
     EXPECT_EQ(dlg.m_pReadmeDlg, pViewer);
     EXPECT_EQ(Viewers().size(), 1);
@@ -240,11 +241,11 @@ TEST_F(HelpDlgsTest, WithoutMemoryForTheViewerTheMainWindowSaysSoAndOpensNone) {
     EXPECT_TRUE(Viewers().isEmpty());
     ASSERT_EQ(m_boxes.size(), 1u);
     EXPECT_EQ(m_boxes[0].pOwner, &dlg);
-    EXPECT_EQ(m_boxes[0].strCaption, "Error");
+    EXPECT_EQ(m_boxes[0].strCaption, LoadStringResource(IDS_ERROR_CAPTION));
     EXPECT_EQ(m_boxes[0].strText.toStdString(), LoadResString(IDS_OUT_OF_MEMORY));
     EXPECT_EQ(m_boxes[0].buttons, QMessageBox::Ok);
 
-    Click(1013);  // memory again: the viewer opens
+    Click(IDC_README);  // memory again: the viewer opens
     EXPECT_NE(dlg.m_pReadmeDlg, nullptr);
 }
 
@@ -261,8 +262,8 @@ void Write(const std::string& strPath, const std::string& strBytes) {
 
 TEST_F(HelpDlgsTest, TheViewerShowsEachFileOrSaysItCannotBeRead) {
     const SFileCase cases[] = {
-        {"missing", [](const std::string&) {}, QString::fromUtf8(kMissingSentence), true},
-        {"a folder", [](const std::string& p) { ::mkdir(p.c_str(), 0755); }, QString::fromUtf8(kMissingSentence),
+        {"missing", [](const std::string&) {}, kMissingSentence, true},
+        {"a folder", [](const std::string& p) { ::mkdir(p.c_str(), 0755); }, kMissingSentence,
          true},
         {"empty", [](const std::string& p) { Write(p, ""); }, "", false},
         {"Ctrl-Z", [](const std::string& p) { Write(p, "kept\n\x1A" "dropped\n"); }, "kept\n", false},
@@ -282,7 +283,7 @@ TEST_F(HelpDlgsTest, TheViewerShowsEachFileOrSaysItCannotBeRead) {
         m_boxes.clear();
         m_pDlg = new CSnipDlg(strFolder);
         m_pDlg->show();
-        Click(1013);
+        Click(IDC_README);
         CReadmeDlg* pViewer = m_pDlg->m_pReadmeDlg;
         ASSERT_NE(pViewer, nullptr) << "the viewer stays open";
         EXPECT_TRUE(pViewer->isVisible());
@@ -290,7 +291,7 @@ TEST_F(HelpDlgsTest, TheViewerShowsEachFileOrSaysItCannotBeRead) {
         ASSERT_EQ(m_boxes.size(), c.bBox ? 1u : 0u);
         if (c.bBox) {
             EXPECT_EQ(m_boxes[0].pOwner, pViewer);
-            EXPECT_EQ(m_boxes[0].strCaption, "Error");
+            EXPECT_EQ(m_boxes[0].strCaption, LoadStringResource(IDS_ERROR_CAPTION));
             EXPECT_EQ(m_boxes[0].strText, c.strShown);
             EXPECT_EQ(m_boxes[0].buttons, QMessageBox::Ok);
             EXPECT_EQ(m_boxes[0].eModality, Qt::ApplicationModal);
@@ -303,13 +304,13 @@ TEST_F(HelpDlgsTest, EscapeOkAndTheCloseBoxEndTheViewerAndTheNextPressMakesANewO
     WriteBytes(ReadmePath(), {'x', '\n'});
     CSnipDlg& dlg = Open();
     const std::function<void(CReadmeDlg&)> ends[] = {
-        [](CReadmeDlg& v) { QTest::keyClick(GetDlgItem(&v, 1020), Qt::Key_Escape); },
+        [](CReadmeDlg& v) { QTest::keyClick(GetDlgItem(&v, IDC_README_TEXT), Qt::Key_Escape); },
         [](CReadmeDlg& v) { QTest::mouseClick(GetDlgItem(&v, IDC_OK), Qt::LeftButton); },
         [](CReadmeDlg& v) { v.close(); },
     };
     for (size_t i = 0; i < std::size(ends); ++i) {
         SCOPED_TRACE(i);
-        Click(1013);
+        Click(IDC_README);
         QPointer<CReadmeDlg> pViewer = dlg.m_pReadmeDlg;
         ASSERT_FALSE(pViewer.isNull());
         ends[i](*pViewer);
@@ -331,7 +332,7 @@ TEST_F(HelpDlgsTest, TheViewersPlaceIsStoredAlsoWhenTheMainWindowEndsFirstAndCom
         SCOPED_TRACE(i);
         const QPoint ptPlace(70 + 10 * static_cast<int>(i), 80);
         Open();
-        Click(1013);
+        Click(IDC_README);
         ASSERT_NE(m_pDlg->m_pReadmeDlg, nullptr);
         m_pDlg->m_pReadmeDlg->move(ptPlace);
         viewerSize = m_pDlg->m_pReadmeDlg->frameGeometry().size();
@@ -342,7 +343,7 @@ TEST_F(HelpDlgsTest, TheViewersPlaceIsStoredAlsoWhenTheMainWindowEndsFirstAndCom
 
         // The next start: the viewer opens there in its own size.
         Open();
-        Click(1013);
+        Click(IDC_README);
         ASSERT_NE(m_pDlg->m_pReadmeDlg, nullptr);
         EXPECT_EQ(m_pDlg->m_pReadmeDlg->frameGeometry().topLeft(), ptPlace);
         EXPECT_EQ(m_pDlg->m_pReadmeDlg->frameGeometry().size(), viewerSize);

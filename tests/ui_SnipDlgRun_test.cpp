@@ -5,6 +5,7 @@
 
 #include "ui/DialogBuilder.h"
 #include "ui/ProgressBar.h"
+#include "ui/Resources.h"
 
 #include <QAbstractButton>
 #include <QCloseEvent>
@@ -64,12 +65,12 @@ protected:
         m_pDlg->m_lbSource->addItem(QString::fromStdString(strPath));
         return strPath;
     }
-    QLabel& Label() const { return *GetDlgItemAs<QLabel>(m_pDlg.data(), 1048); }
-    QLineEdit& Prefix() const { return *GetDlgItemAs<QLineEdit>(m_pDlg.data(), 1005); }
+    QLabel& Label() const { return *GetDlgItemAs<QLabel>(m_pDlg.data(), IDC_PROGRESS_LABEL); }
+    QLineEdit& Prefix() const { return *GetDlgItemAs<QLineEdit>(m_pDlg.data(), IDC_PREFIX); }
     QWidget& Item(int nId) const { return *m_pDlg->GetDlgItem(nId); }
-    void PressStart() { QTest::mouseClick(&Item(1006), Qt::LeftButton); }
-    // The whole progress line: the frame 1049 with the label and the bar in it.
-    QRect ProgressLine() const { return Item(1049).geometry(); }
+    void PressStart() { QTest::mouseClick(&Item(IDC_START), Qt::LeftButton); }
+    // The whole progress line: the frame IDC_PROGRESS_FRAME with the label and the bar in it.
+    QRect ProgressLine() const { return Item(IDC_PROGRESS_FRAME).geometry(); }
     QColor Ground() const { return m_pDlg->palette().color(QPalette::Window); }
 
     // Everything UpdateProgress leaves on screen, every time it is called.
@@ -109,8 +110,8 @@ TEST_F(SnipDlgRunTest, ARunCutsEveryFileAndShowsEachOnTheProgressLine) {
                   Bytes(source.begin() + 8000, source.begin() + 40000));
     }
     ASSERT_EQ(m_seam.m_boxes.size(), 1u);
-    EXPECT_EQ(m_seam.m_boxes[0].strText, QString::fromUtf8("終了しました。"));
-    EXPECT_EQ(m_seam.m_boxes[0].strCaption, "My Snipwright");
+    EXPECT_EQ(m_seam.m_boxes[0].strText, LoadStringResource(IDS_FINISHED));
+    EXPECT_EQ(m_seam.m_boxes[0].strCaption, LoadStringResource(IDS_APP_NAME));
     EXPECT_EQ(strLabelAtTheEnd, "") << "the label is cleared before the finishing message";
 
     // Every call left the screen as painting afresh would; the label moved on
@@ -137,6 +138,30 @@ TEST_F(SnipDlgRunTest, ARunCutsEveryFileAndShowsEachOnTheProgressLine) {
     }
     EXPECT_EQ(nFilesEndedBlue, 3);
     EXPECT_GE(nPartBars, 3) << "each file shown part done on its way";
+}
+
+TEST_F(SnipDlgRunTest, TheFinishingBoxNamesTheFilesThatCameOutShorter) {
+    // Sources of 3 s cut from 0.5 s for 2 s, but for those 2 s or shorter.
+    Open(PlainCut());
+    AddSource("whole.wav");
+    for (const char* pszName : {"short1.wav", "short2.wav", "short3.wav", "empty.wav"})
+        WriteBytes(m_wavs / pszName, MakeWav(1, kRate, 16, RampBytes(std::string(pszName) == "empty.wav" ? 4000 : 16000)));
+    for (const char* pszName : {"short1.wav", "short2.wav", "short3.wav", "empty.wav"})
+        m_pDlg->m_lbSource->addItem(QString::fromStdString(m_wavs / pszName));
+    Prefix().setText(QStringLiteral("cut_"));
+    PressStart();
+    ASSERT_EQ(m_seam.m_boxes.size(), 1u);
+    EXPECT_EQ(m_seam.m_boxes[0].strText,
+              LoadStringResource(IDS_FINISHED) + "\n\n" + QString::fromStdString(LoadResString(IDS_SHORTER_FILES, "4")) +
+                  "\ncut_short1.wav\ncut_short2.wav\ncut_short3.wav\n…");
+
+    // The next run, with nothing short, says nothing more.
+    m_seam.m_boxes.clear();
+    m_pDlg->m_lbSource->clear();
+    AddSource("whole2.wav");
+    PressStart();
+    ASSERT_EQ(m_seam.m_boxes.size(), 1u);
+    EXPECT_EQ(m_seam.m_boxes[0].strText, LoadStringResource(IDS_FINISHED));
 }
 
 TEST_F(SnipDlgRunTest, TheBarsPixelsOnScreenInEachState) {
@@ -288,8 +313,8 @@ TEST_F(SnipDlgRunTest, TheFocusGoesToThePrefixWhereTheRunSaysSo) {
         bool bFocusToPrefix;
     };
     const SCase cases[] = {
-        {"nothing listed", false, "", "No Wavefile", false},
-        {"blank prefix and suffix", true, "  ", "Input prefix or suffix", true},
+        {"nothing listed", false, "", LoadStringResource(IDS_NO_WAVEFILE), false},
+        {"blank prefix and suffix", true, "  ", LoadStringResource(IDS_NO_PREFIX_OR_SUFFIX), true},
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.pszName);
@@ -297,12 +322,12 @@ TEST_F(SnipDlgRunTest, TheFocusGoesToThePrefixWhereTheRunSaysSo) {
         if (c.bListed)
             AddSource("s.wav");
         Prefix().setText(QString::fromUtf8(c.pszPrefix));
-        Item(1006).setFocus();
+        Item(IDC_START).setFocus();
         m_seam.m_boxes.clear();
         PressStart();
         ASSERT_EQ(m_seam.m_boxes.size(), 1u);
         EXPECT_EQ(m_seam.m_boxes[0].strText, c.strMessage);
-        EXPECT_EQ(dlg.focusWidget(), c.bFocusToPrefix ? &Prefix() : &Item(1006));
+        EXPECT_EQ(dlg.focusWidget(), c.bFocusToPrefix ? &Prefix() : &Item(IDC_START));
         EXPECT_EQ(Prefix().text(), QString::fromUtf8(c.pszPrefix)) << "the edit keeps what was typed";
         delete m_pDlg.data();
     }
@@ -315,7 +340,7 @@ TEST_F(SnipDlgRunTest, DuringARunInputIsThrownAwayTheWindowStaysAndTheWaitCursor
     AddSource("s2.wav");
     Prefix().setText(QStringLiteral("cut_"));
     // Outside a run the same click empties the list; see that it would.
-    QWidget& clear = Item(1014);
+    QWidget& clear = Item(IDC_CLEAR);
     const QPointF pt = QRectF(clear.rect()).center();
     auto postClickOnClear = [&] {
         for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
@@ -406,7 +431,7 @@ TEST_F(SnipDlgRunTest, EscapeOrTheCloseBoxAsksWhetherToStopAndYesStopsAtOnce) {
             dlg.m_lbSource->addItem(QString::fromStdString(wavs / strName));
         }
         WriteBytes(wavs / "cut_s2.wav", old);
-        qobject_cast<QAbstractButton*>(&Item(1009))->setChecked(true);  // replace without asking
+        qobject_cast<QAbstractButton*>(&Item(IDC_REPLACE))->setChecked(true);  // replace without asking
         Prefix().setText(QStringLiteral("cut_"));
 
         auto ask = [&] {

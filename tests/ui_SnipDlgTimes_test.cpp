@@ -34,7 +34,7 @@ const TimeMember kTimeMembers[] = {
 };
 
 // The six value statics: from, length, head blank, fade-in, fade-out, tail blank.
-constexpr std::array<int, 6> kTextIds = {1192, 1197, 1190, 1188, 1180, 1182};
+constexpr std::array<int, 6> kTextIds = {IDC_FROM_TEXT, IDC_LENGTH_TEXT, IDC_HEAD_BLANK_TEXT, IDC_FADE_IN_TEXT, IDC_FADE_OUT_TEXT, IDC_TAIL_BLANK_TEXT};
 using SixTexts = std::array<std::string, 6>;
 
 const SixTexts kDefaultTexts = {"0 分 0 秒 0 ﾐﾘ秒", "1 分 30 秒 0 ﾐﾘ秒", "0 秒 0 ﾐﾘ秒",
@@ -72,7 +72,7 @@ protected:
     }
     // Ends the window as Exit does; the settings file is written by then.
     void Exit() {
-        QTest::mouseClick(m_pDlg->GetDlgItem(1010), Qt::LeftButton);
+        QTest::mouseClick(m_pDlg->GetDlgItem(IDC_EXIT), Qt::LeftButton);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         ASSERT_TRUE(m_pDlg.isNull());
     }
@@ -111,8 +111,8 @@ TEST_F(SnipDlgTimesTest, AFirstStartShowsTheDefaultTimes) {
     EXPECT_EQ(Shown(), kDefaultTexts);
     EXPECT_EQ(TextMembers(), kDefaultTexts);
     EXPECT_EQ(TimesIn(dlg), CutParamBlock());
-    EXPECT_EQ(Spin(1179)->GetPos(), 30);
-    EXPECT_EQ(Spin(1181)->GetPos(), 4);
+    EXPECT_EQ(Spin(IDC_LENGTH_SEC)->GetPos(), 30);
+    EXPECT_EQ(Spin(IDC_FADE_OUT_SEC)->GetPos(), 4);
 }
 
 TEST_F(SnipDlgTimesTest, TextsAreUnpaddedKeepTheSignAndLeaveOutMinutesWhenAsked) {
@@ -138,35 +138,35 @@ TEST_F(SnipDlgTimesTest, EachArrowStepsWithinItsBoundsWithoutCarrying) {
     using B = CutParamBlock;
     const SCase cases[] = {
         // Every control up to its upper bound, and no further.
-        {1185, &B::nFromMin, 59, EArrow::Up, 60, 0, "60 分 0 秒 0 ﾐﾘ秒"},
-        {1185, &B::nFromMin, 60, EArrow::Up, 60, 0, "60 分 0 秒 0 ﾐﾘ秒"},
-        {1187, &B::nFromSec, 58, EArrow::Up, 59, 0, "0 分 59 秒 0 ﾐﾘ秒"},
-        {1187, &B::nFromSec, 59, EArrow::Up, 59, 0, "0 分 59 秒 0 ﾐﾘ秒"},  // no carry into a minute
-        {1194, &B::nFromMs, 998, EArrow::Up, 999, 0, "0 分 0 秒 999 ﾐﾘ秒"},
-        {1194, &B::nFromMs, 999, EArrow::Up, 999, 0, "0 分 0 秒 999 ﾐﾘ秒"},
-        {1177, &B::nLengthMin, 60, EArrow::Up, 60, 1, "60 分 30 秒 0 ﾐﾘ秒"},
-        {1179, &B::nLengthSec, 59, EArrow::Up, 59, 1, "1 分 59 秒 0 ﾐﾘ秒"},
-        {1196, &B::nLengthMs, 999, EArrow::Up, 999, 1, "1 分 30 秒 999 ﾐﾘ秒"},
-        {1191, &B::nHeadBlankSec, 59, EArrow::Up, 60, 2, "60 秒 0 ﾐﾘ秒"},
-        {1191, &B::nHeadBlankSec, 60, EArrow::Up, 60, 2, "60 秒 0 ﾐﾘ秒"},
-        {1208, &B::nHeadBlankMs, 999, EArrow::Up, 999, 2, "0 秒 999 ﾐﾘ秒"},
-        {1189, &B::nFadeInSec, 60, EArrow::Up, 60, 3, "60 秒 0 ﾐﾘ秒"},
-        {1209, &B::nFadeInMs, 999, EArrow::Up, 999, 3, "0 秒 999 ﾐﾘ秒"},
-        {1181, &B::nFadeOutSec, 59, EArrow::Up, 60, 4, "60 秒 0 ﾐﾘ秒"},
-        {1181, &B::nFadeOutSec, 60, EArrow::Up, 60, 4, "60 秒 0 ﾐﾘ秒"},
-        {1210, &B::nFadeOutMs, 999, EArrow::Up, 999, 4, "4 秒 999 ﾐﾘ秒"},
-        {1183, &B::nTailBlankSec, 60, EArrow::Up, 60, 5, "60 秒 0 ﾐﾘ秒"},
-        {1211, &B::nTailBlankMs, 999, EArrow::Up, 999, 5, "1 秒 999 ﾐﾘ秒"},
+        {IDC_FROM_MIN, &B::nFromMin, 59, EArrow::Up, 60, 0, "60 分 0 秒 0 ﾐﾘ秒"},
+        {IDC_FROM_MIN, &B::nFromMin, 60, EArrow::Up, 60, 0, "60 分 0 秒 0 ﾐﾘ秒"},
+        {IDC_FROM_SEC, &B::nFromSec, 58, EArrow::Up, 59, 0, "0 分 59 秒 0 ﾐﾘ秒"},
+        {IDC_FROM_SEC, &B::nFromSec, 59, EArrow::Up, 59, 0, "0 分 59 秒 0 ﾐﾘ秒"},  // no carry into a minute
+        {IDC_FROM_MS, &B::nFromMs, 998, EArrow::Up, 999, 0, "0 分 0 秒 999 ﾐﾘ秒"},
+        {IDC_FROM_MS, &B::nFromMs, 999, EArrow::Up, 999, 0, "0 分 0 秒 999 ﾐﾘ秒"},
+        {IDC_LENGTH_MIN, &B::nLengthMin, 60, EArrow::Up, 60, 1, "60 分 30 秒 0 ﾐﾘ秒"},
+        {IDC_LENGTH_SEC, &B::nLengthSec, 59, EArrow::Up, 59, 1, "1 分 59 秒 0 ﾐﾘ秒"},
+        {IDC_LENGTH_MS, &B::nLengthMs, 999, EArrow::Up, 999, 1, "1 分 30 秒 999 ﾐﾘ秒"},
+        {IDC_HEAD_BLANK_SEC, &B::nHeadBlankSec, 59, EArrow::Up, 60, 2, "60 秒 0 ﾐﾘ秒"},
+        {IDC_HEAD_BLANK_SEC, &B::nHeadBlankSec, 60, EArrow::Up, 60, 2, "60 秒 0 ﾐﾘ秒"},
+        {IDC_HEAD_BLANK_MS, &B::nHeadBlankMs, 999, EArrow::Up, 999, 2, "0 秒 999 ﾐﾘ秒"},
+        {IDC_FADE_IN_SEC, &B::nFadeInSec, 60, EArrow::Up, 60, 3, "60 秒 0 ﾐﾘ秒"},
+        {IDC_FADE_IN_MS, &B::nFadeInMs, 999, EArrow::Up, 999, 3, "0 秒 999 ﾐﾘ秒"},
+        {IDC_FADE_OUT_SEC, &B::nFadeOutSec, 59, EArrow::Up, 60, 4, "60 秒 0 ﾐﾘ秒"},
+        {IDC_FADE_OUT_SEC, &B::nFadeOutSec, 60, EArrow::Up, 60, 4, "60 秒 0 ﾐﾘ秒"},
+        {IDC_FADE_OUT_MS, &B::nFadeOutMs, 999, EArrow::Up, 999, 4, "4 秒 999 ﾐﾘ秒"},
+        {IDC_TAIL_BLANK_SEC, &B::nTailBlankSec, 60, EArrow::Up, 60, 5, "60 秒 0 ﾐﾘ秒"},
+        {IDC_TAIL_BLANK_MS, &B::nTailBlankMs, 999, EArrow::Up, 999, 5, "1 秒 999 ﾐﾘ秒"},
         // Never below 0.
-        {1185, &B::nFromMin, 0, EArrow::Down, 0, 0, "0 分 0 秒 0 ﾐﾘ秒"},
-        {1208, &B::nHeadBlankMs, 0, EArrow::Down, 0, 2, "0 秒 0 ﾐﾘ秒"},
-        {1209, &B::nFadeInMs, 1, EArrow::Down, 0, 3, "0 秒 0 ﾐﾘ秒"},
-        {1179, &B::nLengthSec, 0, EArrow::Down, 0, 1, "1 分 0 秒 0 ﾐﾘ秒"},  // no borrow from the minute
+        {IDC_FROM_MIN, &B::nFromMin, 0, EArrow::Down, 0, 0, "0 分 0 秒 0 ﾐﾘ秒"},
+        {IDC_HEAD_BLANK_MS, &B::nHeadBlankMs, 0, EArrow::Down, 0, 2, "0 秒 0 ﾐﾘ秒"},
+        {IDC_FADE_IN_MS, &B::nFadeInMs, 1, EArrow::Down, 0, 3, "0 秒 0 ﾐﾘ秒"},
+        {IDC_LENGTH_SEC, &B::nLengthSec, 0, EArrow::Down, 0, 1, "1 分 0 秒 0 ﾐﾘ秒"},  // no borrow from the minute
         // Stored values outside the range: the control stands at the bound.
-        {1183, &B::nTailBlankSec, 75, EArrow::Up, 75, 5, "75 秒 0 ﾐﾘ秒"},
-        {1183, &B::nTailBlankSec, 75, EArrow::Down, 59, 5, "59 秒 0 ﾐﾘ秒"},
-        {1181, &B::nFadeOutSec, -5, EArrow::Down, -5, 4, "-5 秒 0 ﾐﾘ秒"},
-        {1181, &B::nFadeOutSec, -5, EArrow::Up, 1, 4, "1 秒 0 ﾐﾘ秒"},
+        {IDC_TAIL_BLANK_SEC, &B::nTailBlankSec, 75, EArrow::Up, 75, 5, "75 秒 0 ﾐﾘ秒"},
+        {IDC_TAIL_BLANK_SEC, &B::nTailBlankSec, 75, EArrow::Down, 59, 5, "59 秒 0 ﾐﾘ秒"},
+        {IDC_FADE_OUT_SEC, &B::nFadeOutSec, -5, EArrow::Down, -5, 4, "-5 秒 0 ﾐﾘ秒"},
+        {IDC_FADE_OUT_SEC, &B::nFadeOutSec, -5, EArrow::Up, 1, 4, "1 秒 0 ﾐﾘ秒"},
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(testing::Message() << c.nUpDownId << " from " << c.nStored
@@ -194,7 +194,7 @@ TEST_F(SnipDlgTimesTest, EachArrowStepsWithinItsBoundsWithoutCarrying) {
 
 TEST_F(SnipDlgTimesTest, AHeldArrowSpeedsUpStopsShortOfTheBoundAndClicksReachIt) {
     CSnipDlg& dlg = Open();
-    CSpinButtonCtrl& spin = *Spin(1194);  // from, 0 to 999 ms
+    CSpinButtonCtrl& spin = *Spin(IDC_FROM_MS);  // from, 0 to 999 ms
     CManualRepeatClock clock;
     spin.SetRepeatClock(&clock);
 
@@ -208,7 +208,7 @@ TEST_F(SnipDlgTimesTest, AHeldArrowSpeedsUpStopsShortOfTheBoundAndClicksReachIt)
     EXPECT_EQ(spin.GetPos(), nHeld);
     EXPECT_EQ(Shown()[0], "0 分 0 秒 " + std::to_string(nHeld) + " ﾐﾘ秒");
 
-    Click(1194, EArrow::Up, 999 - nHeld + 1);
+    Click(IDC_FROM_MS, EArrow::Up, 999 - nHeld + 1);
     EXPECT_EQ(dlg.m_nFromMs, 999);
     EXPECT_EQ(spin.GetPos(), 999);
     EXPECT_EQ(Shown()[0], "0 分 0 秒 999 ﾐﾘ秒");
@@ -219,14 +219,14 @@ TEST_F(SnipDlgTimesTest, AClickedControlStepsByTheArrowKeysAndTabPassesItBy) {
     StoreTimes(CutParamBlock());
     CSnipDlg& dlg = Open();
     QApplication::setActiveWindow(&dlg);  // at once: offscreen windows are not activated by themselves
-    Click(1208, EArrow::Up);
-    ASSERT_EQ(QApplication::focusWidget(), Spin(1208));
+    Click(IDC_HEAD_BLANK_MS, EArrow::Up);
+    ASSERT_EQ(QApplication::focusWidget(), Spin(IDC_HEAD_BLANK_MS));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
     EXPECT_EQ(dlg.m_nHeadBlankMs, 2);
     EXPECT_EQ(Shown()[2], "0 秒 2 ﾐﾘ秒");
-    EXPECT_FALSE(Spin(1208)->focusPolicy() & Qt::TabFocus);
+    EXPECT_FALSE(Spin(IDC_HEAD_BLANK_MS)->focusPolicy() & Qt::TabFocus);
 }
 
 TEST_F(SnipDlgTimesTest, InitializePutsBackTheTimesAndKeepsTheNameFieldsAndReplaceBox) {
@@ -237,28 +237,28 @@ TEST_F(SnipDlgTimesTest, InitializePutsBackTheTimesAndKeepsTheNameFieldsAndRepla
     stored.nTailBlankMs = 500;
     StoreTimes(stored);
     CSnipDlg& dlg = Open();
-    auto* pPrefix = GetDlgItemAs<QLineEdit>(&dlg, 1005);
-    auto* pSuffix = GetDlgItemAs<QLineEdit>(&dlg, 1004);
-    auto* pReplace = GetDlgItemAs<QCheckBox>(&dlg, 1009);
+    auto* pPrefix = GetDlgItemAs<QLineEdit>(&dlg, IDC_PREFIX);
+    auto* pSuffix = GetDlgItemAs<QLineEdit>(&dlg, IDC_SUFFIX);
+    auto* pReplace = GetDlgItemAs<QCheckBox>(&dlg, IDC_REPLACE);
     QTest::keyClicks(pPrefix, "cut_");
     QTest::keyClicks(pSuffix, "_b");
     QTest::mouseClick(pReplace, Qt::LeftButton);
-    Click(1187, EArrow::Up, 2);
+    Click(IDC_FROM_SEC, EArrow::Up, 2);
 
-    QTest::mouseClick(dlg.GetDlgItem(1011), Qt::LeftButton);
+    QTest::mouseClick(dlg.GetDlgItem(IDC_INITIALIZE), Qt::LeftButton);
 
     EXPECT_EQ(TimesIn(dlg), CutParamBlock());
     EXPECT_EQ(Shown(), kDefaultTexts);
     EXPECT_EQ(TextMembers(), kDefaultTexts);
-    EXPECT_EQ(Spin(1185)->GetPos(), 0);
-    EXPECT_EQ(Spin(1179)->GetPos(), 30);
-    EXPECT_EQ(Spin(1183)->GetPos(), 1);
+    EXPECT_EQ(Spin(IDC_FROM_MIN)->GetPos(), 0);
+    EXPECT_EQ(Spin(IDC_LENGTH_SEC)->GetPos(), 30);
+    EXPECT_EQ(Spin(IDC_TAIL_BLANK_SEC)->GetPos(), 1);
     EXPECT_EQ(pPrefix->text(), "cut_");
     EXPECT_EQ(pSuffix->text(), "_b");
     EXPECT_TRUE(pReplace->isChecked());
 
     // The controls step on from the defaults.
-    Click(1183, EArrow::Up);
+    Click(IDC_TAIL_BLANK_SEC, EArrow::Up);
     EXPECT_EQ(Shown()[5], "2 秒 0 ﾐﾘ秒");
     Exit();
     CutParamBlock want;
@@ -270,10 +270,10 @@ TEST_F(SnipDlgTimesTest, InitializePutsBackTheTimesAndKeepsTheNameFieldsAndRepla
 TEST_F(SnipDlgTimesTest, TimesSetWithTheArrowsAreShownAgainAtTheNextStart) {
     StoreTimes(CutParamBlock());
     Open();
-    Click(1187, EArrow::Up, 3);
-    Click(1196, EArrow::Up, 2);
-    Click(1181, EArrow::Down, 4);
-    Click(1211, EArrow::Up);
+    Click(IDC_FROM_SEC, EArrow::Up, 3);
+    Click(IDC_LENGTH_MS, EArrow::Up, 2);
+    Click(IDC_FADE_OUT_SEC, EArrow::Down, 4);
+    Click(IDC_TAIL_BLANK_MS, EArrow::Up);
     const SixTexts set = Shown();
     Exit();  // Start never pressed
 
@@ -286,8 +286,8 @@ TEST_F(SnipDlgTimesTest, TimesSetWithTheArrowsAreShownAgainAtTheNextStart) {
     EXPECT_EQ(TimesIn(dlg), want);
     EXPECT_EQ(Shown(), set);
     EXPECT_EQ(Shown()[1], "1 分 30 秒 2 ﾐﾘ秒");
-    EXPECT_EQ(Spin(1187)->GetPos(), 3);
-    EXPECT_EQ(Spin(1181)->GetPos(), 0);
+    EXPECT_EQ(Spin(IDC_FROM_SEC)->GetPos(), 3);
+    EXPECT_EQ(Spin(IDC_FADE_OUT_SEC)->GetPos(), 0);
 }
 
 // The widest texts the arrows can make are drawn whole in their statics.

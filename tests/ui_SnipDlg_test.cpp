@@ -23,9 +23,10 @@
 
 #include "StoredCorner.h"
 #include "UiApp.h"
+#include "res/ResourceIds.h"
 #include "res/Strings.h"
-#include "settings/WindowPlace.h"
 #include "ui/DialogBuilder.h"
+#include "ui/Resources.h"
 #include "ui/ScriptedModalSeam.h"
 
 namespace {
@@ -46,7 +47,7 @@ protected:
     void StoreSettings(const CutParamBlock& params, const SRect& rcMain = SRect()) {
         CSnipSettings settings(Folder());
         settings.SetCutParams(params);
-        settings.SaveWindowPlacement(IDD_SNIPWRIGHT_DIALOG, rcMain);
+        settings.SaveWindowPlacement(IDD_MAIN, rcMain);
     }
     CutParamBlock StoredParams() const { return CSnipSettings(Folder()).GetCutParams(); }
 
@@ -81,7 +82,7 @@ TEST_F(SnipDlgTest, EveryControlOfTheTemplateInItsPlaceWithItsText) {
     ASSERT_GT(units.cyChar, 0);
     EXPECT_EQ(dlg.size(), DialogUnitsToPixels(units, 0, 0, 247, 263).size());
     EXPECT_EQ(dlg.minimumSize(), dlg.maximumSize()) << "fixed size";
-    EXPECT_EQ(dlg.windowTitle(), QString::fromUtf8("My Snipwright"));
+    EXPECT_EQ(dlg.windowTitle(), LoadStringResource(IDS_APP_NAME));
     const QList<QSize> iconSizes = dlg.windowIcon().availableSizes();
     EXPECT_TRUE(iconSizes.contains(QSize(16, 16)) && iconSizes.contains(QSize(32, 32))) << "icon 128, both sizes";
 
@@ -97,24 +98,24 @@ TEST_F(SnipDlgTest, EveryControlOfTheTemplateInItsPlaceWithItsText) {
         ASSERT_NE(pWidget, nullptr);
         EXPECT_EQ(pWidget->geometry(), DialogUnitsToPixels(units, c.x, c.y, c.cx, c.cy));
         if (auto* pButton = qobject_cast<QAbstractButton*>(pWidget)) {
-            EXPECT_EQ(pButton->text(), QString::fromUtf8(c.pszText));
+            EXPECT_EQ(pButton->text(), LoadStringResource(c.nTextId));
         }
     }
     int nUnnumberedBuilt = 0;
     for (QWidget* pChild : dlg.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
         nUnnumberedBuilt += GetDlgCtrlID(pChild) == IDC_NONE;
     EXPECT_EQ(nUnnumberedBuilt, nUnnumbered);
-    EXPECT_FALSE(dlg.GetDlgItem(1050)->isVisible()) << "the bar's rectangle only";
-    EXPECT_EQ(dlg.m_rcBar, dlg.GetDlgItem(1050)->geometry());
-    EXPECT_EQ(dlg.m_lbSource, dlg.GetDlgItem(1002));
-    EXPECT_EQ(static_cast<QWidget*>(dlg.m_spinFromMin), dlg.GetDlgItem(1185));
-    EXPECT_EQ(static_cast<QWidget*>(dlg.m_spinTailBlankMs), dlg.GetDlgItem(1211));
+    EXPECT_FALSE(dlg.GetDlgItem(IDC_PROGRESS_BAR)->isVisible()) << "the bar's rectangle only";
+    EXPECT_EQ(dlg.m_rcBar, dlg.GetDlgItem(IDC_PROGRESS_BAR)->geometry());
+    EXPECT_EQ(dlg.m_lbSource, dlg.GetDlgItem(IDC_SOURCE_LIST));
+    EXPECT_EQ(static_cast<QWidget*>(dlg.m_spinFromMin), dlg.GetDlgItem(IDC_FROM_MIN));
+    EXPECT_EQ(static_cast<QWidget*>(dlg.m_spinTailBlankMs), dlg.GetDlgItem(IDC_TAIL_BLANK_MS));
 }
 
 TEST_F(SnipDlgTest, TabVisitsButtonsListEditsAndCheckBoxInOrder) {
     StoreSettings(CutParamBlock());
     CSnipDlg& dlg = Open();
-    const std::vector<int> expected = {1003, 1008, 1014, 1012, 1013, 1002, 1005, 1004, 1009, 1006, 1011, 1010};
+    const std::vector<int> expected = {IDC_ADD_FILES, IDC_REMOVE, IDC_CLEAR, IDC_GUIDE, IDC_README, IDC_SOURCE_LIST, IDC_PREFIX, IDC_SUFFIX, IDC_REPLACE, IDC_START, IDC_INITIALIZE, IDC_EXIT};
     std::vector<int> visited;
     QWidget* pFirst = dlg.GetDlgItem(expected.front());
     QWidget* pWidget = pFirst;
@@ -134,7 +135,7 @@ TEST_F(SnipDlgTest, EnterInTheListOrAnEditDoesNothingOnAFocusedButtonPressesIt) 
         QObject::connect(pButton, &QPushButton::clicked, [&nClicks] { ++nClicks; });
     dlg.m_lbSource->addItem(QStringLiteral("/music/a.wav"));
     dlg.m_lbSource->setCurrentRow(0);
-    for (int nId : {1002, 1005, 1004}) {
+    for (int nId : {IDC_SOURCE_LIST, IDC_PREFIX, IDC_SUFFIX}) {
         for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter})
             QTest::keyClick(dlg.GetDlgItem(nId), key);
     }
@@ -142,19 +143,19 @@ TEST_F(SnipDlgTest, EnterInTheListOrAnEditDoesNothingOnAFocusedButtonPressesIt) 
     EXPECT_FALSE(IsGone());
     EXPECT_TRUE(dlg.isVisible());
 
-    QTest::keyClick(dlg.GetDlgItem(1012), Qt::Key_Return);  // guide
-    QTest::keyClick(dlg.GetDlgItem(1012), Qt::Key_Space);
+    QTest::keyClick(dlg.GetDlgItem(IDC_GUIDE), Qt::Key_Return);  // guide
+    QTest::keyClick(dlg.GetDlgItem(IDC_GUIDE), Qt::Key_Space);
     EXPECT_EQ(nClicks, 2);
     ASSERT_EQ(m_modals.size(), 2u);
-    EXPECT_EQ(m_modals[0].strCaption, "Guide");
+    EXPECT_EQ(m_modals[0].strCaption, LoadStringResource(IDS_GUIDE_CAPTION));
 }
 
 TEST_F(SnipDlgTest, AltWithTheUnderlinedLetterPressesEachButton) {
     StoreSettings(CutParamBlock());
     CSnipDlg& dlg = Open();
     const std::pair<Qt::Key, int> mnemonics[] = {
-        {Qt::Key_F, 1003}, {Qt::Key_M, 1008}, {Qt::Key_C, 1014}, {Qt::Key_G, 1012},
-        {Qt::Key_R, 1013}, {Qt::Key_S, 1006}, {Qt::Key_I, 1011}, {Qt::Key_X, 1010},
+        {Qt::Key_F, IDC_ADD_FILES}, {Qt::Key_M, IDC_REMOVE}, {Qt::Key_C, IDC_CLEAR}, {Qt::Key_G, IDC_GUIDE},
+        {Qt::Key_R, IDC_README}, {Qt::Key_S, IDC_START}, {Qt::Key_I, IDC_INITIALIZE}, {Qt::Key_X, IDC_EXIT},
     };
     std::vector<int> pressed;
     for (const auto& m : mnemonics) {
@@ -180,17 +181,17 @@ TEST_F(SnipDlgTest, F1DoesNothingHelpRequestsShowTheGuide) {
     StoreSettings(CutParamBlock());
     CSnipDlg& dlg = Open();
     QTest::keyClick(&dlg, Qt::Key_F1);
-    QTest::keyClick(dlg.GetDlgItem(1005), Qt::Key_F1);
+    QTest::keyClick(dlg.GetDlgItem(IDC_PREFIX), Qt::Key_F1);
     EXPECT_TRUE(m_modals.empty());
     dlg.WinHelp();
     ASSERT_EQ(m_modals.size(), 1u);
-    EXPECT_EQ(m_modals[0].strCaption, "Guide");
+    EXPECT_EQ(m_modals[0].strCaption, LoadStringResource(IDS_GUIDE_CAPTION));
 }
 
 TEST_F(SnipDlgTest, EscapeExitAndTheCloseBoxEndAfterStoringTimesAndReplace) {
     const std::vector<std::function<void(CSnipDlg&)>> ways = {
-        [](CSnipDlg& dlg) { QTest::keyClick(dlg.GetDlgItem(1002), Qt::Key_Escape); },
-        [](CSnipDlg& dlg) { QTest::mouseClick(dlg.GetDlgItem(1010), Qt::LeftButton); },
+        [](CSnipDlg& dlg) { QTest::keyClick(dlg.GetDlgItem(IDC_SOURCE_LIST), Qt::Key_Escape); },
+        [](CSnipDlg& dlg) { QTest::mouseClick(dlg.GetDlgItem(IDC_EXIT), Qt::LeftButton); },
         [](CSnipDlg& dlg) { dlg.close(); },
         [](CSnipDlg& dlg) { dlg.OnSysCommand(CSnipDlg::SC_CLOSE, 0); },
     };
@@ -201,8 +202,8 @@ TEST_F(SnipDlgTest, EscapeExitAndTheCloseBoxEndAfterStoringTimesAndReplace) {
         // Times as the up-down controls leave them; the prefix is not kept.
         dlg.m_nFromSec = 7;
         dlg.m_nTailBlankMs = 250;
-        Item<QCheckBox>(1009)->setChecked(true);
-        Item<QLineEdit>(1005)->setText(QStringLiteral("cut_"));
+        Item<QCheckBox>(IDC_REPLACE)->setChecked(true);
+        Item<QLineEdit>(IDC_PREFIX)->setText(QStringLiteral("cut_"));
         ways[i](dlg);
         ASSERT_TRUE(IsGone());
         CutParamBlock expected;
@@ -219,7 +220,7 @@ TEST_F(SnipDlgTest, AStoredReplaceOfOneShowsCheckedAndIsStoredAsMinusOne) {
     params.nFadeOutSec = 9;
     StoreSettings(params);
     CSnipDlg& dlg = Open();
-    EXPECT_TRUE(Item<QCheckBox>(1009)->isChecked());
+    EXPECT_TRUE(Item<QCheckBox>(IDC_REPLACE)->isChecked());
     EXPECT_EQ(dlg.m_bReplace, 1);
     EXPECT_EQ(dlg.m_nFadeOutSec, 9);
     dlg.DestroyWindow();
@@ -231,7 +232,7 @@ TEST_F(SnipDlgTest, AStoredReplaceOfOneShowsCheckedAndIsStoredAsMinusOne) {
 TEST_F(SnipDlgTest, TheGuideComesBeforeTheWindowOnAFirstStartOnly) {
     Open();
     ASSERT_EQ(m_modals.size(), 1u);
-    EXPECT_EQ(m_modals[0].strCaption, "Guide");
+    EXPECT_EQ(m_modals[0].strCaption, LoadStringResource(IDS_GUIDE_CAPTION));
     EXPECT_FALSE(m_modals[0].bOwnerVisible);
     m_pDlg->DestroyWindow();
     ASSERT_TRUE(IsGone());
@@ -247,13 +248,13 @@ TEST_F(SnipDlgTest, TheWindowMenuHasNoMaximizeOrSizeAndEndsWithTheAboutEntry) {
     ASSERT_NE(pMenu, nullptr);
     const QList<QAction*> actions = pMenu->actions();
     ASSERT_EQ(actions.size(), 4);
-    EXPECT_EQ(actions[0]->text(), "Mi&nimize");
-    EXPECT_TRUE(actions[1]->text().startsWith("&Close"));
+    EXPECT_EQ(actions[0]->text(), LoadStringResource(IDS_MINIMIZE));
+    EXPECT_EQ(actions[1]->text(), LoadStringResource(IDS_CLOSE));
     EXPECT_TRUE(actions[2]->isSeparator());
-    EXPECT_EQ(actions[3]->text().toStdString(), LoadResString(IDS_ABOUTBOX));
+    EXPECT_EQ(actions[3]->text(), LoadStringResource(IDS_ABOUTBOX));
     actions[3]->trigger();
     ASSERT_EQ(m_modals.size(), 1u);
-    EXPECT_EQ(m_modals[0].strCaption, QString::fromUtf8("ﾊﾞｰｼﾞｮﾝ情報"));
+    EXPECT_EQ(m_modals[0].strCaption, LoadStringResource(IDS_ABOUT_CAPTION));
     actions[0]->trigger();
     EXPECT_TRUE(dlg.isMinimized());
 }
@@ -265,8 +266,8 @@ TEST_F(SnipDlgTest, TheWindowMenuOpensOnTheFreeAreaAndByTheMenuKey) {
         QPoint pt;
         bool bMenu;
     };
-    const QRect rcStart = dlg.GetDlgItem(1006)->geometry();
-    const QRect rcGroupLabel = ControlRectPixels(&dlg, *FindTemplateControl(*FindDialogTemplate(IDD_MAIN), 1192));
+    const QRect rcStart = dlg.GetDlgItem(IDC_START)->geometry();
+    const QRect rcGroupLabel = ControlRectPixels(&dlg, *FindTemplateControl(*FindDialogTemplate(IDD_MAIN), IDC_FROM_TEXT));
     const SClick clicks[] = {
         {QPoint(dlg.width() - 2, dlg.height() - 2), true},  // between the controls
         {rcGroupLabel.center(), true},                      // a static text
@@ -295,7 +296,7 @@ TEST_F(SnipDlgTest, ThePlaceIsRestoredCentredWhenNoneAndSavedWhileMinimized) {
     dlg.showMinimized();
     dlg.DestroyWindow();
     ASSERT_TRUE(IsGone());
-    EXPECT_EQ(StoredCorner(Folder(), IDD_SNIPWRIGHT_DIALOG), QPoint(60, 20));
+    EXPECT_EQ(StoredCorner(Folder(), IDD_MAIN), QPoint(60, 20));
 
     StoreSettings(CutParamBlock(), SRect{});
     Open();

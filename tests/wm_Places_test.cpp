@@ -17,7 +17,7 @@
 
 #include "StoredCorner.h"
 #include "WmDisplay.h"
-#include "settings/WindowPlace.h"
+#include "res/ResourceIds.h"
 #include "ui/ScriptedModalSeam.h"
 
 namespace {
@@ -33,7 +33,7 @@ protected:
     std::string Folder() const { return m_dir.path().toStdString() + "/"; }
     void StorePlace(const SRect& rc) {
         CSnipSettings settings(Folder());
-        settings.SaveWindowPlacement(IDD_SNIPWRIGHT_DIALOG, rc);
+        settings.SaveWindowPlacement(IDD_MAIN, rc);
     }
     // The main window's rectangle as the file holds it: four little-endian
     // 32-bit values from byte 4.
@@ -103,7 +103,7 @@ TEST_F(WmPlacesTest, AMinimizedWindowStoresWhereItStandsWhenRestored) {
     dlg.showMinimized();
     ASSERT_TRUE(QTest::qWaitFor([&dlg] { return dlg.windowHandle()->windowState() == Qt::WindowMinimized; }, kWaitMs));
     Close();
-    EXPECT_EQ(StoredCorner(Folder(), IDD_SNIPWRIGHT_DIALOG), QPoint(240, 180));
+    EXPECT_EQ(StoredCorner(Folder(), IDD_MAIN), QPoint(240, 180));
 }
 
 TEST_F(WmPlacesTest, WithNoPlaceTheFrameIsCentredOnTheScreen) {

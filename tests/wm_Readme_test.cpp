@@ -14,7 +14,7 @@
 
 #include "StoredCorner.h"
 #include "WmDisplay.h"
-#include "settings/WindowPlace.h"
+#include "res/ResourceIds.h"
 #include "support/WavFixture.h"
 #include "ui/ScriptedModalSeam.h"
 
@@ -27,7 +27,7 @@ protected:
         ASSERT_TRUE(m_dir.isValid());
         WriteBytes(Folder() + "readmesnw.txt", {'r', 'e', 'a', 'd', '\n'});
         CSnipSettings settings(Folder());
-        settings.SaveWindowPlacement(IDD_README_DIALOG, SRect{150, 90, 0, 0});
+        settings.SaveWindowPlacement(IDD_README, SRect{150, 90, 0, 0});
     }
     void TearDown() override { delete m_pDlg.data(); }
 
@@ -74,7 +74,7 @@ TEST_F(WmReadmeTest, TheViewersFrameComesBackWhereItWasClosed) {
         ASSERT_TRUE(QTest::qWaitFor([&] { return viewer.frameGeometry().topLeft() == ptExpected; }, kWaitMs));
         ends[i](*m_pDlg, viewer);
         Gone();
-        EXPECT_EQ(StoredCorner(Folder(), IDD_README_DIALOG), ptExpected);
+        EXPECT_EQ(StoredCorner(Folder(), IDD_README), ptExpected);
     }
 }
 

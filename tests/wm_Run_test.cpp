@@ -13,6 +13,7 @@
 #include "WmDisplay.h"
 #include "platform/FileIo.h"
 #include "ui/ProgressBar.h"
+#include "ui/Resources.h"
 
 #include <unistd.h>
 
@@ -58,7 +59,7 @@ TEST(WmRun, AWindowUncoveredDuringARunIsPaintedAgainBeforeTheRunEnds) {
         sources.append(QString::fromStdString(strPath));
     }
     pDlg->AddSourceFiles(sources);
-    qobject_cast<QLineEdit*>(pDlg->GetDlgItem(1005))->setText(QStringLiteral("cut_"));
+    qobject_cast<QLineEdit*>(pDlg->GetDlgItem(IDC_PREFIX))->setText(QStringLiteral("cut_"));
     QCoreApplication::processEvents();
 
     // Another program's window, on top of ours without a frame of its own.
@@ -87,7 +88,7 @@ TEST(WmRun, AWindowUncoveredDuringARunIsPaintedAgainBeforeTheRunEnds) {
         if (nPaintedAgainAt == 0 && ServerPixels(dlg) == Rendered(dlg))
             nPaintedAgainAt = nCall;
     };
-    qobject_cast<QPushButton*>(pDlg->GetDlgItem(1006))->click();
+    qobject_cast<QPushButton*>(pDlg->GetDlgItem(IDC_START))->click();
     pDlg->m_onProgress = nullptr;
 
     EXPECT_TRUE(bComparable) << "the server shows what the window paints";
@@ -95,7 +96,7 @@ TEST(WmRun, AWindowUncoveredDuringARunIsPaintedAgainBeforeTheRunEnds) {
     EXPECT_EQ(nUncoveredAt, 1);
     EXPECT_GT(nPaintedAgainAt, nUncoveredAt) << "still not painted when the run ended, " << nCall << " calls on";
     ASSERT_EQ(seam.m_boxes.size(), 1u);
-    EXPECT_EQ(seam.m_boxes[0].strText, QString::fromUtf8("終了しました。"));
+    EXPECT_EQ(seam.m_boxes[0].strText, LoadStringResource(IDS_FINISHED));
     delete pDlg.data();
 }
 
@@ -146,7 +147,7 @@ TEST(WmRun, DuringOneLongFileTheBarFillsOnTheServerAndAnUncoveredWindowIsPainted
     pDlg->show();
     ASSERT_TRUE(WaitUntilFramed(*pDlg));
     pDlg->AddSourceFiles({QString::fromStdString(LongSilentSource(wavs))});
-    qobject_cast<QLineEdit*>(pDlg->GetDlgItem(1005))->setText(QStringLiteral("cut_"));
+    qobject_cast<QLineEdit*>(pDlg->GetDlgItem(IDC_PREFIX))->setText(QStringLiteral("cut_"));
     QCoreApplication::processEvents();
 
     QWidget cover(nullptr, Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint);
@@ -179,7 +180,7 @@ TEST(WmRun, DuringOneLongFileTheBarFillsOnTheServerAndAnUncoveredWindowIsPainted
             nPaintedAgainAt = nCall;
         }
     };
-    qobject_cast<QPushButton*>(pDlg->GetDlgItem(1006))->click();
+    qobject_cast<QPushButton*>(pDlg->GetDlgItem(IDC_START))->click();
     pDlg->m_onProgress = nullptr;
 
     EXPECT_GT(nPartBars, 10) << "the server showed the bar part filled while the first half was copied";

@@ -2,7 +2,7 @@
 // Turns a dialog template of res/ into widgets: the window's font, caption,
 // frame and fixed size, and every control in its place, measured in dialog
 // units of the template's font. Each widget carries its control number, so
-// code and tests find it as GetDlgItem(1006).
+// code and tests find it as GetDlgItem(IDC_START).
 
 #include <QFont>
 #include <QRect>

@@ -4,17 +4,16 @@
 #include <QPushButton>
 
 #include "res/Dialogs.h"
-#include "settings/WindowPlace.h"
+#include "res/Strings.h"
 #include "ui/DialogBuilder.h"
 #include "ui/MessageBoxes.h"
 #include "ui/ModalSeam.h"
 #include "ui/ReadmeText.h"
+#include "ui/Resources.h"
 #include "ui/SnipDlg.h"
 #include "ui/WindowPlacement.h"
 
 namespace {
-constexpr int kTextEditId = 1020;
-
 // The edit box would break a line at a lone carriage return; it is no line
 // end in the file, so it stands as the symbol for one.
 QString ForEditBox(const std::string& strText) {
@@ -42,7 +41,7 @@ void CReadmeDlg::Create(CSnipDlg* pMainDlg) {
 }
 
 bool CReadmeDlg::OnInitDialog() {
-    RestoreWindowPlacement(m_pMainDlg->m_settings, IDD_README_DIALOG, this);
+    RestoreWindowPlacement(m_pMainDlg->m_settings, IDD_README, this);
     Refresh();
     return true;
 }
@@ -56,13 +55,13 @@ void CReadmeDlg::LoadText() {
     const std::optional<std::string> text =
         LoadReadmeText(ReadmeCandidates(m_pMainDlg->m_settings.GetProgramFolder(), m_strFileName));
     const std::string strShown = text ? *text : ReadmeMissingText(m_strFileName);
-    if (auto* pEdit = GetDlgItemAs<QPlainTextEdit>(this, kTextEditId))
+    if (auto* pEdit = GetDlgItemAs<QPlainTextEdit>(this, IDC_README_TEXT))
         pEdit->setPlainText(ForEditBox(strShown));
     if (!text) {
         // The box stands over the viewer, which already shows the sentence.
         if (!isVisible())
             show();
-        const auto box = MakeMessageBox(this, QString::fromStdString(strShown), QStringLiteral("Error"), EMsgStyle::Plain);
+        const auto box = MakeMessageBox(this, QString::fromStdString(strShown), LoadStringResource(IDS_ERROR_CAPTION), EMsgStyle::Plain);
         // Every window waits for the box: the main window cannot end the
         // viewer while its box is open.
         box->setWindowModality(Qt::ApplicationModal);
@@ -72,7 +71,7 @@ void CReadmeDlg::LoadText() {
 
 void CReadmeDlg::OnDestroy() {
     if (m_pMainDlg)
-        SaveWindowPlacement(m_pMainDlg->m_settings, IDD_README_DIALOG, this);
+        SaveWindowPlacement(m_pMainDlg->m_settings, IDD_README, this);
 }
 
 // The window is gone: the main window forgets the viewer, and the object

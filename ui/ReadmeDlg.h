@@ -1,5 +1,5 @@
 #pragma once
-// The readme viewer: template 138, a modeless window owned by the main
+// The readme viewer: template IDD_README, a modeless window owned by the main
 // window that shows a text file of the program folder. One exists at a time;
 // the main window keeps a pointer to it, which the viewer clears when it
 // goes. It reopens where it was last closed. Its text can be edited, but
@@ -23,12 +23,12 @@ public:
     CReadmeDlg(const CReadmeDlg&) = delete;
     CReadmeDlg& operator=(const CReadmeDlg&) = delete;
 
-    // Builds template 138 as a window owned by pMainDlg and runs
+    // Builds template IDD_README as a window owned by pMainDlg and runs
     // OnInitDialog; the window is not shown yet.
     void Create(CSnipDlg* pMainDlg);
     // The caption, then the file once more.
     void Refresh();
-    // The file's text into edit 1020, or the sentence that it cannot be read,
+    // The file's text into edit IDC_README_TEXT, or the sentence that it cannot be read,
     // which is also shown in a box owned by the viewer.
     void LoadText();
 

@@ -12,7 +12,6 @@
 #include <QShortcut>
 
 #include "res/Strings.h"
-#include "settings/WindowPlace.h"
 #include "ui/ByteLimitValidator.h"
 #include "ui/DialogBuilder.h"
 #include "ui/ModalSeam.h"
@@ -32,20 +31,20 @@ struct SClickEntry {
 
 // Button clicks and the handlers they go to.
 const SClickEntry kClickMap[] = {
-    {1003, &CSnipDlg::OnAddFiles}, {1010, &CSnipDlg::DestroyWindow}, {1008, &CSnipDlg::OnRemove},
-    {1006, &CSnipDlg::OnStart},    {1012, &CSnipDlg::OnGuide},       {1013, &CSnipDlg::OnReadme},
-    {1011, &CSnipDlg::OnInitialize}, {1014, &CSnipDlg::OnClear},
+    {IDC_ADD_FILES, &CSnipDlg::OnAddFiles}, {IDC_EXIT, &CSnipDlg::DestroyWindow}, {IDC_REMOVE, &CSnipDlg::OnRemove},
+    {IDC_START, &CSnipDlg::OnStart},    {IDC_GUIDE, &CSnipDlg::OnGuide},       {IDC_README, &CSnipDlg::OnReadme},
+    {IDC_INITIALIZE, &CSnipDlg::OnInitialize}, {IDC_CLEAR, &CSnipDlg::OnClear},
 };
 
 struct SMenuEntry {
-    const char* pszText;
+    int nTextId;
     int nCommand;
 };
 
 // What the window menu carries before the about entry.
 const SMenuEntry kWindowMenu[] = {
-    {"Mi&nimize", CSnipDlg::SC_MINIMIZE},
-    {"&Close\tAlt+F4", CSnipDlg::SC_CLOSE},
+    {IDS_MINIMIZE, CSnipDlg::SC_MINIMIZE},
+    {IDS_CLOSE, CSnipDlg::SC_CLOSE},
 };
 
 // Binds a member to its control once, at the first exchange.
@@ -129,7 +128,7 @@ void CSnipDlg::ConnectMessageMap() {
         }
     }
     ConnectTimeControls();
-    if (auto* pList = qobject_cast<QListWidget*>(GetDlgItem(1002)))
+    if (auto* pList = qobject_cast<QListWidget*>(GetDlgItem(IDC_SOURCE_LIST)))
         connect(pList, &QListWidget::itemDoubleClicked, this, [this] { OnDblclkSourceList(); });
 }
 
@@ -157,27 +156,27 @@ bool CSnipDlg::UpdateData(bool bSaveAndValidate) {
 
 void CSnipDlg::DoDataExchange(CDataExchange* pDX) {
     BindTimeControls();
-    DDX_Control(*this, 1002, m_lbSource);
-    DDX_Text(pDX, GetDlgItem(1005), m_strPrefix);
-    DDV_MaxChars(pDX, GetDlgItem(1005), m_strPrefix, kMaxNameBytes);
-    DDX_Text(pDX, GetDlgItem(1004), m_strSuffix);
-    DDV_MaxChars(pDX, GetDlgItem(1004), m_strSuffix, kMaxNameBytes);
-    DDX_Text(pDX, GetDlgItem(1180), m_strFadeOutText);
-    DDX_Check(pDX, GetDlgItem(1009), m_bReplace);
-    DDX_Text(pDX, GetDlgItem(1188), m_strFadeInText);
-    DDX_Text(pDX, GetDlgItem(1190), m_strHeadBlankText);
-    DDX_Text(pDX, GetDlgItem(1182), m_strTailBlankText);
-    DDX_Text(pDX, GetDlgItem(1192), m_strFromText);
-    DDX_Text(pDX, GetDlgItem(1197), m_strLengthText);
+    DDX_Control(*this, IDC_SOURCE_LIST, m_lbSource);
+    DDX_Text(pDX, GetDlgItem(IDC_PREFIX), m_strPrefix);
+    DDV_MaxChars(pDX, GetDlgItem(IDC_PREFIX), m_strPrefix, kMaxNameBytes);
+    DDX_Text(pDX, GetDlgItem(IDC_SUFFIX), m_strSuffix);
+    DDV_MaxChars(pDX, GetDlgItem(IDC_SUFFIX), m_strSuffix, kMaxNameBytes);
+    DDX_Text(pDX, GetDlgItem(IDC_FADE_OUT_TEXT), m_strFadeOutText);
+    DDX_Check(pDX, GetDlgItem(IDC_REPLACE), m_bReplace);
+    DDX_Text(pDX, GetDlgItem(IDC_FADE_IN_TEXT), m_strFadeInText);
+    DDX_Text(pDX, GetDlgItem(IDC_HEAD_BLANK_TEXT), m_strHeadBlankText);
+    DDX_Text(pDX, GetDlgItem(IDC_TAIL_BLANK_TEXT), m_strTailBlankText);
+    DDX_Text(pDX, GetDlgItem(IDC_FROM_TEXT), m_strFromText);
+    DDX_Text(pDX, GetDlgItem(IDC_LENGTH_TEXT), m_strLengthText);
 }
 
 bool CSnipDlg::OnInitDialog() {
     UpdateData(false);
     MakeSystemMenu();
     setWindowIcon(m_hIcon);
-    setWindowTitle(QString::fromStdString(LoadResString(IDS_APP_NAME)));
-    RestoreWindowPlacement(m_settings, IDD_SNIPWRIGHT_DIALOG, this);
-    if (QWidget* pBar = GetDlgItem(1050))
+    setWindowTitle(LoadStringResource(IDS_APP_NAME));
+    RestoreWindowPlacement(m_settings, IDD_MAIN, this);
+    if (QWidget* pBar = GetDlgItem(IDC_PROGRESS_BAR))
         m_rcBar = pBar->geometry();
     InitSourceList();
     InitProgressLine();
@@ -203,13 +202,13 @@ void CSnipDlg::MakeSystemMenu() {
     m_pSysMenu = new QMenu(this);
     for (const SMenuEntry& entry : kWindowMenu) {
         const int nCommand = entry.nCommand;
-        connect(m_pSysMenu->addAction(QString::fromUtf8(entry.pszText)), &QAction::triggered, this,
+        connect(m_pSysMenu->addAction(LoadStringResource(entry.nTextId)), &QAction::triggered, this,
                 [this, nCommand] { OnSysCommand(nCommand, 0); });
     }
-    const std::string strAbout = LoadResString(IDS_ABOUTBOX);
-    if (!strAbout.empty()) {
+    const QString strAbout = LoadStringResource(IDS_ABOUTBOX);
+    if (!strAbout.isEmpty()) {
         m_pSysMenu->addSeparator();
-        connect(m_pSysMenu->addAction(QString::fromStdString(strAbout)), &QAction::triggered, this,
+        connect(m_pSysMenu->addAction(strAbout), &QAction::triggered, this,
                 [this] { OnSysCommand(IDM_ABOUTBOX, 0); });
     }
 }
@@ -281,7 +280,7 @@ void CSnipDlg::paintEvent(QPaintEvent* event) {
 }
 
 void CSnipDlg::OnDestroy() {
-    SaveWindowPlacement(m_settings, IDD_SNIPWRIGHT_DIALOG, this);
+    SaveWindowPlacement(m_settings, IDD_MAIN, this);
     UpdateData(true);
     m_settings.SetCutParams(CurrentCutParams());
 }

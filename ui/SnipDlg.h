@@ -1,5 +1,5 @@
 #pragma once
-// The main window: dialog 102 with the source list, the six time groups, the
+// The main window: dialog IDD_MAIN with the source list, the six time groups, the
 // new name's prefix and suffix, Start and the progress line. It owns the
 // settings record: constructing the window loads the settings file, and the
 // window's end stores its place, the times and the replace flag, after which
@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "batch/BatchHost.h"
 #include "res/Dialogs.h"
@@ -31,6 +32,7 @@ class CReadmeDlg;
 class QContextMenuEvent;
 class QLabel;
 class QListWidget;
+class QListWidgetItem;
 class QMenu;
 class QRegion;
 
@@ -39,6 +41,9 @@ struct CDataExchange {
     bool m_bSaveAndValidate = false;  // controls to members; else members to controls
     bool m_bFailed = false;
 };
+
+// The path an entry of the source list stands for, byte for byte.
+std::string EntryPath(const QListWidgetItem& item);
 
 class CSnipDlg : public CModelessDlg, public CBatchHost {
     Q_OBJECT
@@ -77,6 +82,7 @@ public:
     std::string GetEntryText(int nIndex) const override;
     EMsgButton ShowMessage(const SBatchMessage& msg) override;
     void FocusPrefix() override;
+    void NoteShortSegment(const SShortSegment& note) override;
     void BeginRun() override;
     void EndRun() override;
     // Escape or the close box during the run asks whether to stop it; true
@@ -98,6 +104,8 @@ public:
     // Adds paths by the open dialog's rule (SnipDlgList.cpp): trimmed, each
     // one's folder remembered, none listed twice.
     void AddSourceFiles(const QStringList& files);
+    // Names the files a dialog or a drop chose that the list cannot carry.
+    void TellFilesLeftOut(const QStringList& files);
     // The time controls (SnipDlgTimes.cpp).
     std::string FormatTimeText(int32_t bNoMinutes, int32_t nMin, int32_t nSec, int32_t nMs) const;
     void LoadTimeControls(const CutParamBlock& params);
@@ -144,10 +152,10 @@ public:
     CSpinButtonCtrl* m_spinFromSec = nullptr;
     CSpinButtonCtrl* m_spinFromMin = nullptr;
     QListWidget* m_lbSource = nullptr;
-    std::string m_strPrefix;  // edit 1005, at most 5 bytes
-    std::string m_strSuffix;  // edit 1004, at most 5 bytes
+    std::string m_strPrefix;  // edit IDC_PREFIX, at most 5 bytes
+    std::string m_strSuffix;  // edit IDC_SUFFIX, at most 5 bytes
     std::string m_strFadeOutText;
-    int32_t m_bReplace = 0;  // check box 1009: 0 or 1
+    int32_t m_bReplace = 0;  // check box IDC_REPLACE: 0 or 1
     std::string m_strFadeInText;
     std::string m_strHeadBlankText;
     std::string m_strTailBlankText;
@@ -174,7 +182,7 @@ public:
     int32_t m_nFadeOutMs = 0;
     int32_t m_nTailBlankSec = 0;
     int32_t m_nTailBlankMs = 0;
-    QRect m_rcBar;  // client coordinates, from static 1050
+    QRect m_rcBar;  // client coordinates, from static IDC_PROGRESS_BAR
 
 protected:
     void DoDataExchange(CDataExchange* pDX);
@@ -215,11 +223,13 @@ private:
     QMenu* m_pSysMenu = nullptr;
     // The run's hold on input and closing, from BeginRun to EndRun.
     CRunGuard m_runGuard;
+    // The run's new files that came out shorter than the length, by name.
+    std::vector<std::string> m_shorterOutputs;
     // The run was asked to stop and the user said Yes.
     bool m_bStopRun = false;
     // The bar's columns as last painted (BarFill; below -1 before the first
     // paint), and when the run last had it painted, by the run's clock.
     int m_nBarShown = -2;
     std::optional<int64_t> m_nBarPaintedMs;
-    QLabel* m_pProgressLabel = nullptr;  // label 1048, looked up once
+    QLabel* m_pProgressLabel = nullptr;  // label IDC_PROGRESS_LABEL, looked up once
 };

@@ -11,10 +11,10 @@
 #include "ui/ProgressBar.h"
 
 void CSnipDlg::InitProgressLine() {
-    m_pProgressLabel = qobject_cast<QLabel*>(GetDlgItem(1048));
+    m_pProgressLabel = qobject_cast<QLabel*>(GetDlgItem(IDC_PROGRESS_LABEL));
     // The etched frame draws only its edge; masked to that edge it takes no
     // part in repainting the label and the bar inside it.
-    if (auto* pFrame = qobject_cast<QFrame*>(GetDlgItem(1049))) {
+    if (auto* pFrame = qobject_cast<QFrame*>(GetDlgItem(IDC_PROGRESS_FRAME))) {
         const QRect rcAll = pFrame->rect();
         const int n = pFrame->frameWidth();
         pFrame->setMask(QRegion(rcAll) - QRegion(rcAll.adjusted(n, n, -n, -n)));

@@ -3,6 +3,9 @@
 
 #include <QListWidget>
 
+#include <string>
+#include <vector>
+
 #include "batch/BatchRun.h"
 #include "res/Strings.h"
 #include "ui/MessageBoxes.h"
@@ -37,11 +40,30 @@ int CSnipDlg::GetEntryCount() const { return m_lbSource ? m_lbSource->count() : 
 
 std::string CSnipDlg::GetEntryText(int nIndex) const {
     const QListWidgetItem* pItem = m_lbSource ? m_lbSource->item(nIndex) : nullptr;
-    return pItem ? pItem->text().toStdString() : std::string();
+    return pItem ? EntryPath(*pItem) : std::string();
 }
 
+namespace {
+// Below the finishing words: how many new files came out shorter than the
+// length, or empty, because their audio ended first, and the first of them.
+std::string ShorterFilesNote(const std::vector<std::string>& outputs) {
+    constexpr size_t kNamesShown = 3;
+    if (outputs.empty())
+        return std::string();
+    std::string strNote = "\n\n" + LoadResString(IDS_SHORTER_FILES, std::to_string(outputs.size()));
+    for (size_t i = 0; i < outputs.size() && i < kNamesShown; ++i)
+        strNote += "\n" + outputs[i];
+    if (outputs.size() > kNamesShown)
+        strNote += "\n…";
+    return strNote;
+}
+}  // namespace
+
 EMsgButton CSnipDlg::ShowMessage(const SBatchMessage& msg) {
-    return ShowRunMessage(msg.strText, msg.strCaption, msg.eStyle);
+    std::string strText = MessageBoxText(msg);
+    if (msg.eId == EBatchMessage::Finished)
+        strText += ShorterFilesNote(m_shorterOutputs);
+    return ShowRunMessage(strText, msg.strCaption, msg.eStyle);
 }
 
 EMsgButton CSnipDlg::ShowRunMessage(const std::string& strText, const std::string& strCaption, EMsgStyle eStyle) {
@@ -52,11 +74,14 @@ EMsgButton CSnipDlg::ShowRunMessage(const std::string& strText, const std::strin
 }
 
 void CSnipDlg::FocusPrefix() {
-    if (QWidget* pPrefix = GetDlgItem(1005))
+    if (QWidget* pPrefix = GetDlgItem(IDC_PREFIX))
         pPrefix->setFocus(Qt::OtherFocusReason);
 }
 
+void CSnipDlg::NoteShortSegment(const SShortSegment& note) { m_shorterOutputs.push_back(note.strOutput); }
+
 void CSnipDlg::BeginRun() {
+    m_shorterOutputs.clear();
     m_bStopRun = false;
     m_runGuard.Begin(this);
 }

@@ -29,12 +29,12 @@ struct STimeGroup {
 enum ETimeGroup : size_t { kFrom, kLength, kHeadBlank, kFadeIn, kFadeOut, kTailBlank };
 
 const STimeGroup kTimeGroups[] = {
-    {1192, &CSnipDlg::m_strFromText, &CSnipDlg::m_nFromMin, &CSnipDlg::m_nFromSec, &CSnipDlg::m_nFromMs},
-    {1197, &CSnipDlg::m_strLengthText, &CSnipDlg::m_nLengthMin, &CSnipDlg::m_nLengthSec, &CSnipDlg::m_nLengthMs},
-    {1190, &CSnipDlg::m_strHeadBlankText, nullptr, &CSnipDlg::m_nHeadBlankSec, &CSnipDlg::m_nHeadBlankMs},
-    {1188, &CSnipDlg::m_strFadeInText, nullptr, &CSnipDlg::m_nFadeInSec, &CSnipDlg::m_nFadeInMs},
-    {1180, &CSnipDlg::m_strFadeOutText, nullptr, &CSnipDlg::m_nFadeOutSec, &CSnipDlg::m_nFadeOutMs},
-    {1182, &CSnipDlg::m_strTailBlankText, nullptr, &CSnipDlg::m_nTailBlankSec, &CSnipDlg::m_nTailBlankMs},
+    {IDC_FROM_TEXT, &CSnipDlg::m_strFromText, &CSnipDlg::m_nFromMin, &CSnipDlg::m_nFromSec, &CSnipDlg::m_nFromMs},
+    {IDC_LENGTH_TEXT, &CSnipDlg::m_strLengthText, &CSnipDlg::m_nLengthMin, &CSnipDlg::m_nLengthSec, &CSnipDlg::m_nLengthMs},
+    {IDC_HEAD_BLANK_TEXT, &CSnipDlg::m_strHeadBlankText, nullptr, &CSnipDlg::m_nHeadBlankSec, &CSnipDlg::m_nHeadBlankMs},
+    {IDC_FADE_IN_TEXT, &CSnipDlg::m_strFadeInText, nullptr, &CSnipDlg::m_nFadeInSec, &CSnipDlg::m_nFadeInMs},
+    {IDC_FADE_OUT_TEXT, &CSnipDlg::m_strFadeOutText, nullptr, &CSnipDlg::m_nFadeOutSec, &CSnipDlg::m_nFadeOutMs},
+    {IDC_TAIL_BLANK_TEXT, &CSnipDlg::m_strTailBlankText, nullptr, &CSnipDlg::m_nTailBlankSec, &CSnipDlg::m_nTailBlankMs},
 };
 
 // One up-down control: its step handler, the member it edits, the field of
@@ -55,33 +55,33 @@ struct STimeControl {
 // From and length seconds stop at 59, the other seconds at 60: the short
 // zones may take a whole minute.
 const STimeControl kTimeControls[] = {
-    {1185, &CSnipDlg::OnDeltaposFromMin,
+    {IDC_FROM_MIN, &CSnipDlg::OnDeltaposFromMin,
      &CSnipDlg::m_spinFromMin, &CSnipDlg::m_nFromMin, &CutParamBlock::nFromMin, 60, kFrom},
-    {1187, &CSnipDlg::OnDeltaposFromSec,
+    {IDC_FROM_SEC, &CSnipDlg::OnDeltaposFromSec,
      &CSnipDlg::m_spinFromSec, &CSnipDlg::m_nFromSec, &CutParamBlock::nFromSec, 59, kFrom},
-    {1194, &CSnipDlg::OnDeltaposFromMs,
+    {IDC_FROM_MS, &CSnipDlg::OnDeltaposFromMs,
      &CSnipDlg::m_spinFromMs, &CSnipDlg::m_nFromMs, &CutParamBlock::nFromMs, 999, kFrom},
-    {1177, &CSnipDlg::OnDeltaposLengthMin,
+    {IDC_LENGTH_MIN, &CSnipDlg::OnDeltaposLengthMin,
      &CSnipDlg::m_spinLengthMin, &CSnipDlg::m_nLengthMin, &CutParamBlock::nLengthMin, 60, kLength},
-    {1179, &CSnipDlg::OnDeltaposLengthSec,
+    {IDC_LENGTH_SEC, &CSnipDlg::OnDeltaposLengthSec,
      &CSnipDlg::m_spinLengthSec, &CSnipDlg::m_nLengthSec, &CutParamBlock::nLengthSec, 59, kLength},
-    {1196, &CSnipDlg::OnDeltaposLengthMs,
+    {IDC_LENGTH_MS, &CSnipDlg::OnDeltaposLengthMs,
      &CSnipDlg::m_spinLengthMs, &CSnipDlg::m_nLengthMs, &CutParamBlock::nLengthMs, 999, kLength},
-    {1191, &CSnipDlg::OnDeltaposHeadBlankSec,
+    {IDC_HEAD_BLANK_SEC, &CSnipDlg::OnDeltaposHeadBlankSec,
      &CSnipDlg::m_spinHeadBlankSec, &CSnipDlg::m_nHeadBlankSec, &CutParamBlock::nHeadBlankSec, 60, kHeadBlank},
-    {1208, &CSnipDlg::OnDeltaposHeadBlankMs,
+    {IDC_HEAD_BLANK_MS, &CSnipDlg::OnDeltaposHeadBlankMs,
      &CSnipDlg::m_spinHeadBlankMs, &CSnipDlg::m_nHeadBlankMs, &CutParamBlock::nHeadBlankMs, 999, kHeadBlank},
-    {1189, &CSnipDlg::OnDeltaposFadeInSec,
+    {IDC_FADE_IN_SEC, &CSnipDlg::OnDeltaposFadeInSec,
      &CSnipDlg::m_spinFadeInSec, &CSnipDlg::m_nFadeInSec, &CutParamBlock::nFadeInSec, 60, kFadeIn},
-    {1209, &CSnipDlg::OnDeltaposFadeInMs,
+    {IDC_FADE_IN_MS, &CSnipDlg::OnDeltaposFadeInMs,
      &CSnipDlg::m_spinFadeInMs, &CSnipDlg::m_nFadeInMs, &CutParamBlock::nFadeInMs, 999, kFadeIn},
-    {1181, &CSnipDlg::OnDeltaposFadeOutSec,
+    {IDC_FADE_OUT_SEC, &CSnipDlg::OnDeltaposFadeOutSec,
      &CSnipDlg::m_spinFadeOutSec, &CSnipDlg::m_nFadeOutSec, &CutParamBlock::nFadeOutSec, 60, kFadeOut},
-    {1210, &CSnipDlg::OnDeltaposFadeOutMs,
+    {IDC_FADE_OUT_MS, &CSnipDlg::OnDeltaposFadeOutMs,
      &CSnipDlg::m_spinFadeOutMs, &CSnipDlg::m_nFadeOutMs, &CutParamBlock::nFadeOutMs, 999, kFadeOut},
-    {1183, &CSnipDlg::OnDeltaposTailBlankSec,
+    {IDC_TAIL_BLANK_SEC, &CSnipDlg::OnDeltaposTailBlankSec,
      &CSnipDlg::m_spinTailBlankSec, &CSnipDlg::m_nTailBlankSec, &CutParamBlock::nTailBlankSec, 60, kTailBlank},
-    {1211, &CSnipDlg::OnDeltaposTailBlankMs,
+    {IDC_TAIL_BLANK_MS, &CSnipDlg::OnDeltaposTailBlankMs,
      &CSnipDlg::m_spinTailBlankMs, &CSnipDlg::m_nTailBlankMs, &CutParamBlock::nTailBlankMs, 999, kTailBlank},
 };
 
@@ -193,17 +193,17 @@ void CSnipDlg::OnInitialize() {
         ShowGroupText(*this, group);
 }
 
-int CSnipDlg::OnDeltaposFromMin(const SUpDownNotify& nm) { return OnDeltaposTime(*this, 1185, nm); }
-int CSnipDlg::OnDeltaposFromSec(const SUpDownNotify& nm) { return OnDeltaposTime(*this, 1187, nm); }
-int CSnipDlg::OnDeltaposFromMs(const SUpDownNotify& nm) { return OnDeltaposTime(*this, 1194, nm); }
-int CSnipDlg::OnDeltaposLengthMin(const SUpDownNotify& nm) { return OnDeltaposTime(*this, 1177, nm); }
-int CSnipDlg::OnDeltaposLengthSec(const SUpDownNotify& nm) { return OnDeltaposTime(*this, 1179, nm); }
-int CSnipDlg::OnDeltaposLengthMs(const SUpDownNotify& nm) { return OnDeltaposTime(*this, 1196, nm); }
-int CSnipDlg::OnDeltaposHeadBlankSec(const SUpDownNotify& nm) { return OnDeltaposTime(*this, 1191, nm); }
-int CSnipDlg::OnDeltaposHeadBlankMs(const SUpDownNotify& nm) { return OnDeltaposTime(*this, 1208, nm); }
-int CSnipDlg::OnDeltaposFadeInSec(const SUpDownNotify& nm) { return OnDeltaposTime(*this, 1189, nm); }
-int CSnipDlg::OnDeltaposFadeInMs(const SUpDownNotify& nm) { return OnDeltaposTime(*this, 1209, nm); }
-int CSnipDlg::OnDeltaposFadeOutSec(const SUpDownNotify& nm) { return OnDeltaposTime(*this, 1181, nm); }
-int CSnipDlg::OnDeltaposFadeOutMs(const SUpDownNotify& nm) { return OnDeltaposTime(*this, 1210, nm); }
-int CSnipDlg::OnDeltaposTailBlankSec(const SUpDownNotify& nm) { return OnDeltaposTime(*this, 1183, nm); }
-int CSnipDlg::OnDeltaposTailBlankMs(const SUpDownNotify& nm) { return OnDeltaposTime(*this, 1211, nm); }
+int CSnipDlg::OnDeltaposFromMin(const SUpDownNotify& nm) { return OnDeltaposTime(*this, IDC_FROM_MIN, nm); }
+int CSnipDlg::OnDeltaposFromSec(const SUpDownNotify& nm) { return OnDeltaposTime(*this, IDC_FROM_SEC, nm); }
+int CSnipDlg::OnDeltaposFromMs(const SUpDownNotify& nm) { return OnDeltaposTime(*this, IDC_FROM_MS, nm); }
+int CSnipDlg::OnDeltaposLengthMin(const SUpDownNotify& nm) { return OnDeltaposTime(*this, IDC_LENGTH_MIN, nm); }
+int CSnipDlg::OnDeltaposLengthSec(const SUpDownNotify& nm) { return OnDeltaposTime(*this, IDC_LENGTH_SEC, nm); }
+int CSnipDlg::OnDeltaposLengthMs(const SUpDownNotify& nm) { return OnDeltaposTime(*this, IDC_LENGTH_MS, nm); }
+int CSnipDlg::OnDeltaposHeadBlankSec(const SUpDownNotify& nm) { return OnDeltaposTime(*this, IDC_HEAD_BLANK_SEC, nm); }
+int CSnipDlg::OnDeltaposHeadBlankMs(const SUpDownNotify& nm) { return OnDeltaposTime(*this, IDC_HEAD_BLANK_MS, nm); }
+int CSnipDlg::OnDeltaposFadeInSec(const SUpDownNotify& nm) { return OnDeltaposTime(*this, IDC_FADE_IN_SEC, nm); }
+int CSnipDlg::OnDeltaposFadeInMs(const SUpDownNotify& nm) { return OnDeltaposTime(*this, IDC_FADE_IN_MS, nm); }
+int CSnipDlg::OnDeltaposFadeOutSec(const SUpDownNotify& nm) { return OnDeltaposTime(*this, IDC_FADE_OUT_SEC, nm); }
+int CSnipDlg::OnDeltaposFadeOutMs(const SUpDownNotify& nm) { return OnDeltaposTime(*this, IDC_FADE_OUT_MS, nm); }
+int CSnipDlg::OnDeltaposTailBlankSec(const SUpDownNotify& nm) { return OnDeltaposTime(*this, IDC_TAIL_BLANK_SEC, nm); }
+int CSnipDlg::OnDeltaposTailBlankMs(const SUpDownNotify& nm) { return OnDeltaposTime(*this, IDC_TAIL_BLANK_MS, nm); }

@@ -1,4 +1,4 @@
-#include "batch/CutTimes.h"
+#include "batch/ComputeCutTimes.h"
 
 namespace {
 uint32_t Ms(int32_t nMin, int32_t nSec, int32_t nMs) {

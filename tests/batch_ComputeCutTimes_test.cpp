@@ -1,6 +1,6 @@
 // The six times in ms from the fourteen unit values the user set.
 
-#include "batch/CutTimes.h"
+#include "batch/ComputeCutTimes.h"
 #include "support/CutTimesPrint.h"
 
 #include <gtest/gtest.h>

@@ -1,0 +1,83 @@
+// Speed of the preview's summary: an hour of 24-bit 6-channel audio at
+// 24000 Hz (1.56 GB, in /dev/shm where there is one) read into the columns of
+// the preview's picture. The peak resident set is printed too: it grows with
+// the columns, not with the file.
+
+#include "bench/BenchWav.h"
+#include "preview/WaveSummary.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <fstream>
+#include <random>
+#include <stdexcept>
+#include <string>
+#include <sys/resource.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+constexpr uint32_t kRate = 24000;
+constexpr uint16_t kChannels = 6;
+constexpr uint16_t kFrameBytes = kChannels * 3;
+constexpr uint32_t kSeconds = 3600;
+
+// The hour, written once for every run of the benchmark; removed at the end.
+class CHourFile {
+public:
+    CHourFile() {
+        m_strPath = m_folder.Path("src.wav");
+        const uint32_t nSecondBytes = kRate * kFrameBytes;
+        const uint32_t nData = kSeconds * nSecondBytes;
+        std::ofstream out(m_strPath, std::ios::binary);
+        WritePcmHeader(out, kChannels, kRate, 24, nData);
+        std::mt19937 rng(12345);
+        std::vector<char> second(nSecondBytes);
+        for (char& b : second)
+            b = static_cast<char>(rng());
+        for (uint32_t i = 0; i < kSeconds; ++i)
+            out.write(second.data(), static_cast<std::streamsize>(second.size()));
+        if (!out)
+            throw std::runtime_error("cannot write " + m_strPath);
+    }
+    const std::string& Path() const { return m_strPath; }
+    uint64_t Bytes() const { return uint64_t{kSeconds} * kRate * kFrameBytes; }
+
+private:
+    CBenchFolder m_folder;
+    std::string m_strPath;
+};
+
+const CHourFile& HourFile() {
+    static const CHourFile file;
+    return file;
+}
+
+double PeakResidentMb() {
+    struct rusage ru {};
+    getrusage(RUSAGE_SELF, &ru);
+    return static_cast<double>(ru.ru_maxrss) / 1024;  // kB
+}
+
+void BM_SummarizeHour(benchmark::State& state) {
+    const CHourFile& file = HourFile();
+    const std::atomic<bool> bCancel{false};
+    const int nColumns = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        const SSummaryResult r = SummarizeWave(file.Path(), nColumns, bCancel);
+        if (r.eEnd != ESummaryEnd::Done) {
+            state.SkipWithError("the summary failed");
+            break;
+        }
+        benchmark::DoNotOptimize(r.summary->peaks.data());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * file.Bytes()));
+    state.counters["peak_rss_MB"] = PeakResidentMb();
+}
+BENCHMARK(BM_SummarizeHour)->Arg(720)->Arg(4096)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();

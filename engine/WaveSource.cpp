@@ -1,0 +1,56 @@
+#include "engine/WaveSource.h"
+
+#include "platform/FileIo.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr uint64_t kMaxFmtBytes = kWaveFormatExSize + UINT16_MAX;
+constexpr uint64_t kFormTypeSize = 4;
+
+// Writers that cannot seek back to fill in a size (a pipe, a recorder that
+// stopped unexpectedly) leave 0xFFFFFFFF there, or 0 in the RIFF header: the
+// chunk then runs to the end of the file, beyond 4 GiB too.
+constexpr uint64_t kStreamedSize = UINT32_MAX;
+bool IsStreamedRiffSize(uint64_t nSize) { return nSize == 0 || nSize == kStreamedSize; }
+
+}  // namespace
+
+EClipError OpenWaveSource(const std::string& strPath, SWaveSource& src, int& nSystemError) {
+    CRiffReader& in = src.reader;
+    auto Fail = [&](EClipError eError, int nError = 0) {
+        nSystemError = nError;
+        return eError;
+    };
+    if (strPath.size() > kMaxPathBytes)
+        return Fail(EClipError::PathTooLong);
+    if (!in.Open(strPath))
+        return Fail(EClipError::Open, in.Error());
+    SChunk riff, fmt, data;
+    if (!in.SeekStart() || !in.DescendRiff(MakeFourCC("WAVE"), riff))
+        return Fail(EClipError::NotWave, in.Error());
+    if (IsStreamedRiffSize(riff.cksize))
+        riff.cksize = kFormTypeSize + in.Remaining();
+    if (!in.DescendChunk(MakeFourCC("fmt "), riff, fmt))
+        return Fail(EClipError::NoFmt, in.Error());
+    // A damaged size must not make us allocate what the file does not hold,
+    // nor more than any format record can be: 18 bytes and cbSize more.
+    if (fmt.cksize > in.Remaining() || fmt.cksize > kMaxFmtBytes)
+        return Fail(EClipError::ReadFmt, in.Error());
+    src.fmtBody.assign(fmt.cksize, 0);
+    if (in.Read(src.fmtBody.data(), src.fmtBody.size()) != static_cast<int64_t>(fmt.cksize))
+        return Fail(EClipError::ReadFmt, in.Error());
+    src.fmt.rec = ParseWaveFormat(src.fmtBody.data(), src.fmtBody.size());
+    src.fmt.type = SampleTypeOf(src.fmtBody.data(), src.fmtBody.size());
+    in.Ascend(fmt);  // the search for "data" decides whether this went wrong
+    if (!in.DescendChunk(MakeFourCC("data"), riff, data))
+        return Fail(EClipError::NoData, in.Error());
+    if (src.fmt.type == ESampleType::Unsupported)
+        return Fail(EClipError::Unsupported);
+    src.nDataOffset = in.Tell();
+    const uint64_t nInFile = in.Remaining();
+    const uint64_t nData = data.cksize == kStreamedSize ? nInFile : std::min(data.cksize, nInFile);
+    src.nAudioBytes = nData - nData % src.fmt.rec.nBlockAlign;  // a supported format's alignment is not 0
+    return Fail(EClipError::None);
+}

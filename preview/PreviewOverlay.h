@@ -1,0 +1,37 @@
+#pragma once
+// Where a cut's segment and its five zones lie over the picture of a source,
+// in pixel columns, from the same clip plan the cut makes, so that the
+// picture and the new file cannot disagree.
+
+#include "engine/ClipPlan.h"
+#include "engine/CutTimes.h"
+#include "engine/WaveClipper.h"
+#include "preview/WaveSummary.h"
+
+#include <array>
+#include <cstdint>
+
+enum class EPreviewZone { HeadBlank, FadeIn, Middle, FadeOut, TailBlank };
+
+// A zone in bytes of the sample data and in columns, both from its first byte
+// up to below its end; the columns stop at the picture's right edge.
+struct SZoneSpan {
+    EPreviewZone eZone = EPreviewZone::Middle;
+    uint64_t dwBegin = 0;
+    uint64_t dwEnd = 0;
+    int nBeginColumn = 0;
+    int nEndColumn = 0;
+    bool IsEmpty() const { return dwBegin >= dwEnd; }
+};
+
+struct SPreviewOverlay {
+    SClipPlan plan;
+    // Where the segment lies against the audio, as the cut reports it.
+    SSegmentExtent extent;
+    // In the order they follow each other, each cut off where the segment's
+    // bytes end (the window's or the tail blank's end, whichever is first).
+    std::array<SZoneSpan, 5> zones;
+};
+
+// The overlay of times that passed IsLengthBelowZones over a summary.
+SPreviewOverlay MakePreviewOverlay(const SWaveSummary& summary, const SCutTimes& times);

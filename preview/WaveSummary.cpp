@@ -1,0 +1,148 @@
+#include "preview/WaveSummary.h"
+
+#include "engine/WaveSource.h"
+#include "paths/Text.h"
+#include "platform/FileIo.h"
+#include "preview/ColumnScale.h"
+
+#include <algorithm>
+#include <thread>
+
+namespace {
+
+// Below this a second thread costs more than it saves.
+constexpr uint64_t kBytesPerThread = 8 * 1024 * 1024;
+constexpr unsigned kMaxThreads = 8;
+
+struct SFailure {
+    EClipError eError = EClipError::None;
+    int nSystemError = 0;
+};
+
+// One thread's share: the columns [nBegin, nEnd), read from its own reader.
+class CColumnRange {
+public:
+    CColumnRange(const SWaveSource& src, SWaveSummary& summary, const CColumnScale& scale, int nBegin, int nEnd)
+        : m_src(src), m_summary(summary), m_scale(scale), m_nBegin(nBegin), m_nEnd(nEnd) {}
+
+    SFailure Run(const std::string& strPath, const std::atomic<bool>& bCancel) {
+        CFileReader in;
+        const uint64_t nFrameBytes = m_summary.lanes.nFrameBytes;
+        uint64_t nFrame = m_scale.FirstFrame(m_nBegin);
+        const uint64_t nEndFrame = m_scale.FirstFrame(m_nEnd);
+        if (nFrame >= nEndFrame)
+            return {};
+        if (!in.Open(strPath) || !in.Seek(m_src.nDataOffset + nFrame * nFrameBytes))
+            return {EClipError::Open, in.Error()};
+        const uint64_t nBlockFrames = CFileReader::kBufferSize / nFrameBytes;
+        while (nFrame < nEndFrame) {
+            if (bCancel.load(std::memory_order_relaxed))
+                return {};
+            uint8_t* pData = nullptr;
+            const uint64_t nWanted = std::min(nBlockFrames, nEndFrame - nFrame);
+            const int64_t n = in.ReadView(pData, static_cast<size_t>(nWanted * nFrameBytes));
+            if (n < 0)
+                return {EClipError::Read, in.Error()};
+            const uint64_t nFrames = static_cast<uint64_t>(n) / nFrameBytes;
+            if (nFrames == 0)
+                break;  // the file was cut short since it was opened
+            Add(pData, nFrame, nFrames);
+            nFrame += nFrames;
+        }
+        return {};
+    }
+
+private:
+    // The frames [nFrame, nFrame + nFrames) at pData, column by column.
+    void Add(const uint8_t* pData, uint64_t nFrame, uint64_t nFrames) {
+        const uint64_t nEnd = nFrame + nFrames;
+        while (nFrame < nEnd) {
+            const int nColumn = m_scale.ColumnOf(nFrame);
+            const uint64_t nRunEnd = std::min(nEnd, m_scale.FirstFrame(nColumn + 1));
+            WithSampleType(m_summary.lanes.type, [&](auto type) {
+                AddRun<decltype(type)::value>(pData, static_cast<size_t>(nRunEnd - nFrame), nColumn);
+            });
+            pData += (nRunEnd - nFrame) * m_summary.lanes.nFrameBytes;
+            nFrame = nRunEnd;
+        }
+    }
+
+    template <ESampleType T>
+    void AddRun(const uint8_t* pData, size_t nFrames, int nColumn) {
+        const SLaneLayout& lanes = m_summary.lanes;
+        for (int nLane = 0; nLane < lanes.nLanes; ++nLane) {
+            SPeak& peak = m_summary.At(nLane, nColumn);
+            float fMin = peak.fMin, fMax = peak.fMax;
+            const uint8_t* p = pData;
+            for (size_t i = 0; i < nFrames; ++i, p += lanes.nFrameBytes) {
+                const float v = LaneValue<T>(p, lanes, nLane);
+                fMin = std::min(fMin, v);
+                fMax = std::max(fMax, v);
+            }
+            peak = {fMin, fMax};
+        }
+    }
+
+    const SWaveSource& m_src;
+    SWaveSummary& m_summary;
+    const CColumnScale& m_scale;
+    int m_nBegin;
+    int m_nEnd;
+};
+
+unsigned ThreadsFor(uint64_t nBytes, int nColumns) {
+    const uint64_t nWanted = std::max<uint64_t>(1, nBytes / kBytesPerThread);
+    const unsigned nCores = std::max(1u, std::thread::hardware_concurrency());
+    return static_cast<unsigned>(std::min<uint64_t>({nWanted, nCores, kMaxThreads, static_cast<uint64_t>(nColumns)}));
+}
+
+}  // namespace
+
+SSummaryResult SummarizeWave(const std::string& strPath, int nColumns, const std::atomic<bool>& bCancel) {
+    SSummaryResult result;
+    SWaveSource src;
+    const std::string strSource = TrimTrailingSpace(strPath);
+    if (EClipError eError = OpenWaveSource(strSource, src, result.nSystemError); eError != EClipError::None) {
+        result.eError = eError;
+        return result;
+    }
+    src.reader.Close();  // each thread reads through a reader of its own
+
+    auto summary = std::make_shared<SWaveSummary>();
+    summary->fmt = src.fmt;
+    summary->nAudioBytes = src.nAudioBytes;
+    summary->nColumns = std::max(1, nColumns);
+    summary->lanes = LaneLayoutOf(src.fmt);
+    summary->peaks.assign(static_cast<size_t>(summary->lanes.nLanes) * static_cast<size_t>(summary->nColumns), SPeak{});
+    const CColumnScale scale(summary->Frames(), summary->nColumns);
+
+    const unsigned nThreads = summary->lanes.nLanes > 0 ? ThreadsFor(src.nAudioBytes, summary->nColumns) : 0;
+    std::vector<SFailure> failures(nThreads);
+    std::vector<std::thread> threads;
+    auto RunRange = [&](unsigned i) {
+        const int nBegin = static_cast<int>(static_cast<uint64_t>(summary->nColumns) * i / nThreads);
+        const int nEnd = static_cast<int>(static_cast<uint64_t>(summary->nColumns) * (i + 1) / nThreads);
+        failures[i] = CColumnRange(src, *summary, scale, nBegin, nEnd).Run(strSource, bCancel);
+    };
+    for (unsigned i = 1; i < nThreads; ++i)
+        threads.emplace_back(RunRange, i);
+    if (nThreads > 0)
+        RunRange(0);
+    for (std::thread& t : threads)
+        t.join();
+
+    if (bCancel.load()) {
+        result.eEnd = ESummaryEnd::Cancelled;
+        return result;
+    }
+    for (const SFailure& f : failures) {
+        if (f.eError != EClipError::None) {
+            result.eError = f.eError;
+            result.nSystemError = f.nSystemError;
+            return result;
+        }
+    }
+    result.eEnd = ESummaryEnd::Done;
+    result.summary = std::move(summary);
+    return result;
+}

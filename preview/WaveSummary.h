@@ -1,0 +1,52 @@
+#pragma once
+// The picture of a whole source in numbers: the lowest and the highest value
+// of each lane in each pixel column, read once through the engine's own
+// reader, so that a file the cut refuses is refused here with its message.
+// Its size is set by the columns and lanes, whatever the file's.
+
+#include "engine/ClipError.h"
+#include "engine/WaveFormat.h"
+#include "preview/SampleLanes.h"
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+// A column's range of values; fMin above fMax: the column holds no frame
+// (a source with fewer frames than columns).
+struct SPeak {
+    float fMin = 1;
+    float fMax = -1;
+    bool IsEmpty() const { return fMin > fMax; }
+};
+
+struct SWaveSummary {
+    SWaveFormat fmt;
+    uint64_t nAudioBytes = 0;  // the whole frames of sample data the cut may use
+    int nColumns = 0;
+    SLaneLayout lanes;
+    std::vector<SPeak> peaks;  // lane by lane, nColumns each
+
+    uint64_t Frames() const { return lanes.nFrameBytes ? nAudioBytes / lanes.nFrameBytes : 0; }
+    const SPeak& At(int nLane, int nColumn) const { return peaks[Index(nLane, nColumn)]; }
+    SPeak& At(int nLane, int nColumn) { return peaks[Index(nLane, nColumn)]; }
+    size_t Index(int nLane, int nColumn) const {
+        return static_cast<size_t>(nLane) * static_cast<size_t>(nColumns) + static_cast<size_t>(nColumn);
+    }
+};
+
+enum class ESummaryEnd { Done, Failed, Cancelled };
+
+struct SSummaryResult {
+    ESummaryEnd eEnd = ESummaryEnd::Failed;
+    EClipError eError = EClipError::None;  // why it failed
+    int nSystemError = 0;                  // the system's reason behind it, 0 when none
+    std::shared_ptr<const SWaveSummary> summary;  // when Done
+};
+
+// Summarises strPath into nColumns columns (at least 1). bCancel is looked at
+// between blocks: once it is set the work ends within one block, Cancelled.
+// Large files are read by several threads at once, each its own part.
+SSummaryResult SummarizeWave(const std::string& strPath, int nColumns, const std::atomic<bool>& bCancel);

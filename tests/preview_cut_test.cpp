@@ -1,0 +1,129 @@
+// The cut as the preview shows it, held against the cut itself: the zones
+// over the picture where the new file has them, and the segment's two ends
+// sample by sample as they are written.
+
+#include "engine/WaveClipper.h"
+#include "preview/CutPoints.h"
+#include "preview/PreviewOverlay.h"
+#include "preview/WaveSummary.h"
+#include "support/WavFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+
+namespace {
+
+const std::atomic<bool> kGoOn{false};
+
+class PreviewCutTest : public ::testing::Test {
+protected:
+    // The new file's sample bytes for these times.
+    Bytes Cut(const SCutTimes& times) {
+        CWaveClipper clipper;
+        EXPECT_EQ(clipper.SetTimes(times), 0);
+        EXPECT_EQ(clipper.Cut(src, dir / "out.wav"), 0);
+        return SamplesOfNewFile(ReadBytes(dir / "out.wav"));
+    }
+
+    CTempDir dir;
+    const std::string src = dir / "src.wav";
+};
+
+struct SZoneCase {
+    const char* pszWhat;
+    SCutTimes times;  // from, length, head blank, fade-in, fade-out, tail blank
+    int columns[5][2];  // each zone's first column and the column after it
+};
+
+TEST_F(PreviewCutTest, TheZonesLieOverThePictureWhereTheCutPutsThem) {
+    // 8-bit mono at 1000 Hz: a millisecond is a byte and a frame; ten frames a column.
+    WriteBytes(src, MakeWav(1, 1000, 8, Bytes(1000, 255)));
+    const SSummaryResult r = SummarizeWave(src, 100, kGoOn);
+    ASSERT_EQ(r.eEnd, ESummaryEnd::Done);
+    const SZoneCase cases[] = {
+        {"every zone", {105, 300, 20, 30, 40, 10}, {{10, 12}, {12, 15}, {15, 35}, {35, 39}, {39, 40}}},
+        {"no head blank, no tail blank", {0, 250, 0, 50, 50, 0}, {{0, 0}, {0, 5}, {5, 20}, {20, 25}, {25, 25}}},
+        {"running past the end", {900, 300, 0, 20, 50, 30}, {{90, 90}, {90, 92}, {92, 100}, {100, 100}, {100, 100}}},
+        {"starting after the end", {1500, 300, 10, 20, 50, 30},
+         {{100, 100}, {100, 100}, {100, 100}, {100, 100}, {100, 100}}},
+    };
+    for (const SZoneCase& c : cases) {
+        const SPreviewOverlay overlay = MakePreviewOverlay(*r.summary, c.times);
+        for (int z = 0; z < 5; ++z) {
+            EXPECT_EQ(overlay.zones[z].nBeginColumn, c.columns[z][0]) << c.pszWhat << " zone " << z;
+            EXPECT_EQ(overlay.zones[z].nEndColumn, c.columns[z][1]) << c.pszWhat << " zone " << z;
+        }
+        // Every byte the cut wrote lies in the overlay's zone that shapes it so.
+        const Bytes out = Cut(c.times);
+        const uint64_t dwStart = overlay.zones[0].dwBegin;
+        const uint64_t dwEnd = std::min<uint64_t>(overlay.zones[4].dwEnd, 1000);
+        ASSERT_EQ(out.size(), dwEnd > dwStart ? dwEnd - dwStart : 0) << c.pszWhat;
+        for (size_t i = 0; i < out.size(); ++i) {
+            const uint64_t p = dwStart + i;
+            const SZoneSpan* pZone = nullptr;
+            for (const SZoneSpan& z : overlay.zones)
+                pZone = p >= z.dwBegin && p < z.dwEnd ? &z : pZone;
+            ASSERT_TRUE(pZone) << c.pszWhat << " byte " << i;
+            const uint64_t L = pZone->dwEnd - pZone->dwBegin;
+            int nWant = 255;
+            switch (pZone->eZone) {
+            case EPreviewZone::HeadBlank:
+            case EPreviewZone::TailBlank: nWant = 128; break;
+            case EPreviewZone::FadeIn: nWant = static_cast<int>(128 + (p - pZone->dwBegin) * 127 / L); break;
+            case EPreviewZone::FadeOut: nWant = static_cast<int>(128 + (pZone->dwEnd - p) * 127 / L); break;
+            case EPreviewZone::Middle: break;
+            }
+            ASSERT_EQ(out[i], nWant) << c.pszWhat << " byte " << i;
+        }
+    }
+}
+
+TEST_F(PreviewCutTest, TheSegmentsEndsShowTheSamplesAsTheCutWritesThem) {
+    // 16-bit mono at 1000 Hz, 600 frames; frame f holds 1000 + f.
+    Bytes data;
+    for (int f = 0; f < 600; ++f)
+        PutLe16(data, static_cast<uint32_t>(1000 + f));
+    WriteBytes(src, MakeWav(1, 1000, 16, data));
+    auto Value = [](const Bytes& out, size_t nFrame) {
+        return static_cast<int16_t>(GetLe16(out, 2 * nFrame)) / 32768.0f;
+    };
+    const struct {
+        const char* pszWhat;
+        SCutTimes times;
+        size_t nFrames;  // the new file's
+    } cases[] = {
+        {"every zone", {100, 400, 10, 20, 20, 10}, 400},
+        {"the audio ends inside the middle: no fade-out", {300, 400, 10, 20, 20, 10}, 300},
+        {"a segment shorter than both ends", {50, 30, 5, 10, 10, 5}, 30},
+        {"starting after the end: nothing", {700, 400, 10, 20, 20, 10}, 0},
+    };
+    for (const auto& c : cases) {
+        const SCutPoints points = ReadCutPoints(src, c.times);
+        ASSERT_EQ(points.eError, EClipError::None) << c.pszWhat;
+        const Bytes out = Cut(c.times);
+        ASSERT_EQ(out.size(), 2 * c.nFrames) << c.pszWhat;
+        const size_t nShown = std::min<size_t>(50, c.nFrames);
+        ASSERT_EQ(points.head.nFrames, nShown) << c.pszWhat;
+        ASSERT_EQ(points.tail.nFrames, nShown) << c.pszWhat;
+        for (size_t f = 0; f < nShown; ++f) {
+            EXPECT_EQ(points.head.At(f, 0, points.lanes), Value(out, f)) << c.pszWhat << " head frame " << f;
+            EXPECT_EQ(points.tail.At(f, 0, points.lanes), Value(out, c.nFrames - nShown + f))
+                << c.pszWhat << " tail frame " << f;
+        }
+    }
+    // The first end of the first case, as the user sees it: ten frames of head
+    // blank, then the fade-in rising from silence over 20 frames.
+    const SCutPoints points = ReadCutPoints(src, {100, 400, 10, 20, 20, 10});
+    for (size_t f = 0; f < 11; ++f)
+        EXPECT_EQ(points.head.At(f, 0, points.lanes), 0.0f) << f;
+    EXPECT_EQ(points.head.At(11, 0, points.lanes), static_cast<int>(1111 * 0.05) / 32768.0f);
+    EXPECT_EQ(points.head.At(30, 0, points.lanes), 1130 / 32768.0f);  // the middle, untouched
+}
+
+TEST_F(PreviewCutTest, ADamagedFileGivesTheCutsMessageInsteadOfItsEnds) {
+    WriteBytes(src, CRiffBuilder().Chunk("fmt ", FmtBody(1, 1, 1000, 16)).Build());
+    EXPECT_EQ(ReadCutPoints(src, {0, 1000, 0, 0, 0, 0}).eError, EClipError::NoData);
+}
+
+}  // namespace
