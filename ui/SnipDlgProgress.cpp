@@ -33,7 +33,7 @@ void CSnipDlg::UpdateProgress() {
     // Only a change of the bar's columns shows; a byte count alone does not.
     // A new label, a file's last state and the cleared bar are painted before
     // the run goes on; a bar that only moved on, at most once a screen frame:
-    // on an X server every paint waits for the server. A change held back is
+    // on an X server every paint is the server's work too. A change held back is
     // painted by the next paint or the next handling of pending events.
     const int nFill = BarFill(m_rcBar.width(), m_nBytesDone, m_nBytesTotal);
     const bool bNewFill = nFill != m_nBarShown;
@@ -48,10 +48,7 @@ void CSnipDlg::UpdateProgress() {
         repaint(m_rcBar);
     else if (bNewFill)
         update(m_rcBar);
-    // While a run holds the thread, the window still answers the desktop
-    // (paint, expose, the window manager's pings): at every new file and
-    // every few milliseconds in between.
-    m_runGuard.KeepAlive(bNewLabel);
+    m_bLabelChanged = m_bLabelChanged || bNewLabel;
 }
 
 void CSnipDlg::NoteBarPainted(const QRegion& rgnPainted) {

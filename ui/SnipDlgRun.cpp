@@ -29,9 +29,9 @@ SRunInputs CSnipDlg::ReadControls() {
     return inputs;
 }
 
-// The members keep the trimmed texts until the next exchange; the edits show
-// what the user typed.
-void CSnipDlg::ShowTrimmedNames(const std::string& strPrefix, const std::string& strSuffix) {
+// The members keep the trimmed texts until the next exchange reads the edits
+// again; the edits go on showing what the user typed.
+void CSnipDlg::KeepTrimmedNames(const std::string& strPrefix, const std::string& strSuffix) {
     m_strPrefix = strPrefix;
     m_strSuffix = strSuffix;
 }
@@ -86,8 +86,13 @@ void CSnipDlg::BeginRun() {
     m_runGuard.Begin(this);
 }
 
+// While a run holds the thread, the window still answers the desktop (paint,
+// expose, the window manager's pings) where the run pauses: after every new
+// file and every few milliseconds in between. Escape or the close box seen
+// there asks whether to stop.
 bool CSnipDlg::ShouldStop() {
-    m_runGuard.KeepAlive(false);
+    m_runGuard.KeepAlive(m_bLabelChanged);
+    m_bLabelChanged = false;
     if (m_bStopRun || !m_runGuard.TakeStopRequest())
         return m_bStopRun;
     m_bStopRun = ShowRunMessage(LoadResString(IDS_STOP_QUESTION), LoadResString(IDS_APP_NAME),
