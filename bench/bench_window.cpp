@@ -11,8 +11,8 @@
 
 #include "app/Platform.h"
 #include "ui/Resources.h"
-#include "ui/ScriptedModalSeam.h"
 #include "ui/SnipDlg.h"
+#include "ui/testing/ScriptedModalSeam.h"
 
 #include "settings/SnipSettings.h"
 

@@ -1,6 +1,6 @@
 #include "ui/ByteLimitValidator.h"
 
-#include "UiApp.h"
+#include "ui/testing/UiApp.h"
 
 #include <QLineEdit>
 #include <QTest>

@@ -12,8 +12,8 @@
 
 #include <gtest/gtest.h>
 
-#include "UiApp.h"
 #include "ui/Resources.h"
+#include "ui/testing/UiApp.h"
 
 TEST(DialogBuilder, DialogUnitsAreQuarterCharWidthsAndEighthCharHeights) {
     const SDialogBaseUnits units{7, 15};

@@ -1,7 +1,7 @@
 #include "ui/MessageBoxes.h"
-#include "ui/ScriptedModalSeam.h"
+#include "ui/testing/ScriptedModalSeam.h"
 
-#include "UiApp.h"
+#include "ui/testing/UiApp.h"
 
 #include <QWidget>
 #include <gtest/gtest.h>

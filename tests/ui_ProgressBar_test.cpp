@@ -1,7 +1,7 @@
 #include "ui/ProgressBar.h"
 
 #include "QtPrint.h"
-#include "UiApp.h"
+#include "ui/testing/UiApp.h"
 
 #include <QImage>
 #include <QPainter>

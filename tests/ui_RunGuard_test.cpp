@@ -3,7 +3,7 @@
 // a question.
 #include "ui/RunGuard.h"
 
-#include "UiApp.h"
+#include "ui/testing/UiApp.h"
 
 #include <QCloseEvent>
 #include <QCursor>

@@ -2,8 +2,8 @@
 // action, and what reaches the list.
 #include "ui/SourceDrop.h"
 
-#include "UiApp.h"
 #include "support/WavFixture.h"
+#include "ui/testing/UiApp.h"
 
 #include <QDragEnterEvent>
 #include <QListWidget>

@@ -9,9 +9,9 @@
 
 #include <vector>
 
-#include "UiApp.h"
 #include "support/ManualRepeatClock.h"
 #include "ui/SpinButtonCtrl.h"
+#include "ui/testing/UiApp.h"
 
 namespace {
 

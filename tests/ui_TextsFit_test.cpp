@@ -13,7 +13,7 @@
 
 #include <gtest/gtest.h>
 
-#include "UiApp.h"
+#include "ui/testing/UiApp.h"
 
 namespace {
 

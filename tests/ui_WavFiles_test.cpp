@@ -1,8 +1,8 @@
 #include "ui/WavFiles.h"
 
 #include "QtPrint.h"
-#include "UiApp.h"
 #include "support/WavFixture.h"
+#include "ui/testing/UiApp.h"
 
 #include <QDir>
 #include <QFileDialog>

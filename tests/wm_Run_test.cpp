@@ -2,18 +2,23 @@
 // uncovered while the run holds the thread, is painted again before the run
 // ends, as the run's own progress lets the server's events through; during
 // one long file too, whose bar the server shows filling.
-#include "SnipDlgFixture.h"
-
 #include <QGuiApplication>
+#include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPixmap>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
+
+#include <gtest/gtest.h>
 
 #include "WmDisplay.h"
 #include "platform/FileIo.h"
+#include "support/WavFixture.h"
 #include "ui/ProgressBar.h"
 #include "ui/Resources.h"
+#include "ui/testing/MainWindowFixture.h"
 
 #include <unistd.h>
 
@@ -34,24 +39,15 @@ QImage Rendered(QWidget& window) { return window.grab().toImage().convertToForma
 
 TEST(WmRun, AWindowUncoveredDuringARunIsPaintedAgainBeforeTheRunEnds) {
     SKIP_WITHOUT_WM_DISPLAY();
-    QTemporaryDir programDir;
-    ASSERT_TRUE(programDir.isValid());
-    const std::string strProgram = programDir.path().toStdString() + "/";
-    {
-        CutParamBlock params;
-        params.nLengthMin = 0;
-        params.nLengthSec = 1;
-        params.nFadeOutSec = 0;
-        params.nTailBlankSec = 0;
-        CSnipSettings settings(strProgram);
-        settings.SetCutParams(params);
-    }
-    CTempDir wavs;
-    CScriptedModalSeam seam;
-    CModalSeamScope seamInUse(seam);
-    QPointer<CWatchedDlg> pDlg = new CWatchedDlg(strProgram);
-    pDlg->show();
+    CutParamBlock params;
+    params.nLengthMin = 0;
+    params.nLengthSec = 1;
+    params.nFadeOutSec = 0;
+    params.nTailBlankSec = 0;
+    CMainWindowFixture window;
+    CWatchedDlg* pDlg = &window.Open(params);
     ASSERT_TRUE(WaitUntilFramed(*pDlg));
+    CTempDir wavs;
     QStringList sources;
     for (int i = 0; i < kSources; ++i) {
         const std::string strPath = wavs / ("s" + std::to_string(i) + ".wav");
@@ -59,7 +55,7 @@ TEST(WmRun, AWindowUncoveredDuringARunIsPaintedAgainBeforeTheRunEnds) {
         sources.append(QString::fromStdString(strPath));
     }
     pDlg->AddSourceFiles(sources);
-    qobject_cast<QLineEdit*>(pDlg->GetDlgItem(IDC_PREFIX))->setText(QStringLiteral("cut_"));
+    window.Item<QLineEdit>(IDC_PREFIX)->setText(QStringLiteral("cut_"));
     QCoreApplication::processEvents();
 
     // Another program's window, on top of ours without a frame of its own.
@@ -88,16 +84,15 @@ TEST(WmRun, AWindowUncoveredDuringARunIsPaintedAgainBeforeTheRunEnds) {
         if (nPaintedAgainAt == 0 && ServerPixels(dlg) == Rendered(dlg))
             nPaintedAgainAt = nCall;
     };
-    qobject_cast<QPushButton*>(pDlg->GetDlgItem(IDC_START))->click();
+    window.Item<QPushButton>(IDC_START)->click();
     pDlg->m_onProgress = nullptr;
 
     EXPECT_TRUE(bComparable) << "the server shows what the window paints";
     EXPECT_TRUE(bCovered);
     EXPECT_EQ(nUncoveredAt, 1);
     EXPECT_GT(nPaintedAgainAt, nUncoveredAt) << "still not painted when the run ended, " << nCall << " calls on";
-    ASSERT_EQ(seam.m_boxes.size(), 1u);
-    EXPECT_EQ(seam.m_boxes[0].strText, LoadStringResource(IDS_FINISHED));
-    delete pDlg.data();
+    ASSERT_EQ(window.m_seam.m_boxes.size(), 1u);
+    EXPECT_EQ(window.m_seam.m_boxes[0].strText, LoadStringResource(IDS_FINISHED));
 }
 
 constexpr uint32_t kLongDataBytes = 180 * 176400;
@@ -125,29 +120,20 @@ ssize_t CountedCopy(int fdIn, off_t* pIn, int fdOut, off_t* pOut, size_t n) {
 
 TEST(WmRun, DuringOneLongFileTheBarFillsOnTheServerAndAnUncoveredWindowIsPaintedAgain) {
     SKIP_WITHOUT_WM_DISPLAY();
-    QTemporaryDir programDir;
-    ASSERT_TRUE(programDir.isValid());
-    const std::string strProgram = programDir.path().toStdString() + "/";
-    {
-        CutParamBlock params;  // the whole three minutes, nothing shaped
-        params.nLengthMin = 3;
-        params.nLengthSec = 0;
-        params.nFadeOutSec = 0;
-        params.nTailBlankSec = 0;
-        CSnipSettings settings(strProgram);
-        settings.SetCutParams(params);
-    }
-    CTempDir wavs;
-    CScriptedModalSeam seam;
-    CModalSeamScope seamInUse(seam);
-    QPointer<CWatchedDlg> pDlg = new CWatchedDlg(strProgram);
+    CutParamBlock params;  // the whole three minutes, nothing shaped
+    params.nLengthMin = 3;
+    params.nLengthSec = 0;
+    params.nFadeOutSec = 0;
+    params.nTailBlankSec = 0;
+    CMainWindowFixture window;
+    CWatchedDlg* pDlg = &window.Open(params);
     // Each look at the clock a pump's time after the last: events are
     // handled and the bar painted at every piece, however fast the copy.
     pDlg->SetRunClock([nNowMs = int64_t(0)]() mutable { return nNowMs += CRunGuard::kEventsEveryMs; });
-    pDlg->show();
     ASSERT_TRUE(WaitUntilFramed(*pDlg));
+    CTempDir wavs;
     pDlg->AddSourceFiles({QString::fromStdString(LongSilentSource(wavs))});
-    qobject_cast<QLineEdit*>(pDlg->GetDlgItem(IDC_PREFIX))->setText(QStringLiteral("cut_"));
+    window.Item<QLineEdit>(IDC_PREFIX)->setText(QStringLiteral("cut_"));
     QCoreApplication::processEvents();
 
     QWidget cover(nullptr, Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint);
@@ -180,15 +166,14 @@ TEST(WmRun, DuringOneLongFileTheBarFillsOnTheServerAndAnUncoveredWindowIsPainted
             nPaintedAgainAt = nCall;
         }
     };
-    qobject_cast<QPushButton*>(pDlg->GetDlgItem(IDC_START))->click();
+    window.Item<QPushButton>(IDC_START)->click();
     pDlg->m_onProgress = nullptr;
 
     EXPECT_GT(nPartBars, 10) << "the server showed the bar part filled while the first half was copied";
     EXPECT_TRUE(bCovered);
     EXPECT_GT(nPaintedAgainAt, nUncoveredAt) << "not painted again during the file";
-    ASSERT_EQ(seam.m_boxes.size(), 1u);
-    EXPECT_EQ(seam.m_boxes[0].strText, QString::fromUtf8("終了しました。"));
-    delete pDlg.data();
+    ASSERT_EQ(window.m_seam.m_boxes.size(), 1u);
+    EXPECT_EQ(window.m_seam.m_boxes[0].strText, LoadStringResource(IDS_FINISHED));
 }
 
 }  // namespace

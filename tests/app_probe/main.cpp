@@ -9,7 +9,7 @@
 #include <unistd.h>
 
 #include "app/SnipApp.h"
-#include "ui/ScriptedModalSeam.h"
+#include "ui/testing/ScriptedModalSeam.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "ui/ScriptedModalSeam.h"
+#include "ui/testing/ScriptedModalSeam.h"
 
 #include <QDialog>
 #include <QMenu>
