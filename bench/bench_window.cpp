@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window's run against snipwright-cli's on the same batches: 20 sources
 // of 3 minutes and 200 of 10 seconds, 16-bit stereo 44100 Hz, in /dev/shm.
 // The window runs offscreen unless QT_QPA_PLATFORM says otherwise

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # bench_window on a real X server: a private Xvfb with openbox, so that every
 # paint of the window waits for a server as it does on a desktop.
 #

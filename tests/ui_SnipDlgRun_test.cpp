@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Start in the window: a real run on generated files, the label and the bar as
 // the screen shows them, the run's message boxes, the prefix's focus, and the
 // window held still while the run holds the thread.

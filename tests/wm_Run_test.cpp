@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A run under a real X server and window manager: the window, covered and
 // uncovered while the run holds the thread, is painted again before the run
 // ends, as the run's own progress lets the server's events through; during
