@@ -71,6 +71,7 @@ const SStringEntry kStrings[] = {
      N_("These files were left out: their names are not valid UTF-8, and the window cannot tell which file each "
         "stands for. snipwright-cli cuts them.")},
     {IDS_SHORTER_FILES, N_("%1 of the new files are shorter than the new wave length: the audio ends first.")},
+    {IDS_STOP_QUESTION, N_("中止しますか？")},
 
     {IDS_NO_WAVEFILE, N_("No Wavefile")},
     {IDS_NO_PREFIX_OR_SUFFIX, N_("Input prefix or suffix")},
