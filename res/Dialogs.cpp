@@ -102,6 +102,18 @@ const SDlgControl kAboutControls[] = {
     {IDC_NONE, ECtlKind::Text, "https://snipwright.invalid/", 7, 47, 191, 8, TXT_RIGHT},
 };
 
+// The picture and the two ends are frames that the window fills with its drawings.
+const SDlgControl kPreviewControls[] = {
+    {IDC_PREVIEW_INFO, ECtlKind::Text, "", 4, 4, 392, 9, TXT_LEFT | TXT_NOPREFIX},
+    {IDC_PREVIEW_PICTURE, ECtlKind::Frame, "", 4, 15, 392, 134, FRM_ETCHED},
+    {IDC_PREVIEW_NOTE, ECtlKind::Text, "", 4, 152, 330, 9, TXT_LEFT | TXT_NOPREFIX},
+    {IDC_PREVIEW_BUSY, ECtlKind::Frame, "", 340, 152, 56, 8, 0},
+    {IDC_NONE, ECtlKind::Text, "first 50 ms", 4, 164, 194, 9, TXT_LEFT},
+    {IDC_NONE, ECtlKind::Text, "last 50 ms", 202, 164, 194, 9, TXT_LEFT},
+    {IDC_PREVIEW_HEAD, ECtlKind::Frame, "", 4, 174, 194, 82, FRM_ETCHED},
+    {IDC_PREVIEW_TAIL, ECtlKind::Frame, "", 202, 174, 194, 82, FRM_ETCHED},
+};
+
 constexpr uint32_t kSmallDialog = DLG_CAPTION | DLG_SYSMENU | DLG_MODALFRAME;
 
 const SDlgTemplate kTemplates[] = {
@@ -113,6 +125,8 @@ const SDlgTemplate kTemplates[] = {
      std::size(kReadmeControls)},
     {IDD_ABOUT, 226, 81, "ＭＳ Ｐゴシック", 9, "ﾊﾞｰｼﾞｮﾝ情報", kSmallDialog, kAboutControls,
      std::size(kAboutControls)},
+    {IDD_PREVIEW, 400, 260, "MS Sans Serif", 10, "preview", kSmallDialog | DLG_MINIMIZEBOX, kPreviewControls,
+     std::size(kPreviewControls)},
 };
 
 const SAccelEntry kMainAccelerators[] = {

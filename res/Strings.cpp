@@ -20,6 +20,13 @@ const SStringEntry kStrings[] = {
     {IDS_MILLISECONDS, "ﾐﾘ秒"},
     {IDS_README_CAPTION, "My Snipwright について"},
     {IDS_FINISHED, "終了しました。"},
+    {IDS_PREVIEW_MENU, "&preview"},
+    {IDS_REMOVE_MENU, "re&move"},
+    {IDS_PREVIEW_FORMAT, "%1: %2-bit %3, %4 channels, %5 Hz, %6"},
+    {IDS_PREVIEW_MIX, " (drawn as their mix)"},
+    {IDS_PREVIEW_CAPTION, "preview - %1"},
+    {IDS_PREVIEW_PCM, "PCM"},
+    {IDS_PREVIEW_FLOAT, "float"},
 };
 }  // namespace
 

@@ -16,6 +16,14 @@ enum EStringId : int {
     IDS_MILLISECONDS = 117,
     IDS_README_CAPTION = 118,
     IDS_FINISHED = 119,
+    // The source list's menu, and what the preview says of its source.
+    IDS_PREVIEW_MENU = 120,
+    IDS_REMOVE_MENU = 121,
+    IDS_PREVIEW_FORMAT = 122,
+    IDS_PREVIEW_MIX = 123,
+    IDS_PREVIEW_CAPTION = 124,
+    IDS_PREVIEW_PCM = 125,
+    IDS_PREVIEW_FLOAT = 126,
 };
 
 // The text of a string, or an empty text for a number the table lacks.

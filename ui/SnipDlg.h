@@ -8,7 +8,7 @@
 // Handlers live by concern: SnipDlgList.cpp (the source list), SnipDlgRun.cpp
 // (Start and the run's host), SnipDlgTimes.cpp (the time controls),
 // SnipDlgProgress.cpp (the progress line), SnipDlgHelp.cpp (guide, readme and
-// about).
+// about), SnipDlgPreview.cpp (the preview of the selected source).
 
 #include <QIcon>
 #include <QRect>
@@ -26,10 +26,12 @@
 #include "ui/RunGuard.h"
 #include "ui/SpinButtonCtrl.h"
 
+class CPreviewDlg;
 class CReadmeDlg;
 class QContextMenuEvent;
 class QLabel;
 class QListWidget;
+class QAction;
 class QMenu;
 
 // What one exchange between the controls and the members does.
@@ -87,6 +89,15 @@ public:
     void OnRemove();
     void OnDblclkSourceList();
     void OnClear();
+    // The list's menu on an entry (preview, remove) and the preview of the
+    // selected entry, which follows the selection and the times
+    // (SnipDlgPreview.cpp).
+    // True when the event was the list's to answer.
+    bool OnSourceListMenu(const QContextMenuEvent& event);
+    void OnPreview();
+    void OnSourceSelectionChanged();
+    void OnTimesChanged();
+    std::string SelectedEntry() const;
     // Adds paths by the open dialog's rule (SnipDlgList.cpp): trimmed, each
     // one's folder remembered, none listed twice.
     void AddSourceFiles(const QStringList& files);
@@ -149,6 +160,11 @@ public:
     const SAccelEntry* m_hAccel = nullptr;
     size_t m_nAccelEntries = 0;
     CReadmeDlg* m_pReadmeDlg = nullptr;  // not owned: the viewer clears it when it goes
+    CPreviewDlg* m_pPreviewDlg = nullptr;  // not owned: the preview clears it when it goes
+    // Where the preview was when it last closed; for this run only, never stored.
+    QRect m_rcPreviewPlace;
+    QMenu* m_pSourceMenu = nullptr;  // the list's menu on an entry
+    QAction* m_pPreviewAction = nullptr;  // its preview entry, also on its key in the list
     CSnipSettings m_settings;
     // The fourteen times in whole units, in the order of CutParamBlock. Units
     // do not carry: 75 seconds are simply 75 seconds.
@@ -193,6 +209,7 @@ private:
     bool IsFreeArea(const QPoint& ptClient) const;
 
     void InitSourceList();
+    void InitSourceMenu();
     void InitProgressLine();
     // The fourteen time members and the replace box as the settings block
     // holds them (SnipDlgTimes.cpp).

@@ -25,8 +25,10 @@ std::unordered_set<std::string> ListedPaths(const QListWidget& list) {
 }  // namespace
 
 void CSnipDlg::InitSourceList() {
-    if (m_lbSource)
-        new CSourceDrop(*m_lbSource, [this](const QStringList& files) { AddSourceFiles(files); });
+    if (!m_lbSource)
+        return;
+    new CSourceDrop(*m_lbSource, [this](const QStringList& files) { AddSourceFiles(files); });
+    InitSourceMenu();
 }
 
 void CSnipDlg::OnAddFiles() {

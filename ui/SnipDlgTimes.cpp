@@ -141,6 +141,7 @@ int OnDeltaposTime(CSnipDlg& dlg, int nUpDownId, const SUpDownNotify& nm) {
     dlg.*group.pText = GroupText(dlg, group);
     ShowGroupText(dlg, group);
     pSpin->update();
+    dlg.OnTimesChanged();
     return 0;
 }
 
@@ -191,6 +192,7 @@ void CSnipDlg::OnInitialize() {
     SetUpTimeControls(*this, m_settings.ResetCutParams());
     for (const STimeGroup& group : kTimeGroups)
         ShowGroupText(*this, group);
+    OnTimesChanged();
 }
 
 int CSnipDlg::OnDeltaposFromMin(const SUpDownNotify& nm) { return OnDeltaposTime(*this, IDC_FROM_MIN, nm); }

@@ -1,0 +1,79 @@
+#pragma once
+// The preview: template IDD_PREVIEW, a modeless window owned by the main
+// window that shows the selected source's picture with the cut's segment and
+// zones over it, and the segment's two ends as they will be written. One
+// exists at a time; the main window keeps a pointer to it, which the preview
+// clears when it goes. It follows the list's selection and the times as they
+// change; a step redraws the overlay from the summary it holds, which is
+// read once per source, off the window's thread. Its place is kept while the
+// program runs, never in the settings file.
+
+#include "engine/CutTimes.h"
+#include "preview/PreviewOverlay.h"
+#include "preview/WaveSummary.h"
+#include "ui/ModelessDlg.h"
+#include "ui/SummaryWorker.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+
+class CCutPointView;
+class CSnipDlg;
+class CWavePicture;
+class QProgressBar;
+
+class CPreviewDlg : public CModelessDlg {
+    Q_OBJECT
+public:
+    CPreviewDlg();
+    ~CPreviewDlg() override;
+
+    CPreviewDlg(const CPreviewDlg&) = delete;
+    CPreviewDlg& operator=(const CPreviewDlg&) = delete;
+
+    // Builds template IDD_PREVIEW as a window owned by pMainDlg, where the
+    // last preview of this run was, or beside the main window.
+    void Create(CSnipDlg* pMainDlg);
+    // The source to show; an empty path shows none. Another source cancels
+    // the summary under way.
+    void ShowSource(const std::string& strPath);
+    // The times to lay over the source.
+    void ShowTimes(const SCutTimes& times);
+
+    const std::string& Source() const { return m_strSource; }
+    bool IsBusy() const;
+    // The overlay drawn now; none without a summary or with times that
+    // cannot be cut.
+    const std::optional<SPreviewOverlay>& Overlay() const;
+    QString NoteText() const;
+
+    CSnipDlg* m_pMainDlg = nullptr;  // not owned
+
+signals:
+    // The summary of the source came in, or the reason there is none.
+    void SummaryShown();
+
+protected:
+    virtual bool OnInitDialog();
+    // Cancels the summary under way and keeps the place for the session.
+    void OnDestroy() override;
+    void PostNcDestroy() override;
+
+private:
+    void OnSummary(const SSummaryResult& result);
+    // The overlay, the two ends and what the note says of them.
+    void ShowCut();
+    void ShowFormat();
+    void SetNote(const std::string& strText);
+    void DetachFromMainDlg();
+
+    std::string m_strSource;
+    SCutTimes m_times;
+    std::shared_ptr<const SWaveSummary> m_summary;
+    CSummaryWorker m_worker;
+    CWavePicture* m_pPicture = nullptr;
+    CCutPointView* m_pHead = nullptr;
+    CCutPointView* m_pTail = nullptr;
+    QProgressBar* m_pBusy = nullptr;
+};
