@@ -2,16 +2,15 @@
 
 #include <QApplication>
 #include <QDialog>
-#include <QGridLayout>
 #include <QMessageBox>
 #include <QSocketNotifier>
-#include <QSpacerItem>
 #include <QThread>
 #include <QTimer>
 
 #include "platform/Interrupt.h"
 #include "platform/ProgramPath.h"
 #include "res/Strings.h"
+#include "ui/MessageBoxes.h"
 #include "ui/ModalSeam.h"
 
 namespace {
@@ -26,17 +25,6 @@ constexpr int kEndRetryMs = 10;
 QString ApplicationName() {
     const std::string strPath = ExecutablePath();
     return QString::fromStdString(ApplicationNameOf(strPath.empty() ? ProcessName() : strPath));
-}
-
-// A box no wider than its short text leaves the window manager too little
-// room for the caption beside the title bar's buttons.
-void MakeRoomForCaption(QMessageBox& box) {
-    auto* pGrid = qobject_cast<QGridLayout*>(box.layout());
-    if (!pGrid)
-        return;
-    const QFontMetrics metrics = box.fontMetrics();
-    const int cxCaption = metrics.horizontalAdvance(box.windowTitle()) + 8 * metrics.height();
-    pGrid->addItem(new QSpacerItem(cxCaption, 0), pGrid->rowCount(), 0, 1, pGrid->columnCount());
 }
 
 // A box of the application itself: no owner window, the exclamation icon.

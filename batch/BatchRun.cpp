@@ -7,34 +7,36 @@
 #include "paths/PathUtil.h"
 #include "paths/Text.h"
 #include "platform/FileIo.h"
+#include "platform/TrailingSpace.h"
 #include "res/Strings.h"
 
 
 namespace {
 struct SFixedMessage {
     EBatchMessage eId;
-    const char* pszText;
-    const char* pszCaption;
+    int nTextId;
 };
 
-// The run's messages whose words never change; all are plain.
+// The run's messages whose words never change; all are plain, under the
+// caption of refused input.
 const SFixedMessage kFixedMessages[] = {
-    {EBatchMessage::NoWavefile, "No Wavefile", "error"},
-    {EBatchMessage::NoPrefixOrSuffix, "Input prefix or suffix", "error"},
-    {EBatchMessage::ZeroLength, "Set wave length", "error"},
-    {EBatchMessage::LengthBelowZones, "wave length < (HeadBlank + Fade-in + Fade-out + TailBlank)", "error"},
-    {EBatchMessage::BadFileName, "Bad File Name. Change prefix or suffix", "error"},
+    {EBatchMessage::NoWavefile, IDS_NO_WAVEFILE},
+    {EBatchMessage::NoPrefixOrSuffix, IDS_NO_PREFIX_OR_SUFFIX},
+    {EBatchMessage::ZeroLength, IDS_ZERO_LENGTH},
+    {EBatchMessage::LengthBelowZones, IDS_LENGTH_BELOW_ZONES},
+    {EBatchMessage::BadFileName, IDS_BAD_FILE_NAME},
 };
 
-const char kFileExists[] = "This file already exists.";
-const char kReplaceQuestion[] = "Replace existing file?";
-
-SBatchMessage FixedMessage(EBatchMessage eId) {
+int FixedTextId(EBatchMessage eId) {
     for (const SFixedMessage& m : kFixedMessages) {
         if (m.eId == eId)
-            return {eId, m.pszText, m.pszCaption, EMsgStyle::Plain};
+            return m.nTextId;
     }
-    return {eId, std::string(), "error", EMsgStyle::Plain};
+    return IDS_NONE;
+}
+
+SBatchMessage FixedMessage(EBatchMessage eId) {
+    return {eId, LoadResString(FixedTextId(eId)), LoadResString(IDS_REFUSED_CAPTION), EMsgStyle::Plain};
 }
 
 // Tells the host that a run holds the thread, for as long as it lasts,
@@ -99,7 +101,7 @@ private:
 
     // False when the run stops at this entry.
     bool CutEntry(int nIndex) {
-        std::string strSource = TrimTrailingSpace(m_host.GetEntryText(nIndex));
+        std::string strSource = TrimPathTrailingSpace(m_host.GetEntryText(nIndex));
         if (strSource.empty())
             return true;
         std::string strDest = m_paths.BuildOutputPath(strSource, m_inputs.strPrefix, m_inputs.strSuffix);
@@ -145,8 +147,9 @@ private:
             return EEntryStep::Cut;
         if (m_inputs.bSkipExisting)
             return EEntryStep::Skip;
-        EMsgButton answer = Show({EBatchMessage::ReplaceQuestion, kFileExists, "Warning", EMsgStyle::Question,
-                                  strDest, kReplaceQuestion});
+        EMsgButton answer = Show({EBatchMessage::ReplaceQuestion, LoadResString(IDS_FILE_EXISTS),
+                                  LoadResString(IDS_WARNING_CAPTION), EMsgStyle::Question, strDest,
+                                  LoadResString(IDS_REPLACE_QUESTION)});
         if (answer == EMsgButton::Yes)
             return EEntryStep::Cut;
         m_host.FocusPrefix();
@@ -161,8 +164,9 @@ private:
 
     bool AskToGoOn(const std::string& strSource) {
         SBatchMessage msg{EBatchMessage::CutFailed,
-                          m_host.DescribeFailure(m_clipper.GetErrorText(), m_clipper.GetSystemError()), "error",
-                          EMsgStyle::Question, strSource, LoadResString(IDS_CONTINUE)};
+                          m_host.DescribeFailure(m_clipper.GetErrorText(), m_clipper.GetSystemError()),
+                          LoadResString(IDS_REFUSED_CAPTION), EMsgStyle::Question, strSource,
+                          LoadResString(IDS_CONTINUE)};
         if (Show(msg) == EMsgButton::Yes)
             return true;
         m_host.FocusPrefix();

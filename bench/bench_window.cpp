@@ -6,6 +6,7 @@
 //
 //   bench_window [RUNS] [CLI]
 
+#include "ui/Resources.h"
 #include "ui/ScriptedModalSeam.h"
 #include "ui/SnipDlg.h"
 
@@ -139,7 +140,7 @@ double RunWindow(CSnipDlg& dlg, CScriptedModalSeam& seam) {
     Clock::time_point t0 = Clock::now();
     pStart->click();
     double dSeconds = SecondsSince(t0);
-    if (seam.m_boxes.size() != 1 || seam.m_boxes[0].strText != QString::fromUtf8("終了しました。")) {
+    if (seam.m_boxes.size() != 1 || seam.m_boxes[0].strText != LoadStringResource(IDS_FINISHED)) {
         std::fprintf(stderr, "the window's run did not finish cleanly\n");
         std::exit(1);
     }

@@ -1,7 +1,7 @@
 #include "cli/SourceList.h"
 
-#include "paths/Text.h"
 #include "platform/FileIo.h"
+#include "platform/TrailingSpace.h"
 
 #include <set>
 #include <utility>
@@ -9,7 +9,7 @@
 namespace {
 // "./name" for a bare name, so that every entry names its folder.
 std::string EntryFor(const std::string& strFile) {
-    std::string strEntry = TrimTrailingSpace(strFile);
+    std::string strEntry = TrimPathTrailingSpace(strFile);
     if (!strEntry.empty() && strEntry.find('/') == std::string::npos)
         strEntry = "./" + strEntry;
     return strEntry;

@@ -1,32 +1,35 @@
 #include "engine/ClipError.h"
 
+#include "res/Strings.h"
+
 namespace {
 struct SErrorText {
     EClipError eError;
-    const char* pszText;
+    int nTextId;
 };
 
 const SErrorText kErrorTexts[] = {
-    {EClipError::LengthBelowZones, "WaveLength < (HeadBlank + Fade-in + Fade-out + TailBlank)"},
-    {EClipError::PathTooLong,
-     "The filename should not be longer than 4096 bytes, including the terminating NULL character."},
-    {EClipError::Open, "Failed to open file."},
-    {EClipError::NotWave, "Not a waveform-audio file."},
-    {EClipError::NoFmt, "Unable to locate 'fmt' chunk."},
-    {EClipError::ReadFmt, "Error reading 'fmt' chunk."},
-    {EClipError::NoData, "Unable to locate 'data' chunk."},
-    {EClipError::Unsupported, "Unsupported wave format."},
-    {EClipError::TooLarge, "The new wave file would exceed 4 GB."},
-    {EClipError::Create, "wavefile create error. bad filename?"},
-    {EClipError::Write, "error of wavefile writing."},
-    {EClipError::Read, "Error of reading wavefile."},
+    {EClipError::LengthBelowZones, IDS_CLIP_LENGTH_BELOW_ZONES},
+    {EClipError::PathTooLong, IDS_CLIP_PATH_TOO_LONG},
+    {EClipError::Open, IDS_CLIP_OPEN},
+    {EClipError::NotWave, IDS_CLIP_NOT_WAVE},
+    {EClipError::NoFmt, IDS_CLIP_NO_FMT},
+    {EClipError::ReadFmt, IDS_CLIP_READ_FMT},
+    {EClipError::NoData, IDS_CLIP_NO_DATA},
+    {EClipError::Unsupported, IDS_CLIP_UNSUPPORTED},
+    {EClipError::TooLarge, IDS_CLIP_TOO_LARGE},
+    {EClipError::Create, IDS_CLIP_CREATE},
+    {EClipError::Write, IDS_CLIP_WRITE},
+    {EClipError::Read, IDS_CLIP_READ},
 };
-}  // namespace
 
-const char* ClipErrorText(EClipError eError) {
+int TextIdOf(EClipError eError) {
     for (const SErrorText& e : kErrorTexts) {
         if (e.eError == eError)
-            return e.pszText;
+            return e.nTextId;
     }
-    return "";
+    return IDS_NONE;
 }
+}  // namespace
+
+std::string ClipErrorText(EClipError eError) { return LoadResString(TextIdOf(eError)); }

@@ -1,6 +1,8 @@
 #pragma once
 // The clipper's failures and the texts the user sees for them.
 
+#include <string>
+
 enum class EClipError {
     None,              // no failure yet
     LengthBelowZones,  // the times: the four zones are longer than the length
@@ -18,5 +20,5 @@ enum class EClipError {
     Stopped,           // the host stopped the cut (no message: the user asked)
 };
 
-// The message for a failure; empty for None.
-const char* ClipErrorText(EClipError eError);
+// The message for a failure; empty for None and Stopped.
+std::string ClipErrorText(EClipError eError);

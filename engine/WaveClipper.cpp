@@ -5,6 +5,7 @@
 #include "engine/Riff.h"
 #include "engine/WaveSource.h"
 #include "paths/Text.h"
+#include "platform/TrailingSpace.h"
 
 #include <algorithm>
 #include <vector>
@@ -271,7 +272,7 @@ int CWaveClipper::Cut(const std::string& strSource, const std::string& strDest) 
 }
 
 int CWaveClipper::ClipFile() {
-    m_strSource = TrimTrailingSpace(m_strSource);
+    m_strSource = TrimPathTrailingSpace(m_strSource);
     if (m_strSource.empty())
         return 1;
     m_strDest = TrimTrailingSpace(m_strDest);

@@ -21,8 +21,10 @@ int SysFsync(int fd) { return ::fsync(fd); }
 ssize_t SysCopyRange(int fdIn, off_t* pOffIn, int fdOut, off_t* pOffOut, size_t n) {
     return ::copy_file_range(fdIn, pOffIn, fdOut, pOffOut, n, 0);
 }
+// 0666 as for any new file: the umask decides, not a private mode.
+int SysOpenUnnamed(int dirFd) { return ::openat(dirFd, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666); }
 
-SFileCalls g_calls{SysRead, SysWrite, SysPwrite, SysFsync, SysCopyRange};
+SFileCalls g_calls{SysRead, SysWrite, SysPwrite, SysFsync, SysCopyRange, SysOpenUnnamed};
 
 // Writes all n bytes through writeSome(p, n, nDone), which may write fewer;
 // a call that writes nothing is a failure (a full disk, say).
@@ -131,6 +133,21 @@ std::string TempNameFor(const std::string& strName) {
     for (size_t i = 0; i < kRandom; ++i, v /= 36)
         strTemp += kDigits[v % 36];
     return strTemp + kPart;
+}
+
+// The name /proc gives an open file of ours; a nameless file is linked
+// through it.
+std::string ProcPathOf(int fd) { return "/proc/self/fd/" + std::to_string(fd); }
+
+// A nameless new file in the folder, where its file system makes one and a
+// name can be given to it later; -1 otherwise.
+int OpenUnnamedFile(int dirFd) {
+    const int fd = FileCalls().openUnnamed(dirFd);
+    if (fd >= 0 && ::access(ProcPathOf(fd).c_str(), F_OK) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
 }
 
 // The new file takes the place of the old one as the old one was: its
@@ -290,31 +307,53 @@ bool COutputFile::Create(const std::string& strDest) {
     const int dirFd = OpenFolder(dest.strFolder);
     if (dirFd < 0)
         return Failed(errno);
+    m_fd = OpenUnnamedFile(dirFd);
+    if (m_fd < 0 && !OpenNamedTemp(dirFd, dest.strName)) {
+        const int nError = errno;
+        ::close(dirFd);
+        return Failed(nError);
+    }
+    m_dirFd = dirFd;
+    m_nSize = 0;
+    m_strDestName = dest.strName;
+    if (dest.bReplaces && !KeepOwnerAndMode(m_fd, dest.stOld)) {
+        const int nError = errno;
+        Discard();
+        return Failed(nError);
+    }
+    m_nError = 0;
+    return true;
+}
+
+bool COutputFile::OpenNamedTemp(int dirFd, const std::string& strName) {
     for (int nTry = 0; nTry < 100; ++nTry) {
-        std::string strTemp = TempNameFor(dest.strName);
-        // 0666 as for any new file: the umask decides, not a private mode.
+        std::string strTemp = TempNameFor(strName);
         int fd = ::openat(dirFd, strTemp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 && errno == EEXIST)
             continue;
         if (fd < 0)
-            break;
+            return false;
         m_fd = fd;
-        m_dirFd = dirFd;
-        m_nSize = 0;
         m_strTemp = strTemp;
-        m_strDestName = dest.strName;
-        RegisterInterruptTemp(m_dirFd, m_strTemp.c_str());
-        if (dest.bReplaces && !KeepOwnerAndMode(m_fd, dest.stOld)) {
-            const int nError = errno;
-            Discard();
-            return Failed(nError);
-        }
-        m_nError = 0;
+        RegisterInterruptTemp(dirFd, m_strTemp.c_str());
         return true;
     }
-    const int nError = errno;
-    ::close(dirFd);
-    return Failed(nError);
+    return false;
+}
+
+bool COutputFile::LinkUnderTempName() {
+    const std::string strFile = ProcPathOf(m_fd);
+    for (int nTry = 0; nTry < 100; ++nTry) {
+        std::string strTemp = TempNameFor(m_strDestName);
+        if (::linkat(AT_FDCWD, strFile.c_str(), m_dirFd, strTemp.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+            m_strTemp = strTemp;
+            RegisterInterruptTemp(m_dirFd, m_strTemp.c_str());
+            return true;
+        }
+        if (errno != EEXIST)
+            return false;
+    }
+    return false;
 }
 
 bool COutputFile::Write(const void* pData, size_t n) {
@@ -370,6 +409,8 @@ bool COutputFile::Commit() {
     if (m_fd < 0)
         return false;
     bool bOk = FileCalls().fsync(m_fd) == 0;
+    if (bOk && m_strTemp.empty())
+        bOk = LinkUnderTempName();
     bOk = (::close(m_fd) == 0) && bOk;
     m_fd = -1;
     if (!bOk || ::renameat(m_dirFd, m_strTemp.c_str(), m_dirFd, m_strDestName.c_str()) != 0) {

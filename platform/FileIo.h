@@ -21,6 +21,9 @@ struct SFileCalls {
     int (*fsync)(int);
     // copy_file_range(2) with both offsets given.
     ssize_t (*copyRange)(int, off_t*, int, off_t*, size_t);
+    // A new file without a name, for writing, in the folder open as the
+    // argument (open(2) with O_TMPFILE); -1 where the file system refuses.
+    int (*openUnnamed)(int);
 };
 SFileCalls& FileCalls();
 
@@ -79,10 +82,14 @@ private:
     int m_nError = 0;
 };
 
-// A new file written beside its destination under a temporary name and
-// renamed over the destination by Commit. Until then an older file of that name
-// stays untouched; a file never committed is removed, by an interruption too
-// (platform/Interrupt.h).
+// A new file written beside its destination and put in its place by Commit.
+// Until then an older file of that name stays untouched. Where the file
+// system allows it the new file has no name at all until it is complete, so
+// that a process killed in the middle (kill -9, a power cut) leaves nothing
+// behind; elsewhere it has a hidden temporary name, and a file never
+// committed is removed, by an interruption too (platform/Interrupt.h).
+// Commit gives a nameless file the temporary name and then, either way,
+// renames it over the destination.
 //
 // A replaced file keeps its permission bits and, where the process may, its
 // owner and group. A symlink at the destination is followed: the file it
@@ -110,7 +117,7 @@ public:
     uint64_t Size() const { return m_nSize; }
     // Flushes to the disk and puts the file in place.
     bool Commit();
-    // Removes the unfinished file.
+    // Removes the unfinished file, named or not.
     void Discard();
 
     // The system's error code of the last failure, 0 when none was given.
@@ -119,11 +126,13 @@ public:
 private:
     void CloseFolder();
     bool Failed(int nError);  // keeps the code, returns false
+    bool OpenNamedTemp(int dirFd, const std::string& strName);
+    bool LinkUnderTempName();  // the nameless file gets its temporary name
 
     int m_fd = -1;
     int m_dirFd = -1;  // the destination's folder
     uint64_t m_nSize = 0;
-    std::string m_strTemp;      // name in that folder while unfinished
+    std::string m_strTemp;      // name in that folder while unfinished; empty while nameless
     std::string m_strDestName;  // name the file takes there
     int m_nError = 0;
 };

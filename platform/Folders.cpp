@@ -23,20 +23,25 @@ std::string HomeFolder() {
     return std::string();
 }
 
-}  // namespace
-
-std::string UserConfigHome() {
-    // A relative XDG_CONFIG_HOME is invalid and is to be ignored.
-    const char* pszConfig = std::getenv("XDG_CONFIG_HOME");
-    if (pszConfig && pszConfig[0] == '/')
-        return pszConfig;
+// The folder an XDG variable names when it is absolute, otherwise pszDefault
+// in the home. A relative value is invalid and is to be ignored.
+std::string XdgFolder(const char* pszVariable, const char* pszDefault) {
+    const char* pszSet = std::getenv(pszVariable);
+    if (pszSet && pszSet[0] == '/')
+        return pszSet;
     std::string strHome = HomeFolder();
     if (strHome.empty())
         return std::string();
     if (strHome.back() != '/')
         strHome += '/';
-    return strHome + ".config";
+    return strHome + pszDefault;
 }
+
+}  // namespace
+
+std::string UserConfigHome() { return XdgFolder("XDG_CONFIG_HOME", ".config"); }
+
+std::string UserCacheHome() { return XdgFolder("XDG_CACHE_HOME", ".cache"); }
 
 bool IsRegularFile(const std::string& strPath) {
     struct stat st {};

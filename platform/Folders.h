@@ -9,6 +9,8 @@
 // ($HOME, or the home of the user's account); no trailing '/'. Empty when the
 // user has no home at all.
 std::string UserConfigHome();
+// $XDG_CACHE_HOME or ~/.cache, in the same way.
+std::string UserCacheHome();
 
 // strPath names a regular file (or a link to one).
 bool IsRegularFile(const std::string& strPath);

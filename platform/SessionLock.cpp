@@ -1,5 +1,7 @@
 #include "platform/SessionLock.h"
 
+#include "platform/Folders.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
@@ -15,26 +17,31 @@ int OpenFolder(const std::string& strPath, int nExtraFlags) {
     return ::open(strPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | nExtraFlags);
 }
 
-// Ours alone: a folder of this user that nobody else may enter or change.
+// Ours alone: a folder of this user that nobody else may enter or change,
+// without special bits.
 bool IsPrivateFolder(int fd) {
     struct stat st {};
-    return ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() && (st.st_mode & 07777) == 0700;
+    return ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() && (st.st_mode & 07077) == 0;
 }
 
-int OpenPrivateTmpFolder(const std::string& strTmpRoot) {
-    const std::string strPath = strTmpRoot + "/snipwright-" + std::to_string(::geteuid());
-    const bool bMade = ::mkdir(strPath.c_str(), 0700) == 0;
-    int fd = OpenFolder(strPath, O_NOFOLLOW);
-    if (fd < 0)
-        return -1;
-    // A folder just made may have lost rights to the umask, never gained any.
-    if (bMade)
+// The folder at strPath when it is ours alone, or -1. One just made may have
+// lost rights to the umask, never gained any: it is made 0700 once more.
+int OpenIfPrivate(const std::string& strPath, int nExtraFlags, bool bJustMade = false) {
+    const int fd = OpenFolder(strPath, nExtraFlags);
+    if (fd >= 0 && bJustMade)
         ::fchmod(fd, 0700);
-    if (!IsPrivateFolder(fd)) {
+    if (fd >= 0 && !IsPrivateFolder(fd)) {
         ::close(fd);
         return -1;
     }
     return fd;
+}
+
+// strPath, made 0700 where missing (with its parents when bParents), taken
+// when ours alone.
+int OpenMadePrivateFolder(const std::string& strPath, bool bParents, int nExtraFlags) {
+    const bool bMade = bParents ? !IsFolder(strPath) && MakeFolders(strPath) : ::mkdir(strPath.c_str(), 0700) == 0;
+    return OpenIfPrivate(strPath, nExtraFlags, bMade);
 }
 
 // The lock file, when it is a plain file; a fifo or a device at the name is
@@ -56,6 +63,12 @@ int OpenLockFile(const CLockFolder& folder, const std::string& strName, int nFla
     return fd;
 }
 
+// The user's own place for the locks, where the others cannot be used.
+std::string OwnLockFolder() {
+    const std::string strCache = UserCacheHome();
+    return strCache.empty() ? std::string() : strCache + "/snipwright";
+}
+
 int TryLock(int fd, int nMode) {
     int nResult;
     do
@@ -66,15 +79,18 @@ int TryLock(int fd, int nMode) {
 
 }  // namespace
 
-CLockFolder::CLockFolder(const char* pszRuntimeDir, const std::string& strTmpRoot) {
+CLockFolder::CLockFolder(const char* pszRuntimeDir, const std::string& strTmpRoot, const std::string& strOwnFolder) {
     // A relative XDG_RUNTIME_DIR is invalid and is to be ignored.
     if (pszRuntimeDir && pszRuntimeDir[0] == '/')
-        m_fdFolder = OpenFolder(pszRuntimeDir, 0);
-    else
-        m_fdFolder = OpenPrivateTmpFolder(strTmpRoot);
+        m_fdFolder = OpenIfPrivate(pszRuntimeDir, 0);
+    // Another user may have made the /tmp folder first: then the user's own.
+    if (m_fdFolder < 0)
+        m_fdFolder = OpenMadePrivateFolder(strTmpRoot + "/snipwright-" + std::to_string(::geteuid()), false, O_NOFOLLOW);
+    if (m_fdFolder < 0 && !strOwnFolder.empty())
+        m_fdFolder = OpenMadePrivateFolder(strOwnFolder, true, 0);
 }
 
-CLockFolder::CLockFolder() : CLockFolder(std::getenv("XDG_RUNTIME_DIR"), "/tmp") {}
+CLockFolder::CLockFolder() : CLockFolder(std::getenv("XDG_RUNTIME_DIR"), "/tmp", OwnLockFolder()) {}
 
 CLockFolder::~CLockFolder() {
     if (m_fdFolder >= 0)

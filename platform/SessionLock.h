@@ -1,19 +1,22 @@
 #pragma once
 // Locks that live as long as the process holding them, local to the user's
 // session: lock files in $XDG_RUNTIME_DIR, or in a private folder
-// /tmp/snipwright-<uid> where there is no runtime folder. A lock ends with
+// /tmp/snipwright-<uid>, or in $XDG_CACHE_HOME/snipwright. A lock ends with
 // the process that holds it, however the process ends.
 
 #include <string>
 
-// The folder the locks live in, opened, or none. The runtime folder is used
-// when XDG_RUNTIME_DIR names an absolute folder; otherwise strTmpRoot's
-// "snipwright-<uid>", made 0700 where missing, and taken only when it is a
-// folder (not a link) owned by the user with no rights for anyone else.
+// The folder the locks live in, opened, or none. Each place is taken only
+// when it is a folder owned by the user with no rights for anyone else, so
+// that no other user can hold or remove the user's locks; the first such of:
+// the runtime folder XDG_RUNTIME_DIR names (when absolute); strTmpRoot's
+// "snipwright-<uid>", made 0700 where missing and not followed when a link;
+// strOwnFolder, made 0700 with its parents where missing ("" for none).
 class CLockFolder {
 public:
-    CLockFolder(const char* pszRuntimeDir, const std::string& strTmpRoot);
-    // From the process's environment and /tmp.
+    CLockFolder(const char* pszRuntimeDir, const std::string& strTmpRoot, const std::string& strOwnFolder = "");
+    // From the process's environment, /tmp and the user's cache folder
+    // (~/.cache/snipwright by default).
     CLockFolder();
     ~CLockFolder();
     CLockFolder(const CLockFolder&) = delete;

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "res/ResourceIds.h"
+#include "res/Strings.h"
 
 enum class ECtlKind {
     PushButton,
@@ -18,8 +19,8 @@ enum class ECtlKind {
     Edit,
     Text,     // static text
     Frame,    // static frame or rectangle without text
-    Bitmap,   // picture static; its text names the bitmap resource
-    Icon,     // icon static; its text names the icon resource
+    Bitmap,   // picture static showing the bitmap nImageId
+    Icon,     // icon static showing the icon nImageId
     UpDown,   // up-down control without a buddy
 };
 
@@ -59,9 +60,10 @@ enum ECtlStyle : uint32_t {
 struct SDlgControl {
     int nId;  // IDC_NONE for statics nobody addresses
     ECtlKind eKind;
-    const char* pszText;  // UTF-8
-    int x, y, cx, cy;     // dialog units
-    uint32_t nStyle;      // ECtlStyle flags
+    int nTextId;       // its words in the string table; IDS_NONE for none
+    int x, y, cx, cy;  // dialog units
+    uint32_t nStyle;   // ECtlStyle flags
+    int nImageId = 0;  // the picture of a bitmap or icon static
 };
 
 struct SDlgTemplate {
@@ -69,7 +71,7 @@ struct SDlgTemplate {
     int cx, cy;  // dialog units
     const char* pszFontFace;
     int nPointSize;
-    const char* pszCaption;
+    int nCaptionId;  // in the string table
     uint32_t nStyle;  // EDlgStyle flags
     const SDlgControl* pControls;
     size_t nControls;

@@ -1,14 +1,20 @@
 #pragma once
-// The program's string table: texts addressed by number, shared by every
-// front end.
+// The program's string table: every text the user sees, addressed by
+// number, shared by the core and every front end. Nothing else holds words
+// for the user; a translation of the program is a translation of this table,
+// and LoadResString is the one way to it.
 
 #include <string>
 
 enum EStringId : int {
+    // No text: a control without words.
+    IDS_NONE = 0,
+
+    // The program's own strings.
     IDS_ABOUTBOX = 101,
     IDS_ALREADY_RUNNING = 102,
     IDS_OUT_OF_MEMORY = 103,
-    IDS_SETTINGS_FILE = 104,
+    IDS_SETTINGS_FILE = 104,  // a file name, never translated
     IDS_APP_NAME = 106,
     IDS_SECONDS = 112,
     IDS_MINUTES = 113,
@@ -16,15 +22,91 @@ enum EStringId : int {
     IDS_MILLISECONDS = 117,
     IDS_README_CAPTION = 118,
     IDS_FINISHED = 119,
-    // The source list's menu, and what the preview says of its source.
-    IDS_PREVIEW_MENU = 120,
-    IDS_REMOVE_MENU = 121,
-    IDS_PREVIEW_FORMAT = 122,
-    IDS_PREVIEW_MIX = 123,
-    IDS_PREVIEW_CAPTION = 124,
-    IDS_PREVIEW_PCM = 125,
-    IDS_PREVIEW_FLOAT = 126,
+
+    // The main window's controls, in template order.
+    IDS_ADD_FILES = 201,
+    IDS_REMOVE,
+    IDS_CLEAR,
+    IDS_GUIDE,
+    IDS_README,
+    IDS_FROM_GROUP,
+    IDS_MIN_UNIT,
+    IDS_SEC_UNIT,
+    IDS_MS_UNIT,
+    IDS_LENGTH_GROUP,
+    IDS_HEAD_BLANK_GROUP,
+    IDS_FADE_IN_GROUP,
+    IDS_FADE_OUT_GROUP,
+    IDS_TAIL_BLANK_GROUP,
+    IDS_REPLACE,
+    IDS_START,
+    IDS_INITIALIZE,
+    IDS_EXIT,
+    IDS_NEW_NAME_GROUP,
+    IDS_OLD_NAME_BETWEEN,
+    IDS_WAV_AFTER,
+    IDS_PROGRESS_SAMPLE,  // the label's text before the window first empties it
+
+    // The small dialogs.
+    IDS_OK = 241,
+    IDS_GUIDE_CAPTION,
+    IDS_README_DLG_CAPTION,  // the template's; the open viewer shows IDS_README_CAPTION
+    IDS_ABOUT_CAPTION,
+    IDS_ABOUT_VERSION,
+    IDS_ABOUT_FREEWARE,
+    IDS_ABOUT_COPYRIGHT,
+    IDS_ABOUT_MAIL,
+    IDS_ABOUT_WEB,
+
+    // The window's menu, boxes and dialogs.
+    IDS_MINIMIZE = 261,
+    IDS_CLOSE,
+    IDS_ERROR_CAPTION,      // the readme's and the memory message's caption
+    IDS_README_MISSING,     // %1: the readme's file name
+    IDS_WAV_FILTER,         // the open dialog's filter: its shown name, then its patterns
+    IDS_FILES_LEFT_OUT,     // followed by the names, a line each
+    IDS_SHORTER_FILES,      // %1: how many; followed by the first names, a line each
+
+    // The batch run's messages and captions.
+    IDS_NO_WAVEFILE = 301,
+    IDS_NO_PREFIX_OR_SUFFIX,
+    IDS_ZERO_LENGTH,
+    IDS_LENGTH_BELOW_ZONES,
+    IDS_BAD_FILE_NAME,
+    IDS_FILE_EXISTS,
+    IDS_REPLACE_QUESTION,
+    IDS_REFUSED_CAPTION,  // refused input and failed files
+    IDS_WARNING_CAPTION,  // the replace question
+
+    // The clipper's failures.
+    IDS_CLIP_LENGTH_BELOW_ZONES = 401,
+    IDS_CLIP_PATH_TOO_LONG,
+    IDS_CLIP_OPEN,
+    IDS_CLIP_NOT_WAVE,
+    IDS_CLIP_NO_FMT,
+    IDS_CLIP_READ_FMT,
+    IDS_CLIP_NO_DATA,
+    IDS_CLIP_UNSUPPORTED,
+    IDS_CLIP_TOO_LARGE,
+    IDS_CLIP_CREATE,
+    IDS_CLIP_WRITE,
+    IDS_CLIP_READ,
+
+    // The source list's menu and the preview.
+    IDS_PREVIEW_MENU = 501,
+    IDS_PREVIEW_DLG_CAPTION,  // the template's, with no source shown
+    IDS_PREVIEW_CAPTION,      // %1: the source's file name
+    IDS_PREVIEW_FORMAT,       // %1 name, %2 bits, %3 IDS_PREVIEW_PCM or IDS_PREVIEW_FLOAT, %4 channels, %5 rate, %6 length
+    IDS_PREVIEW_PCM,
+    IDS_PREVIEW_FLOAT,
+    IDS_PREVIEW_MIX,          // after the format, where the channels are drawn as one lane
+    IDS_PREVIEW_FIRST_END,
+    IDS_PREVIEW_LAST_END,
 };
 
-// The text of a string, or an empty text for a number the table lacks.
+// The text of a string (UTF-8), or an empty text for IDS_NONE and for a
+// number the table lacks.
 std::string LoadResString(int nId);
+
+// The text of a string with its "%1" replaced by strArg.
+std::string LoadResString(int nId, const std::string& strArg);

@@ -1,5 +1,6 @@
 #include "settings/WindowPlace.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace {
@@ -44,4 +45,14 @@ std::optional<SRect> PlaceRestoredWindow(const SRect& rcStored, const SRect& rcW
     if (rc.right > rcDesktop.right)
         ShiftBy(rc, rcDesktop.right - rc.right, 0);
     return Narrow(rc);
+}
+
+SRect PlaceCentredWindow(const SRect& rcFrame, const SRect& rcScreen, const SRect& rcWork) {
+    const int64_t nWidth = int64_t{rcFrame.right} - rcFrame.left;
+    const int64_t nHeight = int64_t{rcFrame.bottom} - rcFrame.top;
+    int64_t x = rcScreen.left + (int64_t{rcScreen.right} - rcScreen.left - nWidth) / 2;
+    int64_t y = rcScreen.top + (int64_t{rcScreen.bottom} - rcScreen.top - nHeight) / 2;
+    x = std::max(std::min(x, rcWork.right - nWidth), int64_t{rcWork.left});
+    y = std::max(std::min(y, rcWork.bottom - nHeight), int64_t{rcWork.top});
+    return Narrow(SWideRect{x, y, x + nWidth, y + nHeight});
 }

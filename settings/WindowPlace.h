@@ -15,3 +15,9 @@ bool IsNoPlace(const SRect& rc);
 // Nothing when rcStored remembers no place: the window is then centred.
 std::optional<SRect> PlaceRestoredWindow(const SRect& rcStored, const SRect& rcWindow,
                                          const SRect& rcDesktop);
+
+// The frame of the size of rcFrame centred on rcScreen and then moved inside
+// the work area rcWork (the screen less its panels): right and bottom edges
+// in first, then left and top, so that a frame larger than the work area
+// keeps its title bar inside it, within the user's reach.
+SRect PlaceCentredWindow(const SRect& rcFrame, const SRect& rcScreen, const SRect& rcWork);

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "ProgramCopies.h"
+#include "res/Strings.h"
 #include "settings/SnipSettings.h"
 
 namespace {
@@ -85,7 +86,8 @@ protected:
         ASSERT_TRUE(copy.state() == QProcess::NotRunning || copy.waitForFinished(kWaitMs));
         EXPECT_EQ(copy.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(copy.exitCode(), 0);
-        const QString strBox = QString::fromUtf8("box\tsnipwright\t二重起動です。\ticon %1\tbuttons %2\towner 0")
+        const QString strBox = QStringLiteral("box\tsnipwright\t%1\ticon %2\tbuttons %3\towner 0")
+                                   .arg(QString::fromStdString(LoadResString(IDS_ALREADY_RUNNING)))
                                    .arg(static_cast<int>(QMessageBox::Warning))
                                    .arg(static_cast<int>(QMessageBox::Ok));
         EXPECT_EQ(start.lines, QStringList{strBox}) << "the box alone: no guide, no window";

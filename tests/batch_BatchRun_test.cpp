@@ -5,6 +5,7 @@
 #include "batch/BatchRun.h"
 #include "engine/CutTimes.h"
 #include "engine/WaveClipper.h"
+#include "res/Strings.h"
 #include "support/WavFixture.h"
 
 #include <gtest/gtest.h>
@@ -18,9 +19,9 @@
 
 namespace {
 
-const char kFinished[] = "終了しました。";
-const char kContinue[] = "続けますか？";
-const char kReplaceTail[] = "\nThis file already exists.\n\nReplace existing file?";
+const std::string kFinished = LoadResString(IDS_FINISHED);
+const std::string kContinue = LoadResString(IDS_CONTINUE);
+const std::string kReplaceTail = "\n" + LoadResString(IDS_FILE_EXISTS) + "\n\n" + LoadResString(IDS_REPLACE_QUESTION);
 
 struct SShown {
     SBatchMessage msg;
@@ -175,7 +176,7 @@ protected:
         const SShown& last = host.shown.back();
         EXPECT_EQ(last.msg.eId, EBatchMessage::Finished);
         EXPECT_EQ(last.msg.strText, kFinished);
-        EXPECT_EQ(last.msg.strCaption, "My Snipwright");
+        EXPECT_EQ(last.msg.strCaption, LoadResString(IDS_APP_NAME));
         EXPECT_EQ(last.msg.eStyle, EMsgStyle::Plain);
         EXPECT_EQ(last.nTotal, 0) << "label not emptied before the finishing message";
     }
@@ -232,21 +233,21 @@ struct SRefusalCase {
     int32_t nHeadBlankSec;
     int32_t nFadeInSec;
     EBatchMessage eId;
-    const char* pszText;
+    int nTextId;
     int nFocus;
 };
 
 const SRefusalCase kRefusals[] = {
     {"empty list is tested first", true, "", "", {0, 0, 0, 0, 0, 0}, 0, 0, EBatchMessage::NoWavefile,
-     "No Wavefile", 0},
+     IDS_NO_WAVEFILE, 0},
     {"prefix and suffix only white space", false, "  ", "\t", {0, 1000, 0, 0, 0, 0}, 0, 0,
-     EBatchMessage::NoPrefixOrSuffix, "Input prefix or suffix", 1},
+     EBatchMessage::NoPrefixOrSuffix, IDS_NO_PREFIX_OR_SUFFIX, 1},
     {"zero length with every time zero", false, "p", "", {0, 0, 0, 0, 0, 0}, 0, 0, EBatchMessage::ZeroLength,
-     "Set wave length", 0},
+     IDS_ZERO_LENGTH, 0},
     {"length one ms below the zones", false, "p", "", {0, 999, 250, 250, 250, 250}, 0, 0,
-     EBatchMessage::LengthBelowZones, "wave length < (HeadBlank + Fade-in + Fade-out + TailBlank)", 0},
+     EBatchMessage::LengthBelowZones, IDS_LENGTH_BELOW_ZONES, 0},
     {"zones whose 32-bit sum wraps", false, "p", "", {0, 1000, 648, 648, 0, 0}, 2147483, 2147483,
-     EBatchMessage::LengthBelowZones, "wave length < (HeadBlank + Fade-in + Fade-out + TailBlank)", 0},
+     EBatchMessage::LengthBelowZones, IDS_LENGTH_BELOW_ZONES, 0},
 };
 
 TEST_F(BatchRunTest, RefusedInputStartsNothing) {
@@ -267,8 +268,8 @@ TEST_F(BatchRunTest, RefusedInputStartsNothing) {
         EXPECT_EQ(r.eEnd, EBatchEnd::Refused);
         ASSERT_EQ(h.shown.size(), 1u);
         EXPECT_EQ(h.shown[0].msg.eId, c.eId);
-        EXPECT_EQ(h.shown[0].msg.strText, c.pszText);
-        EXPECT_EQ(h.shown[0].msg.strCaption, "error");
+        EXPECT_EQ(h.shown[0].msg.strText, LoadResString(c.nTextId));
+        EXPECT_EQ(h.shown[0].msg.strCaption, LoadResString(IDS_REFUSED_CAPTION));
         EXPECT_EQ(h.shown[0].msg.eStyle, EMsgStyle::Plain);
         EXPECT_EQ(h.nFocus, c.nFocus);
         EXPECT_TRUE(h.progress.empty()) << "the label changed";
@@ -341,7 +342,7 @@ TEST_F(BatchRunTest, ExistingOutputIsReplacedOnlyWithTheBoxOrAYes) {
         const SShown& q = h.shown[0];
         EXPECT_EQ(q.msg.eId, EBatchMessage::ReplaceQuestion);
         EXPECT_EQ(MessageBoxText(q.msg), d / "cut_b.wav" + kReplaceTail);
-        EXPECT_EQ(q.msg.strCaption, "Warning");
+        EXPECT_EQ(q.msg.strCaption, LoadResString(IDS_WARNING_CAPTION));
         EXPECT_EQ(q.msg.eStyle, EMsgStyle::Question);
         // The label still shows the previous entry while the question is open.
         EXPECT_EQ(q.nDone, 1);
@@ -365,8 +366,8 @@ TEST_F(BatchRunTest, MissingFolderInThePrefixIsABadFileName) {
     SBatchResult r = Run();
     ASSERT_EQ(host.shown.size(), 1u);
     EXPECT_EQ(host.shown[0].msg.eId, EBatchMessage::BadFileName);
-    EXPECT_EQ(host.shown[0].msg.strText, "Bad File Name. Change prefix or suffix");
-    EXPECT_EQ(host.shown[0].msg.strCaption, "error");
+    EXPECT_EQ(host.shown[0].msg.strText, LoadResString(IDS_BAD_FILE_NAME));
+    EXPECT_EQ(host.shown[0].msg.strCaption, LoadResString(IDS_REFUSED_CAPTION));
     EXPECT_EQ(host.shown[0].msg.eStyle, EMsgStyle::Plain);
     EXPECT_EQ(host.shown[0].nDone, 0) << "stops at the first entry";
     ExpectStoppedAndLabelEmptied(r);
@@ -431,7 +432,7 @@ TEST_F(BatchRunTest, AnOutputThatIsItsSourceIsRefused) {
         EXPECT_EQ(r.eEnd, EBatchEnd::Stopped);
         ASSERT_EQ(h.shown.size(), 1u);
         EXPECT_EQ(h.shown[0].msg.eId, EBatchMessage::BadFileName);
-        EXPECT_EQ(h.shown[0].msg.strText, "Bad File Name. Change prefix or suffix");
+        EXPECT_EQ(h.shown[0].msg.strText, LoadResString(IDS_BAD_FILE_NAME));
         EXPECT_EQ(h.nFocus, 1);
         EXPECT_EQ(ReadBytes(d / "c_a.wav"), Source(3000));
         EXPECT_EQ(d.List(), (std::vector<std::string>{"a.wav", "c_a.wav"}));
@@ -455,7 +456,7 @@ TEST_F(BatchRunTest, AnythingAtTheOutputsNameIsAskedAbout) {
     std::vector<std::string> texts;
     for (const SShown& s : host.shown)
         texts.push_back(MessageBoxText(s.msg));
-    const std::string kCreate = "\nwavefile create error. bad filename?\n\n";
+    const std::string kCreate = "\n" + LoadResString(IDS_CLIP_CREATE) + "\n\n";
     EXPECT_EQ(texts, (std::vector<std::string>{
                          dir / "cut_a.wav" + kReplaceTail,
                          dir / "cut_b.wav" + kReplaceTail,
@@ -486,8 +487,8 @@ TEST_F(BatchRunTest, FailedCutAsksWhetherToGoOn) {
         ASSERT_GE(h.shown.size(), 1u);
         const SShown& q = h.shown[0];
         EXPECT_EQ(q.msg.eId, EBatchMessage::CutFailed);
-        EXPECT_EQ(MessageBoxText(q.msg), d / "bad.wav" + "\nNot a waveform-audio file.\n\n" + kContinue);
-        EXPECT_EQ(q.msg.strCaption, "error");
+        EXPECT_EQ(MessageBoxText(q.msg), d / "bad.wav" + "\n" + LoadResString(IDS_CLIP_NOT_WAVE) + "\n\n" + kContinue);
+        EXPECT_EQ(q.msg.strCaption, LoadResString(IDS_REFUSED_CAPTION));
         EXPECT_EQ(q.msg.eStyle, EMsgStyle::Question);
         EXPECT_EQ(r.nFailed, 1);
         EXPECT_EQ(FileExists(d / "cut_good.wav"), bGoOn);
@@ -562,8 +563,8 @@ TEST_F(BatchRunTest, TheHostWordsAFailedCutsCause) {
     EXPECT_EQ(Run().nFailed, 2);
     ASSERT_EQ(host.shown.size(), 3u);
     EXPECT_EQ(MessageBoxText(host.shown[0].msg),
-              dir / "missing.wav" + "\nFailed to open file. [" + std::to_string(ENOENT) + "]\n\n" + kContinue);
-    EXPECT_EQ(MessageBoxText(host.shown[1].msg), dir / "bad.wav" + "\nNot a waveform-audio file. [0]\n\n" + kContinue);
+              dir / "missing.wav" + "\n" + LoadResString(IDS_CLIP_OPEN) + " [" + std::to_string(ENOENT) + "]\n\n" + kContinue);
+    EXPECT_EQ(MessageBoxText(host.shown[1].msg), dir / "bad.wav" + "\n" + LoadResString(IDS_CLIP_NOT_WAVE) + " [0]\n\n" + kContinue);
 }
 
 // A segment outside the source's audio is cut all the same; the host hears

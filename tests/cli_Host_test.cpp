@@ -74,8 +74,14 @@ TEST(CliTime, DefaultsAreTheWindowsDefaults) {
 }
 
 TEST(CliSourceList, TrimsNamesTheFolderAndDropsRepeats) {
-    EXPECT_EQ(MakeSourceList({"a.wav", "a.wav \t", "./a.wav", "sub/b.wav", "sub/b.wav", "A.wav", "/x/c.wav"}),
-              (std::vector<std::string>{"./a.wav", "sub/b.wav", "./A.wav", "/x/c.wav"}));
+    CTempDir dir;
+    const std::string a = dir / "a.wav";
+    WriteBytes(a, Bytes{1});
+    // A trailing blank goes only where the trimmed name is a file: "/x/c.wav "
+    // may be a file of its own.
+    EXPECT_EQ(MakeSourceList({"x.wav", "./x.wav", a, a + " \t", "sub/b.wav", "sub/b.wav", "X.wav", "/x/c.wav",
+                              "/x/c.wav "}),
+              (std::vector<std::string>{"./x.wav", a, "sub/b.wav", "./X.wav", "/x/c.wav", "/x/c.wav "}));
 }
 
 TEST(CliProgress, LineShowsNumbersNameAndBar) {

@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdlib>
+#include <memory>
 #include <fcntl.h>
 #include <pty.h>
 #include <sys/stat.h>
@@ -359,11 +361,19 @@ TEST_F(CliToolTest, QuietHelpAndVersion) {
     EXPECT_EQ(version.strOut.rfind("snipwright-cli ", 0), 0u);
 }
 
-// Bytes of the hidden temporary file of an output, -1 while there is none.
-off_t TempFileBytes(const std::string& strFolder, const std::string& strOutput) {
-    for (const std::string& strName : ListFolder(strFolder)) {
-        struct stat st {};
-        if (strName.rfind("." + strOutput + ".", 0) == 0 && ::stat((strFolder + "/" + strName).c_str(), &st) == 0)
+// Bytes of the new file the tool is writing into strFolder, nameless or under
+// its hidden temporary name; -1 while it writes none. The tool's descriptors
+// tell: a link in /proc names the file, its mode how the file is open.
+off_t BytesBeingWritten(pid_t pid, const std::string& strFolder) {
+    const std::string strFds = "/proc/" + std::to_string(pid) + "/fd/";
+    std::unique_ptr<char, decltype(&std::free)> pszFolder(::realpath(strFolder.c_str(), nullptr), &std::free);
+    const std::string strInFolder = std::string(pszFolder ? pszFolder.get() : strFolder.c_str()) + "/";
+    for (const std::string& strFd : ListFolder(strFds)) {
+        char szTarget[4096] = {};
+        struct stat stLink {}, st {};
+        if (::readlink((strFds + strFd).c_str(), szTarget, sizeof szTarget - 1) > 0 &&
+            std::string(szTarget).rfind(strInFolder, 0) == 0 && ::lstat((strFds + strFd).c_str(), &stLink) == 0 &&
+            (stLink.st_mode & S_IWUSR) && ::stat((strFds + strFd).c_str(), &st) == 0)
             return st.st_size;
     }
     return -1;
@@ -391,8 +401,9 @@ TEST_F(CliToolTest, AnInterruptedCutLeavesNoTemporaryFile) {
         ::unlink((dir / "c_a.wav").c_str());
         CToolProcess tool(dir.Path(), {"--prefix", "c_", "--replace", "--length", "3500", "--fade-in", "3000",
                                        "a.wav", "long.wav"});
-        // Caught once the long cut has written its first bytes.
-        while (TempFileBytes(dir.Path(), "c_long.wav") <= 0 && ::waitpid(tool.Pid(), nullptr, WNOHANG) == 0)
+        // Caught once the long cut, after the short one, has written its first bytes.
+        while ((!FileExists(dir / "c_a.wav") || BytesBeingWritten(tool.Pid(), dir.Path()) <= 0) &&
+               ::waitpid(tool.Pid(), nullptr, WNOHANG) == 0)
             ::usleep(1000);
         ASSERT_EQ(::kill(tool.Pid(), nSignal), 0);
         SToolRun r = tool.Wait();
@@ -413,7 +424,7 @@ TEST_F(CliToolTest, AnInterruptEndsTheProgressLine) {
     CToolProcess tool(dir.Path(), {"--prefix", "c_", "--length", "3500", "--fade-in", "3000", "long.wav"}, slave);
     ::close(slave);
     ASSERT_GT(tool.Pid(), 0);
-    while (TempFileBytes(dir.Path(), "c_long.wav") <= 0 && ::waitpid(tool.Pid(), nullptr, WNOHANG) == 0)
+    while (BytesBeingWritten(tool.Pid(), dir.Path()) <= 0 && ::waitpid(tool.Pid(), nullptr, WNOHANG) == 0)
         ::usleep(1000);
     ASSERT_EQ(::kill(tool.Pid(), SIGINT), 0);
     EXPECT_EQ(tool.Wait().nExit, 128 + SIGINT);

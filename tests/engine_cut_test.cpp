@@ -4,6 +4,7 @@
 #include "engine/ProgressTarget.h"
 #include "engine/WaveClipper.h"
 #include "platform/FileIo.h"
+#include "res/Strings.h"
 #include "support/WavFixture.h"
 
 #include <gtest/gtest.h>
@@ -44,6 +45,13 @@ TEST_F(CutTest, HalfOfATenSecondStereoFileIsCopiedUnchanged) {
     EXPECT_EQ(GetLe16(out, 36), 0);  // cbSize of a 16-byte source
     EXPECT_TRUE(std::equal(out.begin() + 46, out.end(), data.begin()));
     EXPECT_EQ(dir.List(), (std::vector<std::string>{"out.wav", "src.wav"}));
+}
+
+TEST_F(CutTest, ASourceWhoseNameEndsInASpaceIsCut) {
+    const Bytes data = RampBytes(16000);
+    const std::string src = Src(MakeWav(1, 8000, 16, data), "trail.wav ");
+    ASSERT_EQ(CutFile(clip, {0, 1000, 0, 0, 0, 0}, src, dir / "out.wav"), 0);
+    EXPECT_EQ(SamplesOfNewFile(ReadBytes(dir / "out.wav")), data);
 }
 
 TEST_F(CutTest, AStartPastTheDataGivesAnEmptyFile) {
@@ -105,29 +113,29 @@ TEST_F(CutTest, TheFormatRecordTravelsWithTheFile) {
     }
 }
 
-// The words the user reads for each failure.
+// Each failure has its own words in the string table.
 TEST(ClipErrorText, EachFailureHasItsOwnWords) {
     const struct {
         EClipError eError;
-        const char* pszText;
+        int nTextId;
     } kTexts[] = {
-        {EClipError::None, ""},
-        {EClipError::LengthBelowZones, "WaveLength < (HeadBlank + Fade-in + Fade-out + TailBlank)"},
-        {EClipError::PathTooLong,
-         "The filename should not be longer than 4096 bytes, including the terminating NULL character."},
-        {EClipError::Open, "Failed to open file."},
-        {EClipError::NotWave, "Not a waveform-audio file."},
-        {EClipError::NoFmt, "Unable to locate 'fmt' chunk."},
-        {EClipError::ReadFmt, "Error reading 'fmt' chunk."},
-        {EClipError::NoData, "Unable to locate 'data' chunk."},
-        {EClipError::Unsupported, "Unsupported wave format."},
-        {EClipError::TooLarge, "The new wave file would exceed 4 GB."},
-        {EClipError::Create, "wavefile create error. bad filename?"},
-        {EClipError::Write, "error of wavefile writing."},
-        {EClipError::Read, "Error of reading wavefile."},
+        {EClipError::None, IDS_NONE},
+        {EClipError::LengthBelowZones, IDS_CLIP_LENGTH_BELOW_ZONES},
+        {EClipError::PathTooLong, IDS_CLIP_PATH_TOO_LONG},
+        {EClipError::Open, IDS_CLIP_OPEN},
+        {EClipError::NotWave, IDS_CLIP_NOT_WAVE},
+        {EClipError::NoFmt, IDS_CLIP_NO_FMT},
+        {EClipError::ReadFmt, IDS_CLIP_READ_FMT},
+        {EClipError::NoData, IDS_CLIP_NO_DATA},
+        {EClipError::Unsupported, IDS_CLIP_UNSUPPORTED},
+        {EClipError::TooLarge, IDS_CLIP_TOO_LARGE},
+        {EClipError::Create, IDS_CLIP_CREATE},
+        {EClipError::Write, IDS_CLIP_WRITE},
+        {EClipError::Read, IDS_CLIP_READ},
+        {EClipError::Stopped, IDS_NONE},
     };
     for (const auto& t : kTexts)
-        EXPECT_STREQ(ClipErrorText(t.eError), t.pszText) << static_cast<int>(t.eError);
+        EXPECT_EQ(ClipErrorText(t.eError), LoadResString(t.nTextId)) << static_cast<int>(t.eError);
 }
 
 TEST_F(CutTest, FailuresNameTheirCause) {
@@ -205,8 +213,7 @@ std::string DeepPath(const CTempDir& dir, size_t nBytes) {
 }
 
 TEST_F(CutTest, PathsHoldUpToTheSystemsLimit) {
-    const std::string kMsg =
-        "The filename should not be longer than 4096 bytes, including the terminating NULL character.";
+    const std::string kMsg = LoadResString(IDS_CLIP_PATH_TOO_LONG);
     const std::string src = Src(MakeWav(1, 8000, 8, RampBytes(100)));
     const std::string strLongest = DeepPath(dir, 4095);
     ASSERT_EQ(strLongest.size(), 4095u);
@@ -238,7 +245,8 @@ TEST_F(CutTest, BlankPathsFailWithoutAMessage) {
     EXPECT_EQ(clip.GetErrorText(), "");
     EXPECT_EQ(CutFile(clip, {0, 10, 0, 0, 0, 0}, "  ", dir / "out.wav"), 1);
     EXPECT_EQ(clip.GetErrorText(), "");
-    // Trailing blanks of a path are not part of it.
+    // Trailing blanks are not part of a source's path that names no file,
+    // nor of the new file's.
     EXPECT_EQ(CutFile(clip, {0, 10, 0, 0, 0, 0}, src + "  ", dir / "out.wav \n"), 0);
     EXPECT_TRUE(FileExists(dir / "out.wav"));
 }

@@ -3,6 +3,7 @@
 #include "engine/ClipPlan.h"
 #include "engine/Envelope.h"
 #include "engine/WaveClipper.h"
+#include "res/Strings.h"
 
 #include <gtest/gtest.h>
 
@@ -67,12 +68,12 @@ TEST(SetTimes, AcceptsLengthDownToTheZonesAndStoresAll) {
     EXPECT_EQ(clip.SetTimes({0, 1000, 250, 250, 250, 250}), 0);
     EXPECT_EQ(clip.GetErrorText(), "");
     EXPECT_EQ(clip.SetTimes({0, 999, 250, 250, 250, 250}), 1);
-    EXPECT_EQ(clip.GetErrorText(), "WaveLength < (HeadBlank + Fade-in + Fade-out + TailBlank)");
+    EXPECT_EQ(clip.GetErrorText(), LoadResString(IDS_CLIP_LENGTH_BELOW_ZONES));
     // Zones whose 32-bit sum would wrap round to a small value are still too long.
     EXPECT_EQ(clip.SetTimes({0, 5000, 1, 4294967295u, 0, 0}), 1);
     // A later success leaves the last message as it was.
     EXPECT_EQ(clip.SetTimes({0, 1, 0, 0, 0, 0}), 0);
-    EXPECT_EQ(clip.GetErrorText(), "WaveLength < (HeadBlank + Fade-in + Fade-out + TailBlank)");
+    EXPECT_EQ(clip.GetErrorText(), LoadResString(IDS_CLIP_LENGTH_BELOW_ZONES));
 }
 
 // Runs one block through a fresh plan of the times and returns it.

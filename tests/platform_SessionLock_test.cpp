@@ -70,7 +70,70 @@ TEST_F(SessionLockTest, TheRuntimeFolderWinsWhenItIsAbsolute) {
     EXPECT_EQ(lock.Create(CLockFolder("run", m_strRoot), "L"), ELockResult::Taken);
     EXPECT_TRUE(FileExists(m_strPrivate + "/L"));
 
-    EXPECT_FALSE(CLockFolder((m_strRoot + "/missing").c_str(), m_strRoot).IsOpen());
+    // A missing one, too: the private folder takes its place.
+    RemoveTree(m_strPrivate);
+    EXPECT_EQ(lock.Create(CLockFolder((m_strRoot + "/missing").c_str(), m_strRoot), "L"), ELockResult::Taken);
+    EXPECT_TRUE(FileExists(m_strPrivate + "/L"));
+}
+
+// Each place is taken only when nobody else may reach into it; the next one
+// is tried otherwise, down to a folder of the user's own, made where missing.
+TEST_F(SessionLockTest, EachPlaceIsTakenOnlyWhenItIsOursAlone) {
+    enum EPlace { Runtime, Tmp, Own, None };
+    using FPrepare = void (*)(const std::string& strPath);
+    const FPrepare missing = [](const std::string&) {};
+    const FPrepare priv = [](const std::string& p) { ::mkdir(p.c_str(), 0700); };
+    const FPrepare shared = [](const std::string& p) { ::mkdir(p.c_str(), 0700); ::chmod(p.c_str(), 01777); };
+    const FPrepare readable = [](const std::string& p) { ::mkdir(p.c_str(), 0700); ::chmod(p.c_str(), 0755); };
+    struct SCase {
+        const char* pszWhat;
+        FPrepare runtime, tmp, own;
+        EPlace eTaken;
+    };
+    const SCase cases[] = {
+        {"a private runtime folder", priv, priv, priv, Runtime},
+        {"a shared runtime folder", shared, missing, missing, Tmp},
+        {"a runtime folder others may read", readable, priv, missing, Tmp},
+        {"no runtime folder", missing, priv, missing, Tmp},
+        {"the tmp folder open to others", shared, readable, missing, Own},
+        {"the own folder already there", missing, shared, priv, Own},
+        {"nothing private", shared, shared, readable, None},
+    };
+    const std::string strRuntime = m_strRoot + "/run";
+    const std::string strOwn = m_strRoot + "/cache/snipwright";  // its parent missing too
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.pszWhat);
+        for (const std::string& strPath : {strRuntime, m_strPrivate, m_strRoot + "/cache"})
+            RemoveTree(strPath);
+        c.runtime(strRuntime);
+        c.tmp(m_strPrivate);
+        if (c.own != missing) {
+            ::mkdir((m_strRoot + "/cache").c_str(), 0700);
+            c.own(strOwn);
+        }
+        const CLockFolder folder(strRuntime.c_str(), m_strRoot, strOwn);
+        CSessionLock lock;
+        EXPECT_EQ(lock.Create(folder, "L"), c.eTaken == None ? ELockResult::Unavailable : ELockResult::Taken);
+        EXPECT_EQ(FileExists(strRuntime + "/L"), c.eTaken == Runtime);
+        EXPECT_EQ(FileExists(m_strPrivate + "/L"), c.eTaken == Tmp);
+        EXPECT_EQ(FileExists(strOwn + "/L"), c.eTaken == Own);
+        struct stat st {};
+        if (c.eTaken == Own) {
+            ASSERT_EQ(::stat(strOwn.c_str(), &st), 0);
+            EXPECT_EQ(st.st_mode & 07777, 0700u);
+        }
+    }
+}
+
+TEST_F(SessionLockTest, ARuntimeFolderOfAnotherUserIsNotTaken) {
+    const std::string strRuntime = m_strRoot + "/run";
+    ASSERT_EQ(::mkdir(strRuntime.c_str(), 0700), 0);
+    if (::chown(strRuntime.c_str(), ::geteuid() + 1, static_cast<gid_t>(-1)) != 0)
+        GTEST_SKIP() << "only root can give a folder away";
+    CSessionLock lock;
+    EXPECT_EQ(lock.Create(CLockFolder(strRuntime.c_str(), m_strRoot), "L"), ELockResult::Taken);
+    EXPECT_FALSE(FileExists(strRuntime + "/L"));
+    EXPECT_TRUE(FileExists(m_strPrivate + "/L"));
 }
 
 TEST_F(SessionLockTest, ALockIsHeldUntilReleasedAndTestingNeverCreatesTheFile) {

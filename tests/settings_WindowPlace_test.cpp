@@ -49,4 +49,33 @@ TEST(PlaceRestoredWindow, AllZeroMeansCentre) {
     EXPECT_FALSE(IsNoPlace(SRect{0, 0, 0, 1}));
 }
 
+
+struct SCentreCase {
+    const char* pszName;
+    SRect rcFrame;
+    SRect rcExpected;
+};
+
+// An 800 × 600 screen with a 30-pixel panel along its top.
+const SRect kScreen{0, 0, 800, 600};
+const SRect kWork{0, 30, 800, 600};
+
+const SCentreCase kCentreCases[] = {
+    {"fits: centred on the screen", {0, 0, 400, 300}, {200, 150, 600, 450}},
+    {"centred under the panel: moved down", {0, 0, 400, 560}, {200, 30, 600, 590}},
+    {"exactly the work area", {0, 0, 800, 570}, {0, 30, 800, 600}},
+    // The title bar stays below the panel and on the screen; the bottom
+    // edge goes past the work area.
+    {"taller than the work area", {0, 0, 400, 620}, {200, 30, 600, 650}},
+    {"wider than the screen", {0, 0, 900, 300}, {0, 150, 900, 450}},
+};
+
+TEST(PlaceCentredWindow, KeepsTheTitleBarInsideTheWorkArea) {
+    for (const SCentreCase& c : kCentreCases) {
+        SCOPED_TRACE(c.pszName);
+        const SRect rc = PlaceCentredWindow(c.rcFrame, kScreen, kWork);
+        EXPECT_EQ(rc, c.rcExpected) << rc.left << "," << rc.top << "," << rc.right << "," << rc.bottom;
+    }
+}
+
 }  // namespace

@@ -5,12 +5,15 @@
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QWidget>
 
 #include <gtest/gtest.h>
 
 #include "UiApp.h"
+#include "ui/Resources.h"
 
 TEST(DialogBuilder, DialogUnitsAreQuarterCharWidthsAndEighthCharHeights) {
     const SDialogBaseUnits units{7, 15};
@@ -34,7 +37,7 @@ TEST(DialogBuilder, TheAboutBoxFromItsTemplate) {
     UiApp();
     QWidget dlg;
     BuildDialog(&dlg, *FindDialogTemplate(IDD_ABOUT));
-    EXPECT_EQ(dlg.windowTitle(), QString::fromUtf8("ﾊﾞｰｼﾞｮﾝ情報"));
+    EXPECT_EQ(dlg.windowTitle(), LoadStringResource(IDS_ABOUT_CAPTION));
     auto* pOk = GetDlgItemAs<QPushButton>(&dlg, IDC_OK);
     ASSERT_NE(pOk, nullptr);
     EXPECT_TRUE(pOk->isDefault());
@@ -42,7 +45,24 @@ TEST(DialogBuilder, TheAboutBoxFromItsTemplate) {
     const QList<QLabel*> labels = dlg.findChildren<QLabel*>();
     bool bVersion = false;
     for (const QLabel* pLabel : labels)
-        bVersion |= pLabel->text() == "My Snipwright  Ver 1.12" && pLabel->textFormat() == Qt::PlainText;
+        bVersion |= pLabel->text() == LoadStringResource(IDS_ABOUT_VERSION) && pLabel->textFormat() == Qt::PlainText;
     EXPECT_TRUE(bVersion);
     EXPECT_EQ(GetDlgItem(&dlg, 4242), nullptr);
+}
+
+TEST(DialogBuilder, TheReadmeTextHasTheTemplatesBarsOnly) {
+    UiApp();
+    QWidget dlg;
+    BuildDialog(&dlg, *FindDialogTemplate(IDD_README));
+    const QList<QPlainTextEdit*> edits = dlg.findChildren<QPlainTextEdit*>();
+    ASSERT_EQ(edits.size(), 1);
+    QPlainTextEdit* pEdit = edits.front();
+    EXPECT_EQ(pEdit->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    EXPECT_EQ(pEdit->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    // A line far wider than the box scrolls with the cursor, without a bar.
+    pEdit->setPlainText(QString(400, QLatin1Char('x')));
+    dlg.show();
+    pEdit->moveCursor(QTextCursor::End);
+    EXPECT_FALSE(pEdit->horizontalScrollBar()->isVisible());
+    EXPECT_GT(pEdit->horizontalScrollBar()->value(), 0);
 }

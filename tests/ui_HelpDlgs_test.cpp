@@ -27,6 +27,7 @@
 #include "ui/GuideDlg.h"
 #include "ui/ScriptedModalSeam.h"
 #include "ui/ReadmeDlg.h"
+#include "ui/Resources.h"
 #include "ui/SnipDlg.h"
 
 // The program's allocations, with one that can be made to fail: the next one
@@ -50,7 +51,7 @@ void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
-const char kMissingSentence[] = "readmesnw.txtが プログラムと同じフォルダにありません。";
+const QString kMissingSentence = QString::fromStdString(LoadResString(IDS_README_MISSING, "readmesnw.txt"));
 
 class HelpDlgsTest : public ::testing::Test {
 protected:
@@ -102,12 +103,12 @@ void ExpectBuiltFromTemplate(const QDialog& dlg, int nTemplateId) {
     for (size_t i = 0; i < t.nControls; ++i) {
         const SDlgControl& c = t.pControls[i];
         if (c.eKind == ECtlKind::Text)
-            expected.push_back(QString::fromUtf8(c.pszText));
+            expected.push_back(LoadStringResource(c.nTextId));
     }
     EXPECT_EQ(texts, expected);
     auto* pOk = GetDlgItemAs<QPushButton>(&dlg, IDC_OK);
     ASSERT_NE(pOk, nullptr);
-    EXPECT_EQ(pOk->text(), "OK");
+    EXPECT_EQ(pOk->text(), LoadStringResource(IDS_OK));
     EXPECT_TRUE(pOk->isDefault());
 }
 
@@ -118,7 +119,7 @@ TEST_F(HelpDlgsTest, TheGuideAndTheAboutBoxAreTheirTemplatesOwnedByTheMainWindow
         EXPECT_EQ(modal.parentWidget(), &dlg);
         if (qobject_cast<CGuideDlg*>(&modal)) {
             ++nChecked;
-            EXPECT_EQ(modal.windowTitle(), "Guide");
+            EXPECT_EQ(modal.windowTitle(), LoadStringResource(IDS_GUIDE_CAPTION));
             ExpectBuiltFromTemplate(modal, IDD_GUIDE);
             // Bitmap 135 whole, in its own size, clear of the frame and of OK.
             QLabel* pPicture = nullptr;
@@ -131,16 +132,16 @@ TEST_F(HelpDlgsTest, TheGuideAndTheAboutBoxAreTheirTemplatesOwnedByTheMainWindow
             EXPECT_FALSE(pPicture->geometry().intersects(modal.findChild<QPushButton*>()->geometry()));
         } else if (qobject_cast<CAboutDlg*>(&modal)) {
             ++nChecked;
-            EXPECT_EQ(modal.windowTitle(), QString::fromUtf8("ﾊﾞｰｼﾞｮﾝ情報"));
+            EXPECT_EQ(modal.windowTitle(), LoadStringResource(IDS_ABOUT_CAPTION));
             ExpectBuiltFromTemplate(modal, IDD_ABOUT);
             const SDlgControl* pName = &FindDialogTemplate(IDD_ABOUT)->pControls[2];
-            ASSERT_STREQ(pName->pszText, "My Snipwright  Ver 1.12");
+            ASSERT_EQ(pName->nTextId, IDS_ABOUT_VERSION);
             bool bIcon = false;
             for (QLabel* pLabel : modal.findChildren<QLabel*>()) {
                 if (!pLabel->pixmap().isNull()) {
                     bIcon = true;
                     EXPECT_EQ(pLabel->pos(), DialogUnitsToPixels(BuiltDialogBaseUnits(&modal), 7, 13, 0, 0).topLeft());
-                } else if (pLabel->text() == pName->pszText) {
+                } else if (pLabel->text() == LoadStringResource(pName->nTextId)) {
                     EXPECT_EQ(pLabel->geometry(), ControlRectPixels(&modal, *pName));
                 }
             }
@@ -240,7 +241,7 @@ TEST_F(HelpDlgsTest, WithoutMemoryForTheViewerTheMainWindowSaysSoAndOpensNone) {
     EXPECT_TRUE(Viewers().isEmpty());
     ASSERT_EQ(m_boxes.size(), 1u);
     EXPECT_EQ(m_boxes[0].pOwner, &dlg);
-    EXPECT_EQ(m_boxes[0].strCaption, "Error");
+    EXPECT_EQ(m_boxes[0].strCaption, LoadStringResource(IDS_ERROR_CAPTION));
     EXPECT_EQ(m_boxes[0].strText.toStdString(), LoadResString(IDS_OUT_OF_MEMORY));
     EXPECT_EQ(m_boxes[0].buttons, QMessageBox::Ok);
 
@@ -261,8 +262,8 @@ void Write(const std::string& strPath, const std::string& strBytes) {
 
 TEST_F(HelpDlgsTest, TheViewerShowsEachFileOrSaysItCannotBeRead) {
     const SFileCase cases[] = {
-        {"missing", [](const std::string&) {}, QString::fromUtf8(kMissingSentence), true},
-        {"a folder", [](const std::string& p) { ::mkdir(p.c_str(), 0755); }, QString::fromUtf8(kMissingSentence),
+        {"missing", [](const std::string&) {}, kMissingSentence, true},
+        {"a folder", [](const std::string& p) { ::mkdir(p.c_str(), 0755); }, kMissingSentence,
          true},
         {"empty", [](const std::string& p) { Write(p, ""); }, "", false},
         {"Ctrl-Z", [](const std::string& p) { Write(p, "kept\n\x1A" "dropped\n"); }, "kept\n", false},
@@ -290,7 +291,7 @@ TEST_F(HelpDlgsTest, TheViewerShowsEachFileOrSaysItCannotBeRead) {
         ASSERT_EQ(m_boxes.size(), c.bBox ? 1u : 0u);
         if (c.bBox) {
             EXPECT_EQ(m_boxes[0].pOwner, pViewer);
-            EXPECT_EQ(m_boxes[0].strCaption, "Error");
+            EXPECT_EQ(m_boxes[0].strCaption, LoadStringResource(IDS_ERROR_CAPTION));
             EXPECT_EQ(m_boxes[0].strText, c.strShown);
             EXPECT_EQ(m_boxes[0].buttons, QMessageBox::Ok);
             EXPECT_EQ(m_boxes[0].eModality, Qt::ApplicationModal);

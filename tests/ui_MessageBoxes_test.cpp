@@ -35,3 +35,15 @@ TEST(MessageBoxes, EachStyleHasItsButtonsIconAndDefault) {
         EXPECT_EQ(seen.eDefault, c.eDefault);
     }
 }
+
+TEST(MessageBoxes, EachBoxIsWideEnoughForItsCaption) {
+    UiApp();
+    QWidget owner;
+    for (const char* pszCaption : {"My Snipwright", "Warning", "error"}) {
+        SCOPED_TRACE(pszCaption);
+        auto box = MakeMessageBox(&owner, QString::fromUtf8("終了しました。"), pszCaption, EMsgStyle::Plain);
+        const QFontMetrics fm = box->fontMetrics();
+        // The caption, and the title bar's icon and buttons beside it.
+        EXPECT_GE(box->sizeHint().width(), fm.horizontalAdvance(pszCaption) + 8 * fm.height());
+    }
+}

@@ -1,10 +1,12 @@
 // The source list in the window: the open dialog, drops from a file manager,
 // remove, double-click and clear.
 #include "SnipDlgFixture.h"
+#include "support/ReadOnlyFolder.h"
 
 #include <QDir>
 #include <QDropEvent>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMimeData>
 #include <QTest>
@@ -40,6 +42,7 @@ protected:
 TEST_F(SnipDlgListTest, TheOpenDialogAddsEachNewPathOnceAndRemembersItsFolder) {
     CWatchedDlg& dlg = Open();
     const std::string a = m_wavs / "a.wav", b = m_wavs / "b.wav";
+    WriteBytes(a, Bytes{1});  // so that "a.wav  \t" names it
     QDir(Q(m_wavs.Path())).mkpath("other");
     const std::string other = m_wavs / "other";
     const QString strProgram = Canonical(Q(ProgramFolder()));
@@ -132,3 +135,74 @@ TEST_F(SnipDlgListTest, RemoveTakesTheChosenEntryAndLeavesNothingChosen) {
     EXPECT_TRUE(Entries().isEmpty());
 }
 }  // namespace
+
+TEST_F(SnipDlgListTest, ALongPathKeepsItsFileNameInViewAndShowsWholeAsItsTip) {
+    CWatchedDlg& dlg = Open();
+    const QString strPath = "/" + QString(340, 'd') + "/take 17.wav";
+    dlg.AddSourceFiles({strPath});
+    QListWidget& list = *dlg.m_lbSource;
+    ASSERT_EQ(list.count(), 1);
+    EXPECT_EQ(list.textElideMode(), Qt::ElideMiddle);
+    EXPECT_EQ(list.item(0)->toolTip(), strPath);
+    EXPECT_EQ(list.item(0)->text(), strPath) << "the entry is the path, whole";
+}
+
+TEST_F(SnipDlgListTest, AnInstalledCopyOrAFolderTheUserMayNotWriteStartsTheDialogAtHome) {
+    CTempDir home;
+    const QByteArray strHomeBefore = qgetenv("HOME");
+    qputenv("HOME", QByteArray::fromStdString(home.Path()));
+    auto startsIn = [this](const std::string& strProgram) {
+        m_seam.m_fileDialogs.clear();
+        m_seam.m_fileAnswers = {{}};
+        CWatchedDlg dlg(strProgram);
+        QTest::mouseClick(dlg.GetDlgItem(IDC_ADD_FILES), Qt::LeftButton);
+        return m_seam.m_fileDialogs.size() == 1 ? Canonical(m_seam.m_fileDialogs[0].strFolder) : QString();
+    };
+    CTempDir installed;
+    QDir(Q(installed.Path())).mkpath("bin");
+    QDir(Q(installed.Path())).mkpath("share/snipwright");
+    EXPECT_EQ(startsIn(installed / "bin/"), Canonical(Q(home.Path()))) << "installed";
+
+    CReadOnlyFolder readOnly;
+    { CSnipSettings settings(readOnly.Path() + "/"); }
+    const bool bSealed = readOnly.Seal();
+    if (bSealed) {
+        EXPECT_EQ(startsIn(readOnly.Path() + "/"), Canonical(Q(home.Path()))) << "read-only";
+    }
+    qputenv("HOME", strHomeBefore);
+    if (!bSealed)
+        GTEST_SKIP() << "the read-only case: " << readOnly.WhyNot();
+}
+
+TEST_F(SnipDlgListTest, ANameThatIsNotUtf8IsListedByItsBytesOrNamedAsLeftOut) {
+    CWatchedDlg& dlg = Open();
+    const Bytes wav = MakeWav(1, 8000, 8, RampBytes(8000));
+    const std::string strOwn = m_wavs / "\xFF take.wav";  // shows as "\uFFFD take.wav"
+    WriteBytes(strOwn, wav);
+    WriteBytes(m_wavs / "b.wav", wav);
+    // Two names that show alike: the window cannot tell which is meant.
+    WriteBytes(m_wavs / "\xFE.wav", wav);
+    WriteBytes(m_wavs / "\xFD.wav", wav);
+    const QString strAlike = Q(m_wavs / "\xFE.wav");
+    ASSERT_EQ(strAlike, Q(m_wavs / "\xFD.wav"));
+
+    m_seam.m_fileAnswers = {{Q(strOwn), Q(m_wavs / "b.wav"), strAlike}};
+    Click(IDC_ADD_FILES);
+    ASSERT_EQ(dlg.GetEntryCount(), 2);
+    EXPECT_EQ(dlg.GetEntryText(0), strOwn);
+    EXPECT_EQ(dlg.GetEntryText(1), m_wavs / "b.wav");
+    ASSERT_EQ(m_seam.m_boxes.size(), 1u);
+    EXPECT_EQ(m_seam.m_boxes[0].pOwner, &dlg);
+    EXPECT_TRUE(m_seam.m_boxes[0].strText.endsWith("\n" + strAlike));
+    EXPECT_TRUE(m_seam.m_boxes[0].strText.contains("snipwright-cli"));
+
+    // Dropped or chosen again, the file is the one entry.
+    Drop({QUrl::fromEncoded(QUrl::toPercentEncoding(Q(m_wavs.Path()), "/").prepend("file://") + "/%FF%20take.wav")});
+    EXPECT_EQ(dlg.GetEntryCount(), 2);
+
+    // The run cuts it under its own bytes.
+    dlg.m_lbSource->takeItem(1);
+    qobject_cast<QLineEdit*>(dlg.GetDlgItem(IDC_PREFIX))->setText("cut_");
+    Click(IDC_START);
+    EXPECT_TRUE(FileExists(m_wavs / "cut_\xFF take.wav"));
+}

@@ -26,6 +26,7 @@
 #include "res/ResourceIds.h"
 #include "res/Strings.h"
 #include "ui/DialogBuilder.h"
+#include "ui/Resources.h"
 #include "ui/ScriptedModalSeam.h"
 
 namespace {
@@ -81,7 +82,7 @@ TEST_F(SnipDlgTest, EveryControlOfTheTemplateInItsPlaceWithItsText) {
     ASSERT_GT(units.cyChar, 0);
     EXPECT_EQ(dlg.size(), DialogUnitsToPixels(units, 0, 0, 247, 263).size());
     EXPECT_EQ(dlg.minimumSize(), dlg.maximumSize()) << "fixed size";
-    EXPECT_EQ(dlg.windowTitle(), QString::fromUtf8("My Snipwright"));
+    EXPECT_EQ(dlg.windowTitle(), LoadStringResource(IDS_APP_NAME));
     const QList<QSize> iconSizes = dlg.windowIcon().availableSizes();
     EXPECT_TRUE(iconSizes.contains(QSize(16, 16)) && iconSizes.contains(QSize(32, 32))) << "icon 128, both sizes";
 
@@ -97,7 +98,7 @@ TEST_F(SnipDlgTest, EveryControlOfTheTemplateInItsPlaceWithItsText) {
         ASSERT_NE(pWidget, nullptr);
         EXPECT_EQ(pWidget->geometry(), DialogUnitsToPixels(units, c.x, c.y, c.cx, c.cy));
         if (auto* pButton = qobject_cast<QAbstractButton*>(pWidget)) {
-            EXPECT_EQ(pButton->text(), QString::fromUtf8(c.pszText));
+            EXPECT_EQ(pButton->text(), LoadStringResource(c.nTextId));
         }
     }
     int nUnnumberedBuilt = 0;
@@ -146,7 +147,7 @@ TEST_F(SnipDlgTest, EnterInTheListOrAnEditDoesNothingOnAFocusedButtonPressesIt) 
     QTest::keyClick(dlg.GetDlgItem(IDC_GUIDE), Qt::Key_Space);
     EXPECT_EQ(nClicks, 2);
     ASSERT_EQ(m_modals.size(), 2u);
-    EXPECT_EQ(m_modals[0].strCaption, "Guide");
+    EXPECT_EQ(m_modals[0].strCaption, LoadStringResource(IDS_GUIDE_CAPTION));
 }
 
 TEST_F(SnipDlgTest, AltWithTheUnderlinedLetterPressesEachButton) {
@@ -184,7 +185,7 @@ TEST_F(SnipDlgTest, F1DoesNothingHelpRequestsShowTheGuide) {
     EXPECT_TRUE(m_modals.empty());
     dlg.WinHelp();
     ASSERT_EQ(m_modals.size(), 1u);
-    EXPECT_EQ(m_modals[0].strCaption, "Guide");
+    EXPECT_EQ(m_modals[0].strCaption, LoadStringResource(IDS_GUIDE_CAPTION));
 }
 
 TEST_F(SnipDlgTest, EscapeExitAndTheCloseBoxEndAfterStoringTimesAndReplace) {
@@ -231,7 +232,7 @@ TEST_F(SnipDlgTest, AStoredReplaceOfOneShowsCheckedAndIsStoredAsMinusOne) {
 TEST_F(SnipDlgTest, TheGuideComesBeforeTheWindowOnAFirstStartOnly) {
     Open();
     ASSERT_EQ(m_modals.size(), 1u);
-    EXPECT_EQ(m_modals[0].strCaption, "Guide");
+    EXPECT_EQ(m_modals[0].strCaption, LoadStringResource(IDS_GUIDE_CAPTION));
     EXPECT_FALSE(m_modals[0].bOwnerVisible);
     m_pDlg->DestroyWindow();
     ASSERT_TRUE(IsGone());
@@ -247,13 +248,13 @@ TEST_F(SnipDlgTest, TheWindowMenuHasNoMaximizeOrSizeAndEndsWithTheAboutEntry) {
     ASSERT_NE(pMenu, nullptr);
     const QList<QAction*> actions = pMenu->actions();
     ASSERT_EQ(actions.size(), 4);
-    EXPECT_EQ(actions[0]->text(), "Mi&nimize");
-    EXPECT_TRUE(actions[1]->text().startsWith("&Close"));
+    EXPECT_EQ(actions[0]->text(), LoadStringResource(IDS_MINIMIZE));
+    EXPECT_EQ(actions[1]->text(), LoadStringResource(IDS_CLOSE));
     EXPECT_TRUE(actions[2]->isSeparator());
-    EXPECT_EQ(actions[3]->text().toStdString(), LoadResString(IDS_ABOUTBOX));
+    EXPECT_EQ(actions[3]->text(), LoadStringResource(IDS_ABOUTBOX));
     actions[3]->trigger();
     ASSERT_EQ(m_modals.size(), 1u);
-    EXPECT_EQ(m_modals[0].strCaption, QString::fromUtf8("ﾊﾞｰｼﾞｮﾝ情報"));
+    EXPECT_EQ(m_modals[0].strCaption, LoadStringResource(IDS_ABOUT_CAPTION));
     actions[0]->trigger();
     EXPECT_TRUE(dlg.isMinimized());
 }

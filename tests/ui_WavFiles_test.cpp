@@ -1,5 +1,6 @@
 #include "ui/WavFiles.h"
 
+#include "QtPrint.h"
 #include "UiApp.h"
 #include "support/WavFixture.h"
 
@@ -59,4 +60,22 @@ TEST(WavFiles, OpenDialogAsksForExistingWavFilesInAnyCase) {
         EXPECT_TRUE(re.match(psz).hasMatch()) << psz;
     for (const char* psz : {"a.wave", "a.txt", "wav"})
         EXPECT_FALSE(re.match(psz).hasMatch()) << psz;
+}
+
+TEST(WavFiles, TheNameFieldGivesEveryNameInItsOrder) {
+    const struct {
+        const char* pszField;
+        QStringList expected;
+    } cases[] = {
+        {"a.wav", {"/f/a.wav"}},
+        {"c d.wav", {"/f/c d.wav"}},
+        {"b", {"/f/b.wav"}},
+        {"\"a\" \"/g/x1.wav\" \"c d.wav\" \"a\"", {"/f/a.wav", "/g/x1.wav", "/f/c d.wav", "/f/a.wav"}},
+        {"\"sub/../e.WAV\" \"\"", {"/f/e.WAV"}},
+        {"take.", {"/f/take."}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pszField);
+        EXPECT_EQ(NamesInFileField(QString::fromUtf8(c.pszField), "/f", "wav"), c.expected);
+    }
 }

@@ -10,6 +10,7 @@
 #include <QTest>
 
 #include "WmDisplay.h"
+#include "ui/Resources.h"
 
 namespace {
 
@@ -90,7 +91,7 @@ TEST(WmRun, AWindowUncoveredDuringARunIsPaintedAgainBeforeTheRunEnds) {
     EXPECT_EQ(nUncoveredAt, 1);
     EXPECT_GT(nPaintedAgainAt, nUncoveredAt) << "still not painted when the run ended, " << nCall << " calls on";
     ASSERT_EQ(seam.m_boxes.size(), 1u);
-    EXPECT_EQ(seam.m_boxes[0].strText, QString::fromUtf8("終了しました。"));
+    EXPECT_EQ(seam.m_boxes[0].strText, LoadStringResource(IDS_FINISHED));
     delete pDlg.data();
 }
 

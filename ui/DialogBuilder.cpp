@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -11,7 +12,8 @@
 #include <QVariant>
 #include <QWidget>
 
-#include <cstdlib>
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "ui/Resources.h"
@@ -46,7 +48,7 @@ Qt::Alignment TextAlignment(uint32_t nStyle) {
 }
 
 QWidget* MakeText(const SDlgControl& c, QWidget* pParent) {
-    auto* pLabel = new QLabel(QString::fromUtf8(c.pszText), pParent);
+    auto* pLabel = new QLabel(LoadStringResource(c.nTextId), pParent);
     pLabel->setTextFormat(Qt::PlainText);
     pLabel->setAlignment(TextAlignment(c.nStyle));
     if (Has(c.nStyle, TXT_SUNKEN))
@@ -69,13 +71,12 @@ QWidget* MakeFrame(const SDlgControl& c, QWidget* pParent) {
 
 QWidget* MakePicture(const SDlgControl& c, QWidget* pParent) {
     auto* pLabel = new QLabel(pParent);
-    const int nResource = std::atoi(c.pszText);
     QPixmap pixmap;
     if (c.eKind == ECtlKind::Icon) {
         const int nIconSize = 32;
-        pixmap = LoadIconResource(nResource).pixmap(nIconSize, nIconSize);
+        pixmap = LoadIconResource(c.nImageId).pixmap(nIconSize, nIconSize);
     } else {
-        pixmap = LoadBitmapResource(nResource);
+        pixmap = LoadBitmapResource(c.nImageId);
     }
     pLabel->setPixmap(pixmap);
     pLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -89,8 +90,10 @@ QWidget* MakeEdit(const SDlgControl& c, QWidget* pParent) {
     pEdit->setLineWrapMode(QPlainTextEdit::NoWrap);
     // In a dialog Tab goes on to the next control.
     pEdit->setTabChangesFocus(true);
-    pEdit->setVerticalScrollBarPolicy(Has(c.nStyle, CTL_VSCROLL) ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAsNeeded);
-    pEdit->setHorizontalScrollBarPolicy(Has(c.nStyle, CTL_HSCROLL) ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAsNeeded);
+    // The template names the bars the edit has; automatic scrolling moves
+    // the text with the cursor without a bar.
+    pEdit->setVerticalScrollBarPolicy(Has(c.nStyle, CTL_VSCROLL) ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    pEdit->setHorizontalScrollBarPolicy(Has(c.nStyle, CTL_HSCROLL) ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
     return pEdit;
 }
 
@@ -98,6 +101,8 @@ QWidget* MakeListBox(const SDlgControl&, QWidget* pParent) {
     auto* pList = new QListWidget(pParent);
     pList->setSelectionMode(QAbstractItemView::SingleSelection);
     pList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // A long path keeps its file name in view.
+    pList->setTextElideMode(Qt::ElideMiddle);
     pList->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     return pList;
 }
@@ -107,7 +112,7 @@ QWidget* MakeUpDown(const SDlgControl&, QWidget* pParent) {
 }
 
 QWidget* MakeControl(const SDlgControl& c, QWidget* pParent) {
-    const QString strText = QString::fromUtf8(c.pszText);
+    const QString strText = LoadStringResource(c.nTextId);
     switch (c.eKind) {
     case ECtlKind::PushButton:
     case ECtlKind::DefPushButton: {
@@ -153,6 +158,31 @@ void PlaceControl(QWidget* pWidget, const SDlgControl& c, const QRect& rc) {
         return;
     }
     pWidget->setGeometry(rc);
+}
+
+// The template's rectangles are measured for the dialog font at one size;
+// at another scale or resolution a static text may come out a pixel or two
+// wider. It then grows on the side away from its alignment, so that no
+// glyph is cut.
+void FitTextInControl(QWidget* pWidget) {
+    auto* pLabel = qobject_cast<QLabel*>(pWidget);
+    if (!pLabel || pLabel->text().isEmpty())
+        return;
+    const QFontMetricsF fm(pLabel->font());
+    qreal nTextWidth = 0;
+    for (const QString& strLine : pLabel->text().split(QLatin1Char('\n')))
+        nTextWidth = std::max(nTextWidth, fm.horizontalAdvance(strLine));
+    const int nMore = static_cast<int>(std::ceil(nTextWidth)) - pLabel->contentsRect().width();
+    if (nMore <= 0)
+        return;
+    QRect rc = pLabel->geometry();
+    if (pLabel->alignment() & Qt::AlignRight)
+        rc.setLeft(rc.left() - nMore);
+    else if (pLabel->alignment() & Qt::AlignHCenter)
+        rc.adjust(-nMore / 2, 0, nMore - nMore / 2, 0);
+    else
+        rc.setRight(rc.right() + nMore);
+    pLabel->setGeometry(rc);
 }
 
 void SetFocusByTab(QWidget* pWidget, bool bTabStop) {
@@ -215,7 +245,7 @@ void BuildDialog(QWidget* pDialog, const SDlgTemplate& t) {
     pDialog->setProperty(kCyCharProperty, units.cyChar);
 
     pDialog->setWindowFlags(WindowFlagsFor(t.nStyle));
-    pDialog->setWindowTitle(QString::fromUtf8(t.pszCaption));
+    pDialog->setWindowTitle(LoadStringResource(t.nCaptionId));
     const QRect rcClient = DialogUnitsToPixels(units, 0, 0, t.cx, t.cy);
     if (Has(t.nStyle, DLG_MODALFRAME))
         pDialog->setFixedSize(rcClient.size());
@@ -228,6 +258,7 @@ void BuildDialog(QWidget* pDialog, const SDlgTemplate& t) {
         QWidget* pWidget = MakeControl(c, pDialog);
         pWidget->setProperty(kCtrlIdProperty, c.nId);
         PlaceControl(pWidget, c, DialogUnitsToPixels(units, c.x, c.y, c.cx, c.cy));
+        FitTextInControl(pWidget);
         const bool bTabStop = Has(c.nStyle, CTL_TABSTOP);
         SetFocusByTab(pWidget, bTabStop);
         if (bTabStop) {

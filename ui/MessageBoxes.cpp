@@ -1,5 +1,8 @@
 #include "ui/MessageBoxes.h"
 
+#include <QGridLayout>
+#include <QSpacerItem>
+
 std::unique_ptr<QMessageBox> MakeMessageBox(QWidget* pOwner, const QString& strText, const QString& strCaption,
                                             EMsgStyle eStyle) {
     auto box = std::make_unique<QMessageBox>(pOwner);
@@ -16,7 +19,17 @@ std::unique_ptr<QMessageBox> MakeMessageBox(QWidget* pOwner, const QString& strT
         box->setStandardButtons(QMessageBox::Ok);
         box->setDefaultButton(QMessageBox::Ok);
     }
+    MakeRoomForCaption(*box);
     return box;
+}
+
+void MakeRoomForCaption(QMessageBox& box) {
+    auto* pGrid = qobject_cast<QGridLayout*>(box.layout());
+    if (!pGrid)
+        return;
+    const QFontMetrics metrics = box.fontMetrics();
+    const int cxCaption = metrics.horizontalAdvance(box.windowTitle()) + 8 * metrics.height();
+    pGrid->addItem(new QSpacerItem(cxCaption, 0), pGrid->rowCount(), 0, 1, pGrid->columnCount());
 }
 
 EMsgButton RunAnswer(EMsgStyle eStyle, QMessageBox::StandardButton eButton) {

@@ -12,6 +12,11 @@
 std::unique_ptr<QMessageBox> MakeMessageBox(QWidget* pOwner, const QString& strText, const QString& strCaption,
                                             EMsgStyle eStyle);
 
+// A box no wider than its short text leaves the window manager too little
+// room for the caption beside the title bar's buttons; this widens it. Call
+// it once the box's icon and texts are set: they lay the box out anew.
+void MakeRoomForCaption(QMessageBox& box);
+
 // The run's answer for the button pressed: Yes is Yes, anything else on a
 // question is No, anything on a plain box is OK.
 EMsgButton RunAnswer(EMsgStyle eStyle, QMessageBox::StandardButton eButton);

@@ -4,6 +4,8 @@
 #include <QFileDialog>
 #include <QMenu>
 
+#include "ui/WavFiles.h"
+
 namespace {
 CModalSeam& OnScreen() {
     static CModalSeam seam;
@@ -26,7 +28,7 @@ QMessageBox::StandardButton CModalSeam::RunMessageBox(QMessageBox& box) {
 QStringList CModalSeam::RunFileDialog(QFileDialog& dlg) {
     if (dlg.exec() != QDialog::Accepted)
         return {};
-    return dlg.selectedFiles();
+    return AcceptedFiles(dlg);
 }
 
 QAction* CModalSeam::RunPopupMenu(QMenu& menu, const QPoint& ptGlobal) { return menu.exec(ptGlobal); }

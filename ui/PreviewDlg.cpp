@@ -129,8 +129,7 @@ void CPreviewDlg::ShowFormat() {
     if (!pInfo)
         return;
     const QString strName = QString::fromStdString(m_strSource).section(QLatin1Char('/'), -1);
-    setWindowTitle(m_strSource.empty() ? QString::fromUtf8(FindDialogTemplate(IDD_PREVIEW)->pszCaption)
-                                       : ResText(IDS_PREVIEW_CAPTION).arg(strName));
+    setWindowTitle(m_strSource.empty() ? ResText(IDS_PREVIEW_DLG_CAPTION) : ResText(IDS_PREVIEW_CAPTION).arg(strName));
     if (!m_summary) {
         pInfo->setText(strName);
         return;

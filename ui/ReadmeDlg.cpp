@@ -4,10 +4,12 @@
 #include <QPushButton>
 
 #include "res/Dialogs.h"
+#include "res/Strings.h"
 #include "ui/DialogBuilder.h"
 #include "ui/MessageBoxes.h"
 #include "ui/ModalSeam.h"
 #include "ui/ReadmeText.h"
+#include "ui/Resources.h"
 #include "ui/SnipDlg.h"
 #include "ui/WindowPlacement.h"
 
@@ -59,7 +61,7 @@ void CReadmeDlg::LoadText() {
         // The box stands over the viewer, which already shows the sentence.
         if (!isVisible())
             show();
-        const auto box = MakeMessageBox(this, QString::fromStdString(strShown), QStringLiteral("Error"), EMsgStyle::Plain);
+        const auto box = MakeMessageBox(this, QString::fromStdString(strShown), LoadStringResource(IDS_ERROR_CAPTION), EMsgStyle::Plain);
         // Every window waits for the box: the main window cannot end the
         // viewer while its box is open.
         box->setWindowModality(Qt::ApplicationModal);

@@ -3,6 +3,7 @@
 #include "paths/Chars.h"
 #include "platform/FileIo.h"
 #include "platform/Folders.h"
+#include "res/Strings.h"
 
 #include <algorithm>
 
@@ -74,5 +75,5 @@ std::optional<std::string> LoadReadmeText(const std::vector<std::string>& candid
 }
 
 std::string ReadmeMissingText(const std::string& strFileName) {
-    return strFileName + "が プログラムと同じフォルダにありません。";
+    return LoadResString(IDS_README_MISSING, strFileName);
 }

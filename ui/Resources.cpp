@@ -2,6 +2,8 @@
 
 #include <QFile>
 
+#include "res/Strings.h"
+
 // The pictures live in the static ui library; naming its initialiser keeps
 // them from being left out of the program.
 static void InitPictures() {
@@ -16,6 +18,8 @@ namespace {
 // Every icon comes in these square sizes; the window manager picks one.
 const int kIconSizes[] = {16, 32, 48};
 }  // namespace
+
+QString LoadStringResource(int nId) { return QString::fromStdString(LoadResString(nId)); }
 
 QIcon LoadIconResource(int nId) {
     InitPictures();

@@ -37,14 +37,14 @@ const SClickEntry kClickMap[] = {
 };
 
 struct SMenuEntry {
-    const char* pszText;
+    int nTextId;
     int nCommand;
 };
 
 // What the window menu carries before the about entry.
 const SMenuEntry kWindowMenu[] = {
-    {"Mi&nimize", CSnipDlg::SC_MINIMIZE},
-    {"&Close\tAlt+F4", CSnipDlg::SC_CLOSE},
+    {IDS_MINIMIZE, CSnipDlg::SC_MINIMIZE},
+    {IDS_CLOSE, CSnipDlg::SC_CLOSE},
 };
 
 // Binds a member to its control once, at the first exchange.
@@ -176,7 +176,7 @@ bool CSnipDlg::OnInitDialog() {
     UpdateData(false);
     MakeSystemMenu();
     setWindowIcon(m_hIcon);
-    setWindowTitle(QString::fromStdString(LoadResString(IDS_APP_NAME)));
+    setWindowTitle(LoadStringResource(IDS_APP_NAME));
     RestoreWindowPlacement(m_settings, IDD_MAIN, this);
     if (QWidget* pBar = GetDlgItem(IDC_PROGRESS_BAR))
         m_rcBar = pBar->geometry();
@@ -204,13 +204,13 @@ void CSnipDlg::MakeSystemMenu() {
     m_pSysMenu = new QMenu(this);
     for (const SMenuEntry& entry : kWindowMenu) {
         const int nCommand = entry.nCommand;
-        connect(m_pSysMenu->addAction(QString::fromUtf8(entry.pszText)), &QAction::triggered, this,
+        connect(m_pSysMenu->addAction(LoadStringResource(entry.nTextId)), &QAction::triggered, this,
                 [this, nCommand] { OnSysCommand(nCommand, 0); });
     }
-    const std::string strAbout = LoadResString(IDS_ABOUTBOX);
-    if (!strAbout.empty()) {
+    const QString strAbout = LoadStringResource(IDS_ABOUTBOX);
+    if (!strAbout.isEmpty()) {
         m_pSysMenu->addSeparator();
-        connect(m_pSysMenu->addAction(QString::fromStdString(strAbout)), &QAction::triggered, this,
+        connect(m_pSysMenu->addAction(strAbout), &QAction::triggered, this,
                 [this] { OnSysCommand(IDM_ABOUTBOX, 0); });
     }
 }

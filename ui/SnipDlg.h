@@ -17,6 +17,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "batch/BatchHost.h"
 #include "res/Dialogs.h"
@@ -28,10 +29,11 @@
 
 class CPreviewDlg;
 class CReadmeDlg;
+class QAction;
 class QContextMenuEvent;
 class QLabel;
 class QListWidget;
-class QAction;
+class QListWidgetItem;
 class QMenu;
 
 // What one exchange between the controls and the members does.
@@ -39,6 +41,9 @@ struct CDataExchange {
     bool m_bSaveAndValidate = false;  // controls to members; else members to controls
     bool m_bFailed = false;
 };
+
+// The path an entry of the source list stands for, byte for byte.
+std::string EntryPath(const QListWidgetItem& item);
 
 class CSnipDlg : public CModelessDlg, public CBatchHost {
     Q_OBJECT
@@ -77,6 +82,7 @@ public:
     std::string GetEntryText(int nIndex) const override;
     EMsgButton ShowMessage(const SBatchMessage& msg) override;
     void FocusPrefix() override;
+    void NoteShortSegment(const SShortSegment& note) override;
     void BeginRun() override;
     void EndRun() override;
     // CProgressTarget (SnipDlgProgress.cpp).
@@ -101,6 +107,8 @@ public:
     // Adds paths by the open dialog's rule (SnipDlgList.cpp): trimmed, each
     // one's folder remembered, none listed twice.
     void AddSourceFiles(const QStringList& files);
+    // Names the files a dialog or a drop chose that the list cannot carry.
+    void TellFilesLeftOut(const QStringList& files);
     // The time controls (SnipDlgTimes.cpp).
     std::string FormatTimeText(int32_t bNoMinutes, int32_t nMin, int32_t nSec, int32_t nMs) const;
     void LoadTimeControls(const CutParamBlock& params);
@@ -218,6 +226,8 @@ private:
     QMenu* m_pSysMenu = nullptr;
     // The run's hold on input and closing, from BeginRun to EndRun.
     CRunGuard m_runGuard;
+    // The run's new files that came out shorter than the length, by name.
+    std::vector<std::string> m_shorterOutputs;
     // The bar's columns as last painted (BarFill; below -1 before the first paint).
     int m_nBarShown = -2;
     QLabel* m_pProgressLabel = nullptr;  // label IDC_PROGRESS_LABEL, looked up once

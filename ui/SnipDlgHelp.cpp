@@ -8,6 +8,7 @@
 #include "ui/MessageBoxes.h"
 #include "ui/ModalSeam.h"
 #include "ui/ReadmeDlg.h"
+#include "ui/Resources.h"
 
 namespace {
 const char kReadmeFileName[] = "readmesnw.txt";
@@ -55,6 +56,6 @@ void CSnipDlg::OpenReadme(std::string strFileName, std::string strCaption) {
 }
 
 void CSnipDlg::ShowErrorBox(std::string strText) {
-    const auto box = MakeMessageBox(this, QString::fromStdString(strText), QStringLiteral("Error"), EMsgStyle::Plain);
+    const auto box = MakeMessageBox(this, QString::fromStdString(strText), LoadStringResource(IDS_ERROR_CAPTION), EMsgStyle::Plain);
     ModalSeam().RunMessageBox(*box);
 }

@@ -56,7 +56,7 @@ void CSnipDlg::InitSourceMenu() {
     m_pPreviewAction = m_pSourceMenu->addAction(QString::fromStdString(LoadResString(IDS_PREVIEW_MENU)));
     m_pPreviewAction->setShortcut(QKeySequence(kPreviewKey));
     connect(m_pPreviewAction, &QAction::triggered, this, &CSnipDlg::OnPreview);
-    QAction* pRemove = m_pSourceMenu->addAction(QString::fromStdString(LoadResString(IDS_REMOVE_MENU)));
+    QAction* pRemove = m_pSourceMenu->addAction(QString::fromStdString(LoadResString(IDS_REMOVE)));
     connect(pRemove, &QAction::triggered, this, &CSnipDlg::OnRemove);
     new CSourceListEvents(*this, *m_lbSource, *m_pPreviewAction);
 }

@@ -3,14 +3,15 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLineEdit>
 
 #include <algorithm>
 
-namespace {
-// Shown as "*.wav"; the pattern spells out both cases of each letter, since
-// some desktops' dialogs match patterns case-sensitively.
-const char kWavFilter[] = "*.wav (*.[wW][aA][vV])";
+#include "platform/FolderEntries.h"
+#include "res/Strings.h"
+#include "ui/Resources.h"
 
+namespace {
 bool NameLess(const QString& a, const QString& b) {
     int n = a.compare(b, Qt::CaseInsensitive);
     return n != 0 ? n < 0 : a < b;
@@ -41,10 +42,63 @@ std::unique_ptr<QFileDialog> MakeOpenWavDialog(QWidget* pOwner, const QString& s
     dlg->setAcceptMode(QFileDialog::AcceptOpen);
     dlg->setFileMode(QFileDialog::ExistingFiles);
     dlg->setOption(QFileDialog::HideNameFilterDetails);
-    dlg->setNameFilter(QString::fromLatin1(kWavFilter));
+    dlg->setNameFilter(LoadStringResource(IDS_WAV_FILTER));
     dlg->setDefaultSuffix(QStringLiteral("wav"));
     dlg->setDirectory(strFolder);
     return dlg;
+}
+
+QStringList NamesInFileField(const QString& strField, const QString& strFolder, const QString& strDefaultSuffix) {
+    QStringList names;
+    if (!strField.contains(QLatin1Char('"'))) {
+        names.append(strField);
+    } else {
+        // "a" "b": every second piece between the quotes is a name.
+        const QStringList pieces = strField.split(QLatin1Char('"'));
+        for (int i = 1; i < pieces.size(); i += 2)
+            names.append(pieces[i]);
+    }
+    const QDir folder(strFolder);
+    QStringList paths;
+    for (QString strName : names) {
+        if (strName.isEmpty())
+            continue;
+        if (!strDefaultSuffix.isEmpty() && !QFileInfo(strName).fileName().contains(QLatin1Char('.')))
+            strName += QLatin1Char('.') + strDefaultSuffix;
+        paths.append(QDir::cleanPath(folder.absoluteFilePath(strName)));
+    }
+    return paths;
+}
+
+QStringList AcceptedFiles(const QFileDialog& dlg) {
+    const QLineEdit* pField = dlg.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    if (!pField || pField->text().isEmpty())
+        return dlg.selectedFiles();
+    return NamesInFileField(pField->text(), dlg.directory().absolutePath(), dlg.defaultSuffix());
+}
+
+std::optional<std::string> PathBytesOf(const QString& strShown) {
+    std::string strBytes = strShown.toStdString();
+    if (!strShown.contains(QChar::ReplacementCharacter) || QFileInfo::exists(strShown))
+        return strBytes;
+    const qsizetype nSlash = strShown.lastIndexOf(QLatin1Char('/'));
+    if (nSlash < 0)
+        return std::nullopt;
+    std::optional<std::string> strFolder = nSlash == 0 ? std::string("/") : PathBytesOf(strShown.left(nSlash));
+    if (!strFolder)
+        return std::nullopt;
+    const QString strName = strShown.mid(nSlash + 1);
+    std::optional<std::string> strFound;
+    for (const std::string& strEntry : FolderEntryNames(*strFolder)) {
+        if (QString::fromStdString(strEntry) != strName)
+            continue;
+        if (strFound)
+            return std::nullopt;
+        strFound = strEntry;
+    }
+    if (!strFound)
+        return std::nullopt;
+    return (strFolder->back() == '/' ? *strFolder : *strFolder + "/") + *strFound;
 }
 
 QStringList WavFilesFromDrop(const QList<QUrl>& urls) {
@@ -56,7 +110,7 @@ QStringList WavFilesFromDrop(const QList<QUrl>& urls) {
         QFileInfo info(strPath);
         if (info.isDir())
             paths.append(WavFilesInFolder(strPath));
-        else if (info.isFile() && IsWavName(info.fileName()))
+        else if (IsWavName(info.fileName()) && (info.isFile() || strPath.contains(QChar::ReplacementCharacter)))
             paths.append(QDir::cleanPath(strPath));
     }
     return paths;

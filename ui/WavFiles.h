@@ -7,6 +7,8 @@
 #include <QUrl>
 
 #include <memory>
+#include <optional>
+#include <string>
 
 class QFileDialog;
 class QWidget;
@@ -18,6 +20,29 @@ bool IsWavName(const QString& strName);
 // "*.wav" in any case, the default suffix "wav", starting in strFolder.
 std::unique_ptr<QFileDialog> MakeOpenWavDialog(QWidget* pOwner, const QString& strFolder);
 
+// The files the user accepted in the open dialog, in the order of its name
+// field, with the path of the folder it shows where a name has none and the
+// default suffix where a name has no suffix. Qt's dialog reports its view's
+// selection, which its completion changes while names are typed, so that
+// names typed in quotes would be lost; the field holds every name, typed or
+// chosen in the view, which writes its choice there. Without a name in the
+// field, the view's selection.
+QStringList AcceptedFiles(const QFileDialog& dlg);
+
+// The names of a file dialog's name field: one name, or names each in double
+// quotes; each absolute, or made so with strFolder, and given the default
+// suffix when it has none.
+QStringList NamesInFileField(const QString& strField, const QString& strFolder, const QString& strDefaultSuffix);
+
+// The path, byte for byte, of the file a shown path stands for. Qt shows a
+// name that is not valid UTF-8 with U+FFFD in place of its bad bytes, and the
+// path it then gives names no file; the one entry of its folder that shows
+// as it does is the file meant. Nothing when no entry, or more than one,
+// shows so: the window cannot tell which file that is.
+std::optional<std::string> PathBytesOf(const QString& strShown);
+
 // The local paths a drop adds, in order: each WAV file as it is, each folder
 // as the WAV files directly inside it sorted by name; everything else left out.
+// A WAV file whose path Qt cannot show is passed on as shown, for
+// PathBytesOf to find or to report.
 QStringList WavFilesFromDrop(const QList<QUrl>& urls);

@@ -6,10 +6,10 @@
 #include <QWidget>
 #include <QWindow>
 
-#include <algorithm>
 #include <functional>
 
 #include "settings/SnipSettings.h"
+#include "settings/WindowPlace.h"
 
 namespace {
 
@@ -26,18 +26,10 @@ QRect PrimaryWorkArea() {
     return pScreen ? pScreen->availableGeometry() : QRect();
 }
 
-// Centred on the primary screen, then moved inside its available area where
-// it would stick out, left and top edges first.
 QPoint CentredFrameTopLeft(const QSize& frame) {
-    const QRect rcScreen = PrimaryScreenRect();
-    const QRect rcWork = PrimaryWorkArea();
-    int x = rcScreen.left() + (rcScreen.width() - frame.width()) / 2;
-    int y = rcScreen.top() + (rcScreen.height() - frame.height()) / 2;
-    x = std::max(x, rcWork.left());
-    y = std::max(y, rcWork.top());
-    x = std::min(x, rcWork.left() + rcWork.width() - frame.width());
-    y = std::min(y, rcWork.top() + rcWork.height() - frame.height());
-    return QPoint(x, y);
+    const SRect rcFrame{0, 0, frame.width(), frame.height()};
+    const SRect rc = PlaceCentredWindow(rcFrame, ToSRect(PrimaryScreenRect()), ToSRect(PrimaryWorkArea()));
+    return QPoint(rc.left, rc.top);
 }
 
 QPoint RestoredFrameTopLeft(const CSnipSettings& settings, int nDialogId, const QSize& sizeFrame) {

@@ -1,5 +1,7 @@
 // Writes pictures of the program's windows, as a user would see them, into a
-// folder: snip_screenshot DOCS_FOLDER. Runs offscreen or on any X display.
+// folder: snip_screenshot DOCS_FOLDER [NAME]. Runs offscreen or on any X
+// display. With NAME, only the main window with a long path listed, as
+// NAME.png: run so under QT_SCALE_FACTOR=2 for the window at twice the size.
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -119,12 +121,20 @@ bool Save(QWidget& window, const QString& strPath) {
     return true;
 }
 
+// A recorder's take some folders deep: a path far wider than the list.
+QString LongTakePath() {
+    return QStringLiteral("/media/field-recorder/2026-06-14 Festival main stage/day 2 evening/"
+                          "multitrack session, front of house and stage boxes/bounced stereo mixes/"
+                          "without audience microphones/second pass after the sound check/"
+                          "long takes kept for the archive and the broadcast edit/take 17 encore.wav");
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: snip_screenshot DOCS_FOLDER\n");
+    if (argc != 2 && argc != 3) {
+        std::fprintf(stderr, "usage: snip_screenshot DOCS_FOLDER [NAME]\n");
         return 2;
     }
     const QDir docs(QString::fromLocal8Bit(argv[1]));
@@ -140,7 +150,16 @@ int main(int argc, char* argv[]) {
     auto* pDlg = new CWatchedDlg(QDir(programFolder.path()).absolutePath().toStdString() + "/");
     pDlg->show();
     QApplication::processEvents();
+    if (argc == 3) {
+        pDlg->AddSourceFiles({LongTakePath()});
+        const bool bSaved = Save(*pDlg, docs.filePath(QString::fromLocal8Bit(argv[2]) + QStringLiteral(".png")));
+        delete pDlg;
+        return bSaved ? 0 : 1;
+    }
     bool bOk = Save(*pDlg, docs.filePath(QStringLiteral("main-window.png")));
+    pDlg->AddSourceFiles({LongTakePath()});
+    bOk = Save(*pDlg, docs.filePath(QStringLiteral("main-window-long-path.png"))) && bOk;
+    pDlg->OnClear();
 
     // Times as wide as the arrows make them, then the defaults again.
     const int32_t kTimes[] = {60, 59, 999, 12, 5, 250, 60, 999, 2, 500, 60, 0, 0, 999};

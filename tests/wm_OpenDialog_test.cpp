@@ -1,0 +1,61 @@
+// The real open dialog, driven through the keyboard as a user types names
+// into it: every name typed reaches the list.
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QListView>
+#include <QTest>
+
+#include "QtPrint.h"
+#include "WmDisplay.h"
+#include "support/WavFixture.h"
+#include "ui/WavFiles.h"
+
+namespace {
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+struct STypedCase {
+    const char* pszName;
+    std::string strTyped;  // $ stands for the folder
+    std::vector<std::string> expected;
+};
+
+TEST(WmOpenDialog, EveryNameTypedInQuotesIsAccepted) {
+    SKIP_WITHOUT_WM_DISPLAY();
+    CTempDir dir;
+    const Bytes wav = MakeWav(1, 8000, 8, RampBytes(8));
+    for (const char* psz : {"a.wav", "b.wav", "c d.wav", "other/x1.wav"}) {
+        if (std::string(psz).find('/') != std::string::npos)
+            QDir(Q(dir.Path())).mkpath("other");
+        WriteBytes(dir / psz, wav);
+    }
+    const STypedCase cases[] = {
+        {"full paths, one repeated", "\"$/a.wav\" \"$/b.wav\" \"$/c d.wav\" \"$/a.wav\"",
+         {"a.wav", "b.wav", "c d.wav", "a.wav"}},
+        {"bare names and another folder", "\"a\" \"b\" \"$/other/x1.wav\" \"a\"",
+         {"a.wav", "b.wav", "other/x1.wav", "a.wav"}},
+    };
+    for (const STypedCase& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        auto dlg = MakeOpenWavDialog(nullptr, Q(dir.Path()));
+        dlg->open();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(dlg.get(), kWaitMs));
+        QListView* pView = dlg->findChild<QListView*>("listView");
+        ASSERT_TRUE(pView);
+        ASSERT_TRUE(QTest::qWaitFor([pView] { return pView->model()->rowCount(pView->rootIndex()) >= 4; }, kWaitMs));
+        QLineEdit* pEdit = dlg->findChild<QLineEdit*>("fileNameEdit");
+        ASSERT_TRUE(pEdit);
+        QString strTyped = Q(c.strTyped);
+        strTyped.replace('$', Q(dir.Path()));
+        QTest::keyClicks(pEdit, strTyped);
+        QTest::keyClick(pEdit, Qt::Key_Return);
+        ASSERT_TRUE(QTest::qWaitFor([&dlg] { return dlg->isHidden(); }, kWaitMs));
+        EXPECT_EQ(dlg->result(), QDialog::Accepted);
+        QStringList expected;
+        for (const std::string& s : c.expected)
+            expected.append(Q(dir / s));
+        EXPECT_EQ(AcceptedFiles(*dlg), expected);
+    }
+}
+
+}  // namespace
