@@ -83,7 +83,7 @@ bool CSnipDlg::OnSourceListMenu(const QContextMenuEvent& event) {
 std::string CSnipDlg::SelectedEntry() const {
     if (!m_lbSource || m_lbSource->selectedItems().isEmpty())
         return std::string();
-    return m_lbSource->selectedItems().front()->text().toStdString();
+    return EntryPath(*m_lbSource->selectedItems().front());
 }
 
 void CSnipDlg::OnPreview() {
