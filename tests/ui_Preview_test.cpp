@@ -152,9 +152,9 @@ TEST_F(PreviewTest, ClosingThePreviewCancelsTheSummaryUnderWay) {
 
     pPreview->close();
     EXPECT_TRUE(bSawCancel);
-    EXPECT_FALSE(m_pDlg->m_pPreviewDlg);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(pPreview.isNull());
+    EXPECT_FALSE(m_pDlg->m_pPreviewDlg);
 }
 
 TEST_F(PreviewTest, ADamagedFileShowsTheEnginesMessageInsteadOfAPicture) {
@@ -177,6 +177,7 @@ TEST_F(PreviewTest, ThePreviewReopensWhereItWasClosedWhileTheProgramRuns) {
     EXPECT_EQ(pPreview->pos(), m_pDlg->frameGeometry().topRight() + QPoint(8, 0)) << "beside the main window";
     pPreview->move(123, 45);
     pPreview->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     pPreview = &OpenPreview();
     EXPECT_EQ(pPreview->pos(), QPoint(123, 45));
 }

@@ -9,7 +9,7 @@
 #include "res/Strings.h"
 #include "ui/DialogBuilder.h"
 #include "ui/PreviewViews.h"
-#include "ui/SnipDlg.h"
+#include "ui/Resources.h"
 
 namespace {
 
@@ -27,24 +27,19 @@ T* FillFrame(QWidget* pDlg, int nId) {
 // Where the preview opens the first time: to the right of the main window.
 constexpr int kGapBesideMain = 8;
 
-QString ResText(int nId) { return QString::fromStdString(LoadResString(nId)); }
-
 QString SampleKind(ESampleType type) {
-    return ResText(type == ESampleType::Float32 || type == ESampleType::Float64 ? IDS_PREVIEW_FLOAT : IDS_PREVIEW_PCM);
+    return LoadStringResource(type == ESampleType::Float32 || type == ESampleType::Float64 ? IDS_PREVIEW_FLOAT : IDS_PREVIEW_PCM);
 }
 
 }  // namespace
 
 CPreviewDlg::CPreviewDlg() : CModelessDlg(nullptr) {}
 
-CPreviewDlg::~CPreviewDlg() {
-    if (EndInDestructor())
-        DetachFromMainDlg();
-}
+CPreviewDlg::~CPreviewDlg() { EndInDestructor(); }
 
-void CPreviewDlg::Create(CSnipDlg* pMainDlg) {
-    m_pMainDlg = pMainDlg;
-    setParent(pMainDlg, Qt::Window);
+void CPreviewDlg::Create(QWidget* pOwner, QRect& rcPlace) {
+    m_pPlace = &rcPlace;
+    setParent(pOwner, Qt::Window);
     BuildDialog(this, *FindDialogTemplate(IDD_PREVIEW));
     m_pPicture = FillFrame<CWavePicture>(this, IDC_PREVIEW_PICTURE);
     m_pHead = FillFrame<CCutPointView>(this, IDC_PREVIEW_HEAD);
@@ -59,11 +54,10 @@ void CPreviewDlg::Create(CSnipDlg* pMainDlg) {
 }
 
 bool CPreviewDlg::OnInitDialog() {
-    const QRect& rcPlace = m_pMainDlg->m_rcPreviewPlace;
-    if (!rcPlace.isNull())
-        move(rcPlace.topLeft());
+    if (!m_pPlace->isNull())
+        move(m_pPlace->topLeft());
     else
-        move(m_pMainDlg->frameGeometry().topRight() + QPoint(kGapBesideMain, 0));
+        move(parentWidget()->frameGeometry().topRight() + QPoint(kGapBesideMain, 0));
     return true;
 }
 
@@ -119,7 +113,7 @@ void CPreviewDlg::OnSummary(const SSummaryResult& result) {
         ShowFormat();
         ShowCut();
     } else if (result.eEnd == ESummaryEnd::Failed) {
-        SetNote(m_pMainDlg->DescribeFailure(ClipErrorText(result.eError), result.nSystemError));
+        SetNote(ClipErrorText(result.eError));
     }
     emit SummaryShown();
 }
@@ -129,13 +123,13 @@ void CPreviewDlg::ShowFormat() {
     if (!pInfo)
         return;
     const QString strName = QString::fromStdString(m_strSource).section(QLatin1Char('/'), -1);
-    setWindowTitle(m_strSource.empty() ? ResText(IDS_PREVIEW_DLG_CAPTION) : ResText(IDS_PREVIEW_CAPTION).arg(strName));
+    setWindowTitle(m_strSource.empty() ? LoadStringResource(IDS_PREVIEW_DLG_CAPTION) : LoadStringResource(IDS_PREVIEW_CAPTION).arg(strName));
     if (!m_summary) {
         pInfo->setText(strName);
         return;
     }
     const WAVEFORMATEX& rec = m_summary->fmt.rec;
-    QString strInfo = ResText(IDS_PREVIEW_FORMAT)
+    QString strInfo = LoadStringResource(IDS_PREVIEW_FORMAT)
                           .arg(strName)
                           .arg(rec.wBitsPerSample)
                           .arg(SampleKind(m_summary->fmt.type))
@@ -143,7 +137,7 @@ void CPreviewDlg::ShowFormat() {
                           .arg(rec.nSamplesPerSec)
                           .arg(QString::fromStdString(FormatAudioTime(BytesToMs(m_summary->nAudioBytes, rec.nAvgBytesPerSec))));
     if (m_summary->lanes.bMixed)
-        strInfo += ResText(IDS_PREVIEW_MIX);
+        strInfo += LoadStringResource(IDS_PREVIEW_MIX);
     pInfo->setText(strInfo);
 }
 
@@ -164,7 +158,7 @@ void CPreviewDlg::ShowCut() {
     if (points.eError != EClipError::None) {
         m_pHead->Clear();
         m_pTail->Clear();
-        SetNote(m_pMainDlg->DescribeFailure(ClipErrorText(points.eError), points.nSystemError));
+        SetNote(ClipErrorText(points.eError));
         return;
     }
     const uint32_t nAvg = m_summary->fmt.rec.nAvgBytesPerSec;
@@ -181,16 +175,6 @@ void CPreviewDlg::SetNote(const std::string& strText) {
 
 void CPreviewDlg::OnDestroy() {
     m_worker.Cancel();
-    if (m_pMainDlg)
-        m_pMainDlg->m_rcPreviewPlace = QRect(pos(), size());
-}
-
-void CPreviewDlg::PostNcDestroy() {
-    DetachFromMainDlg();
-    CModelessDlg::PostNcDestroy();
-}
-
-void CPreviewDlg::DetachFromMainDlg() {
-    if (m_pMainDlg && m_pMainDlg->m_pPreviewDlg == this)
-        m_pMainDlg->m_pPreviewDlg = nullptr;
+    if (m_pPlace)
+        *m_pPlace = QRect(pos(), size());
 }

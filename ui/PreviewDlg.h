@@ -2,8 +2,7 @@
 // The preview: template IDD_PREVIEW, a modeless window owned by the main
 // window that shows the selected source's picture with the cut's segment and
 // zones over it, and the segment's two ends as they will be written. One
-// exists at a time; the main window keeps a pointer to it, which the preview
-// clears when it goes. It follows the list's selection and the times as they
+// exists at a time. It follows the list's selection and the times as they
 // change; a step redraws the overlay from the summary it holds, which is
 // read once per source, off the window's thread. Its place is kept while the
 // program runs, never in the settings file.
@@ -14,12 +13,13 @@
 #include "ui/ModelessDlg.h"
 #include "ui/SummaryWorker.h"
 
+#include <QRect>
+
 #include <memory>
 #include <optional>
 #include <string>
 
 class CCutPointView;
-class CSnipDlg;
 class CWavePicture;
 class QProgressBar;
 
@@ -32,9 +32,11 @@ public:
     CPreviewDlg(const CPreviewDlg&) = delete;
     CPreviewDlg& operator=(const CPreviewDlg&) = delete;
 
-    // Builds template IDD_PREVIEW as a window owned by pMainDlg, where the
-    // last preview of this run was, or beside the main window.
-    void Create(CSnipDlg* pMainDlg);
+    // Builds template IDD_PREVIEW as a window owned by pOwner, at rcPlace,
+    // where the last preview of this run was, or beside the owner while
+    // rcPlace is empty. rcPlace outlives the preview, which leaves its place
+    // there when it goes.
+    void Create(QWidget* pOwner, QRect& rcPlace);
     // The source to show; an empty path shows none. Another source cancels
     // the summary under way.
     void ShowSource(const std::string& strPath);
@@ -48,8 +50,6 @@ public:
     const std::optional<SPreviewOverlay>& Overlay() const;
     QString NoteText() const;
 
-    CSnipDlg* m_pMainDlg = nullptr;  // not owned
-
 signals:
     // The summary of the source came in, or the reason there is none.
     void SummaryShown();
@@ -58,7 +58,6 @@ protected:
     virtual bool OnInitDialog();
     // Cancels the summary under way and keeps the place for the session.
     void OnDestroy() override;
-    void PostNcDestroy() override;
 
 private:
     void OnSummary(const SSummaryResult& result);
@@ -66,8 +65,8 @@ private:
     void ShowCut();
     void ShowFormat();
     void SetNote(const std::string& strText);
-    void DetachFromMainDlg();
 
+    QRect* m_pPlace = nullptr;  // not owned
     std::string m_strSource;
     SCutTimes m_times;
     std::shared_ptr<const SWaveSummary> m_summary;

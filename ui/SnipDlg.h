@@ -11,6 +11,7 @@
 // about), SnipDlgPreview.cpp (the preview of the selected source).
 
 #include <QIcon>
+#include <QPointer>
 #include <QRect>
 #include <QStringList>
 
@@ -27,6 +28,7 @@
 #include "ui/RunGuard.h"
 #include "ui/SpinButtonCtrl.h"
 
+struct CDataExchange;
 class CPreviewDlg;
 class CReadmeDlg;
 class QAction;
@@ -35,12 +37,6 @@ class QLabel;
 class QListWidget;
 class QListWidgetItem;
 class QMenu;
-
-// What one exchange between the controls and the members does.
-struct CDataExchange {
-    bool m_bSaveAndValidate = false;  // controls to members; else members to controls
-    bool m_bFailed = false;
-};
 
 // The path an entry of the source list stands for, byte for byte.
 std::string EntryPath(const QListWidgetItem& item);
@@ -77,7 +73,7 @@ public:
 
     // CBatchHost (SnipDlgRun.cpp).
     SRunInputs ReadControls() override;
-    void ShowTrimmedNames(const std::string& strPrefix, const std::string& strSuffix) override;
+    void KeepTrimmedNames(const std::string& strPrefix, const std::string& strSuffix) override;
     int GetEntryCount() const override;
     std::string GetEntryText(int nIndex) const override;
     EMsgButton ShowMessage(const SBatchMessage& msg) override;
@@ -85,8 +81,11 @@ public:
     void NoteShortSegment(const SShortSegment& note) override;
     void BeginRun() override;
     void EndRun() override;
-    // CProgressTarget (SnipDlgProgress.cpp).
+    // CProgressTarget: the progress line painted at once (SnipDlgProgress.cpp),
+    // and the run's pauses, where the window answers the desktop
+    // (SnipDlgRun.cpp).
     void UpdateProgress() override;
+    bool ShouldStop() override;
 
     // Start (SnipDlgRun.cpp).
     void OnStart();
@@ -110,23 +109,8 @@ public:
     // Names the files a dialog or a drop chose that the list cannot carry.
     void TellFilesLeftOut(const QStringList& files);
     // The time controls (SnipDlgTimes.cpp).
-    std::string FormatTimeText(int32_t bNoMinutes, int32_t nMin, int32_t nSec, int32_t nMs) const;
     void LoadTimeControls(const CutParamBlock& params);
     void OnInitialize();
-    int OnDeltaposFromMin(const SUpDownNotify& nm);
-    int OnDeltaposFromSec(const SUpDownNotify& nm);
-    int OnDeltaposFromMs(const SUpDownNotify& nm);
-    int OnDeltaposLengthMin(const SUpDownNotify& nm);
-    int OnDeltaposLengthSec(const SUpDownNotify& nm);
-    int OnDeltaposLengthMs(const SUpDownNotify& nm);
-    int OnDeltaposHeadBlankSec(const SUpDownNotify& nm);
-    int OnDeltaposHeadBlankMs(const SUpDownNotify& nm);
-    int OnDeltaposFadeInSec(const SUpDownNotify& nm);
-    int OnDeltaposFadeInMs(const SUpDownNotify& nm);
-    int OnDeltaposFadeOutSec(const SUpDownNotify& nm);
-    int OnDeltaposFadeOutMs(const SUpDownNotify& nm);
-    int OnDeltaposTailBlankSec(const SUpDownNotify& nm);
-    int OnDeltaposTailBlankMs(const SUpDownNotify& nm);
     // The progress line (SnipDlgProgress.cpp).
     void DrawProgressBar();
     // Guide, readme and about (SnipDlgHelp.cpp).
@@ -165,10 +149,8 @@ public:
     std::string m_strFromText;
     std::string m_strLengthText;
     QIcon m_hIcon;
-    const SAccelEntry* m_hAccel = nullptr;
-    size_t m_nAccelEntries = 0;
-    CReadmeDlg* m_pReadmeDlg = nullptr;  // not owned: the viewer clears it when it goes
-    CPreviewDlg* m_pPreviewDlg = nullptr;  // not owned: the preview clears it when it goes
+    QPointer<CReadmeDlg> m_pReadmeDlg;  // owned as a child window; empty once it is deleted
+    QPointer<CPreviewDlg> m_pPreviewDlg;  // owned as a child window; empty once it is deleted
     // Where the preview was when it last closed; for this run only, never stored.
     QRect m_rcPreviewPlace;
     QMenu* m_pSourceMenu = nullptr;  // the list's menu on an entry
@@ -207,13 +189,12 @@ protected:
 private:
     void Create();
     void ConnectMessageMap();
-    // The fourteen up-down controls, from their table (SnipDlgTimes.cpp):
-    // each one's step handler, and each one bound to its member.
+    // The fourteen up-down controls and the six texts, from their tables
+    // (SnipDlgTimes.cpp): each control's steps to the one step rule, and the
+    // exchange that binds the controls and moves the texts.
     void ConnectTimeControls();
-    void BindTimeControls();
+    void ExchangeTimeControls(CDataExchange* pDX);
     void MakeSystemMenu();
-    void InstallAccelerators();
-    void OnCommand(int nCommand);
     bool IsFreeArea(const QPoint& ptClient) const;
 
     void InitSourceList();
@@ -230,5 +211,8 @@ private:
     std::vector<std::string> m_shorterOutputs;
     // The bar's columns as last painted (BarFill; below -1 before the first paint).
     int m_nBarShown = -2;
+    // The label has changed since the run last let the window answer the
+    // desktop: the next pause does so at once.
+    bool m_bLabelChanged = false;
     QLabel* m_pProgressLabel = nullptr;  // label IDC_PROGRESS_LABEL, looked up once
 };

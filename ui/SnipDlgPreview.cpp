@@ -14,6 +14,7 @@
 #include "res/Strings.h"
 #include "ui/ModalSeam.h"
 #include "ui/PreviewDlg.h"
+#include "ui/Resources.h"
 
 namespace {
 
@@ -53,10 +54,10 @@ private:
 void CSnipDlg::InitSourceMenu() {
     m_pSourceMenu = new QMenu(this);
     // The key works on the list's selected entry; the menu shows it.
-    m_pPreviewAction = m_pSourceMenu->addAction(QString::fromStdString(LoadResString(IDS_PREVIEW_MENU)));
+    m_pPreviewAction = m_pSourceMenu->addAction(LoadStringResource(IDS_PREVIEW_MENU));
     m_pPreviewAction->setShortcut(QKeySequence(kPreviewKey));
     connect(m_pPreviewAction, &QAction::triggered, this, &CSnipDlg::OnPreview);
-    QAction* pRemove = m_pSourceMenu->addAction(QString::fromStdString(LoadResString(IDS_REMOVE)));
+    QAction* pRemove = m_pSourceMenu->addAction(LoadStringResource(IDS_REMOVE));
     connect(pRemove, &QAction::triggered, this, &CSnipDlg::OnRemove);
     new CSourceListEvents(*this, *m_lbSource, *m_pPreviewAction);
 }
@@ -101,11 +102,10 @@ void CSnipDlg::OnPreview() {
     try {
         m_pPreviewDlg = new CPreviewDlg();
     } catch (const std::bad_alloc&) {
-        m_pPreviewDlg = nullptr;
         ShowErrorBox(LoadResString(IDS_OUT_OF_MEMORY));
         return;
     }
-    m_pPreviewDlg->Create(this);
+    m_pPreviewDlg->Create(this, m_rcPreviewPlace);
     m_pPreviewDlg->ShowTimes(ComputeCutTimes(CurrentCutParams()));
     m_pPreviewDlg->ShowSource(strEntry);
     m_pPreviewDlg->show();
