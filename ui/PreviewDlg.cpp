@@ -16,11 +16,9 @@ namespace {
 // Fills a template's frame with a widget of the window's own.
 template <class T>
 T* FillFrame(QWidget* pDlg, int nId) {
-    auto* pFrame = GetDlgItemAs<QFrame>(pDlg, nId);
-    if (!pFrame)
-        return nullptr;
+    QWidget* pFrame = GetDlgItem(pDlg, nId);
     auto* pWidget = new T(pFrame);
-    pWidget->setGeometry(pFrame->contentsRect());
+    pWidget->setGeometry(qobject_cast<QFrame*>(pFrame)->contentsRect());
     return pWidget;
 }
 
@@ -45,11 +43,9 @@ void CPreviewDlg::Create(QWidget* pOwner, QRect& rcPlace) {
     m_pHead = FillFrame<CCutPointView>(this, IDC_PREVIEW_HEAD);
     m_pTail = FillFrame<CCutPointView>(this, IDC_PREVIEW_TAIL);
     m_pBusy = FillFrame<QProgressBar>(this, IDC_PREVIEW_BUSY);
-    if (m_pBusy) {
-        m_pBusy->setRange(0, 0);  // busy, with no share to show
-        m_pBusy->setTextVisible(false);
-        m_pBusy->hide();
-    }
+    m_pBusy->setRange(0, 0);  // busy, with no share to show
+    m_pBusy->setTextVisible(false);
+    m_pBusy->hide();
     OnInitDialog();
 }
 
@@ -63,10 +59,7 @@ bool CPreviewDlg::OnInitDialog() {
 
 bool CPreviewDlg::IsBusy() const { return m_worker.IsBusy(); }
 
-const std::optional<SPreviewOverlay>& CPreviewDlg::Overlay() const {
-    static const std::optional<SPreviewOverlay> kNone;
-    return m_pPicture ? m_pPicture->Overlay() : kNone;
-}
+const std::optional<SPreviewOverlay>& CPreviewDlg::Overlay() const { return m_pPicture->Overlay(); }
 
 QString CPreviewDlg::NoteText() const {
     const auto* pNote = GetDlgItemAs<QLabel>(this, IDC_PREVIEW_NOTE);
@@ -79,23 +72,13 @@ void CPreviewDlg::ShowSource(const std::string& strPath) {
     m_strSource = strPath;
     m_summary.reset();
     m_worker.Cancel();
-    if (m_pPicture)
-        m_pPicture->Clear();
-    for (CCutPointView* pView : {m_pHead, m_pTail}) {
-        if (pView)
-            pView->Clear();
-    }
+    m_pPicture->Clear();
+    ClearEnds();
     SetNote(std::string());
     ShowFormat();
-    if (m_strSource.empty()) {
-        if (m_pBusy)
-            m_pBusy->hide();
-        return;
-    }
-    if (m_pBusy)
-        m_pBusy->show();
-    m_worker.Start(m_strSource, m_pPicture ? m_pPicture->Columns() : 1,
-                   [this](const SSummaryResult& result) { OnSummary(result); });
+    m_pBusy->setVisible(!m_strSource.empty());
+    if (!m_strSource.empty())
+        m_worker.Start(m_strSource, m_pPicture->Columns(), [this](const SSummaryResult& result) { OnSummary(result); });
 }
 
 void CPreviewDlg::ShowTimes(const SCutTimes& times) {
@@ -104,12 +87,10 @@ void CPreviewDlg::ShowTimes(const SCutTimes& times) {
 }
 
 void CPreviewDlg::OnSummary(const SSummaryResult& result) {
-    if (m_pBusy)
-        m_pBusy->hide();
+    m_pBusy->hide();
     if (result.eEnd == ESummaryEnd::Done) {
         m_summary = result.summary;
-        if (m_pPicture)
-            m_pPicture->SetSummary(m_summary);
+        m_pPicture->SetSummary(m_summary);
         ShowFormat();
         ShowCut();
     } else if (result.eEnd == ESummaryEnd::Failed) {
@@ -123,32 +104,38 @@ void CPreviewDlg::ShowFormat() {
     if (!pInfo)
         return;
     const QString strName = QString::fromStdString(m_strSource).section(QLatin1Char('/'), -1);
-    setWindowTitle(m_strSource.empty() ? LoadStringResource(IDS_PREVIEW_DLG_CAPTION) : LoadStringResource(IDS_PREVIEW_CAPTION).arg(strName));
+    setWindowTitle(m_strSource.empty() ? LoadStringResource(IDS_PREVIEW_DLG_CAPTION)
+                                       : LoadStringResource(IDS_PREVIEW_CAPTION).arg(strName));
     if (!m_summary) {
         pInfo->setText(strName);
         return;
     }
     const WAVEFORMATEX& rec = m_summary->fmt.rec;
+    const std::string strLength = FormatAudioTime(BytesToMs(m_summary->nAudioBytes, rec.nAvgBytesPerSec));
     QString strInfo = LoadStringResource(IDS_PREVIEW_FORMAT)
                           .arg(strName)
                           .arg(rec.wBitsPerSample)
                           .arg(SampleKind(m_summary->fmt.type))
                           .arg(rec.nChannels)
                           .arg(rec.nSamplesPerSec)
-                          .arg(QString::fromStdString(FormatAudioTime(BytesToMs(m_summary->nAudioBytes, rec.nAvgBytesPerSec))));
+                          .arg(QString::fromStdString(strLength));
     if (m_summary->lanes.bMixed)
         strInfo += LoadStringResource(IDS_PREVIEW_MIX);
     pInfo->setText(strInfo);
 }
 
+void CPreviewDlg::ClearEnds() {
+    m_pHead->Clear();
+    m_pTail->Clear();
+}
+
 void CPreviewDlg::ShowCut() {
-    if (!m_summary || !m_pPicture)
+    if (!m_summary)
         return;
     if (IsLengthBelowZones(m_times)) {
         // The run refuses these times; there is no cut to show.
         m_pPicture->SetOverlay(std::nullopt);
-        m_pHead->Clear();
-        m_pTail->Clear();
+        ClearEnds();
         SetNote(ClipErrorText(EClipError::LengthBelowZones));
         return;
     }
@@ -156,8 +143,7 @@ void CPreviewDlg::ShowCut() {
     m_pPicture->SetOverlay(overlay);
     const SCutPoints points = ReadCutPoints(m_strSource, m_times);
     if (points.eError != EClipError::None) {
-        m_pHead->Clear();
-        m_pTail->Clear();
+        ClearEnds();
         SetNote(ClipErrorText(points.eError));
         return;
     }

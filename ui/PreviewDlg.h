@@ -63,6 +63,7 @@ private:
     void OnSummary(const SSummaryResult& result);
     // The overlay, the two ends and what the note says of them.
     void ShowCut();
+    void ClearEnds();
     void ShowFormat();
     void SetNote(const std::string& strText);
 

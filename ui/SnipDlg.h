@@ -31,7 +31,6 @@
 struct CDataExchange;
 class CPreviewDlg;
 class CReadmeDlg;
-class QAction;
 class QContextMenuEvent;
 class QLabel;
 class QListWidget;
@@ -154,7 +153,6 @@ public:
     // Where the preview was when it last closed; for this run only, never stored.
     QRect m_rcPreviewPlace;
     QMenu* m_pSourceMenu = nullptr;  // the list's menu on an entry
-    QAction* m_pPreviewAction = nullptr;  // its preview entry, also on its key in the list
     CSnipSettings m_settings;
     // The fourteen times in whole units, in the order of CutParamBlock. Units
     // do not carry: 75 seconds are simply 75 seconds.

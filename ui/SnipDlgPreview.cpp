@@ -54,12 +54,12 @@ private:
 void CSnipDlg::InitSourceMenu() {
     m_pSourceMenu = new QMenu(this);
     // The key works on the list's selected entry; the menu shows it.
-    m_pPreviewAction = m_pSourceMenu->addAction(LoadStringResource(IDS_PREVIEW_MENU));
-    m_pPreviewAction->setShortcut(QKeySequence(kPreviewKey));
-    connect(m_pPreviewAction, &QAction::triggered, this, &CSnipDlg::OnPreview);
+    QAction* pPreview = m_pSourceMenu->addAction(LoadStringResource(IDS_PREVIEW_MENU));
+    pPreview->setShortcut(QKeySequence(kPreviewKey));
+    connect(pPreview, &QAction::triggered, this, &CSnipDlg::OnPreview);
     QAction* pRemove = m_pSourceMenu->addAction(LoadStringResource(IDS_REMOVE));
     connect(pRemove, &QAction::triggered, this, &CSnipDlg::OnRemove);
-    new CSourceListEvents(*this, *m_lbSource, *m_pPreviewAction);
+    new CSourceListEvents(*this, *m_lbSource, *pPreview);
 }
 
 // The menu of the entry under the mouse, or by the Menu key of the selected
