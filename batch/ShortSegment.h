@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A cut that is complete and valid but not what was asked: its segment
 // started at or past the end of the source's audio, so the new file holds no

@@ -1,13 +1,7 @@
+// SPDX-License-Identifier: MIT
 // The preview in the window: opened from the list, following the selection
 // and the times, its summary read off the window's thread and cancelled when
 // it closes, and a damaged file's message in place of its picture.
-#include "SnipDlgFixture.h"
-
-#include "ui/DialogBuilder.h"
-#include "ui/PreviewDlg.h"
-#include "ui/SpinButtonCtrl.h"
-#include "ui/SummaryWorker.h"
-
 #include <QAction>
 #include <QListWidget>
 #include <QMenu>
@@ -15,13 +9,25 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <gtest/gtest.h>
+
 #include <atomic>
 #include <thread>
 
+#include "support/WavFixture.h"
+#include "ui/DialogBuilder.h"
+#include "ui/PreviewDlg.h"
+#include "ui/SpinButtonCtrl.h"
+#include "ui/SummaryWorker.h"
+#include "ui/testing/MainWindowFixture.h"
+#include "ui/testing/UiApp.h"
+
 namespace {
 
-class PreviewTest : public SnipDlgFixture {
+class PreviewTest : public ::testing::Test, protected CMainWindowFixture {
 protected:
+    void SetUp() override { UiApp(); }
+
     // Lists the files and selects the first.
     void List(const std::vector<std::string>& paths) {
         QStringList files;
@@ -50,11 +56,12 @@ protected:
         }
     }
     void StepUp(int nId) {
-        auto* pSpin = GetDlgItemAs<CSpinButtonCtrl>(m_pDlg.data(), nId);
+        auto* pSpin = Item<CSpinButtonCtrl>(nId);
         QTest::mouseClick(pSpin, Qt::LeftButton, {}, QPoint(pSpin->width() / 2, 2));
     }
 
     // Counts the summaries read; each is read as the program reads it.
+    CTempDir m_wavs;  // the sources
     std::atomic<int> m_nSummaries{0};
     CSummarizerScope m_counting{[this](const std::string& strPath, int nColumns, const std::atomic<bool>& bCancel) {
         ++m_nSummaries;
@@ -79,7 +86,7 @@ TEST_F(PreviewTest, AStepMovesTheOverlayAtOnceWithoutReadingTheSourceAgain) {
     StepUp(IDC_FADE_IN_SEC);  // a fade-in of 2 s
     EXPECT_EQ(preview.Overlay()->zones[1].dwEnd - preview.Overlay()->zones[1].dwBegin, 2000u);
     // Back to the defaults: from 0, 1:30 long, which runs past the end of the audio.
-    QTest::mouseClick(m_pDlg->GetDlgItem(IDC_INITIALIZE), Qt::LeftButton);
+    Click(IDC_INITIALIZE);
     EXPECT_EQ(preview.Overlay()->plan.dwStart, 0u);
     EXPECT_EQ(preview.NoteText().toStdString(),
               "the audio ends 10.000 s into the segment; the new file is shorter than the length");

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The preview: template IDD_PREVIEW, a modeless window owned by the main
 // window that shows the selected source's picture with the cut's segment and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/PreviewViews.h"
 
 #include "batch/ShortSegment.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The preview's two kinds of picture: the whole source with the cut's
 // segment and zones over it and a time ruler below, and one end of the

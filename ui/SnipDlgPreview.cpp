@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The preview of the selected source: opened from the list's menu or by its
 // key, kept in step with the selection and the times.
 #include "ui/SnipDlg.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/SummaryWorker.h"
 
 #include "preview/SummaryCache.h"

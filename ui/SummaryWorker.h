@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The preview's summary, read off the window's thread: one at a time, each
 // new one and the worker's end cancelling the one under way at once, and
