@@ -209,7 +209,7 @@ TEST_F(SnipDlgListTest, ANameThatIsNotUtf8IsListedByItsBytesOrNamedAsLeftOut) {
     EXPECT_EQ(dlg.GetEntryCount(), 2);
 
     // The run cuts it under its own bytes.
-    dlg.m_lbSource->takeItem(1);
+    delete dlg.m_lbSource->takeItem(1);
     qobject_cast<QLineEdit*>(dlg.GetDlgItem(IDC_PREFIX))->setText("cut_");
     Click(IDC_START);
     EXPECT_TRUE(FileExists(m_wavs / "cut_\xFF take.wav"));
