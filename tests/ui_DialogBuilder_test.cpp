@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Dialog units from the font, the faces the template fonts stand for, and
 // controls found by number.
 #include "ui/DialogBuilder.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The guide, the about box and the readme viewer offscreen, opened from the
 // main window: built from their templates, ended by Escape and OK, one viewer
 // that reads its file again, the file cases, and the viewer's place.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The hold a run keeps on the program: input thrown away and closing refused
 // while pending events are handled, the wait cursor, and input let through to
 // a question.

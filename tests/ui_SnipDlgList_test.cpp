@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The source list in the window: the open dialog, drops from a file manager,
 // remove, double-click and clear.
 #include <QDir>
@@ -209,7 +210,7 @@ TEST_F(SnipDlgListTest, ANameThatIsNotUtf8IsListedByItsBytesOrNamedAsLeftOut) {
     EXPECT_EQ(dlg.GetEntryCount(), 2);
 
     // The run cuts it under its own bytes.
-    delete dlg.m_lbSource->takeItem(1);
+    delete dlg.m_lbSource->takeItem(1);  // the list hands the item over
     qobject_cast<QLineEdit*>(dlg.GetDlgItem(IDC_PREFIX))->setText("cut_");
     Click(IDC_START);
     EXPECT_TRUE(FileExists(m_wavs / "cut_\xFF take.wav"));

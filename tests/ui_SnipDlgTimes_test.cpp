@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The six times in the window: the fourteen up-down controls clicked and
 // held as a user would, the group texts, initialize, and the times kept from
 // one start to the next.

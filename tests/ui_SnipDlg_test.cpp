@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main window offscreen: its controls where template 102 puts them, tab
 // order, keys, the window menu, start-up and the orderly end.
 #include "ui/SnipDlg.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Drags from a file manager over the source list: which are taken, with which
 // action, and what reaches the list.
 #include "ui/SourceDrop.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The up-down control: range and position as the owner sets them, the
 // owner's say over every step, arrow keys, and a held arrow that speeds up.
 

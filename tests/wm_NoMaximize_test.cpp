@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fixed-size windows ask the window manager for no maximize: what the X
 // server holds for each of them, as window managers read it (the Motif hints
 // KWin, Mutter and openbox read, and a minimum size equal to the maximum).

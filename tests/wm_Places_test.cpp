@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main window's place under a real window manager, where the frame and
 // its title bar exist: restored to the stored frame, stored as the frame,
 // never drifting from run to run, saved while minimized, centred when none.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The readme viewer's place under a real window manager: its frame comes
 // back where it was closed, run after run, also when the main window ended
 // while the viewer was still open.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/SnipDlg.h"
 
 #include <QContextMenuEvent>
@@ -209,8 +210,10 @@ void CSnipDlg::keyPressEvent(QKeyEvent* event) {
 void CSnipDlg::OnOK() {}
 
 void CSnipDlg::paintEvent(QPaintEvent* event) {
-    if (!isMinimized())
+    if (!isMinimized()) {
         DrawProgressBar();
+        NoteBarPainted(event->region());
+    }
     QDialog::paintEvent(event);
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The readme viewer when memory runs out. The program's allocations are
 // replaced here, with one that can be made to fail, which is why this test
 // is a program of its own.

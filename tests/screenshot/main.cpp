@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writes pictures of the program's windows, as a user would see them, into a
 // folder: snip_screenshot DOCS_FOLDER [NAME]. Runs offscreen or on any X
 // display. With NAME, only the main window with a long path listed, as

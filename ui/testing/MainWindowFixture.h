@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The main window as its tests open it: in an empty program folder of its
 // own (bin/ in a temporary folder), over the settings an earlier run would have left there, with its
