@@ -6,10 +6,13 @@
 #include <QPainter>
 #include <QRegion>
 
+#include "ui/ProgressAccessible.h"
 #include "ui/ProgressBar.h"
 
 void CSnipDlg::InitProgressLine() {
     m_pProgressLabel = qobject_cast<QLabel*>(GetDlgItem(IDC_PROGRESS_LABEL));
+    if (QWidget* pBar = GetDlgItem(IDC_PROGRESS_BAR))
+        MakeProgressBarAccessible(*pBar);
     // The etched frame draws only its edge; masked to that edge it takes no
     // part in repainting the label and the bar inside it.
     if (auto* pFrame = qobject_cast<QFrame*>(GetDlgItem(IDC_PROGRESS_FRAME))) {
@@ -32,6 +35,10 @@ void CSnipDlg::UpdateProgress() {
     const int nFill = BarFill(m_rcBar.width(), m_nBytesDone, m_nBytesTotal);
     const bool bNewFill = nFill != m_nBarShown;
     m_nBarShown = nFill;
+    if (bNewFill) {
+        if (QWidget* pBar = GetDlgItem(IDC_PROGRESS_BAR))
+            SetProgressBarValue(*pBar, BarPercent(m_nBytesDone, m_nBytesTotal));
+    }
     // Painted before returning: the run does not go back to the event loop.
     if (bNewLabel)
         repaint(QRegion(m_pProgressLabel->geometry()) + (bNewFill ? m_rcBar : QRect()));

@@ -8,6 +8,7 @@
 #include <QLabel>
 
 #include <cstddef>
+#include <iterator>
 
 #include "res/Strings.h"
 #include "ui/SpinButtonCtrl.h"
@@ -159,6 +160,19 @@ void CSnipDlg::BindTimeControls() {
     for (const STimeControl& control : kTimeControls) {
         if (!(this->*control.pSpin))
             this->*control.pSpin = qobject_cast<CSpinButtonCtrl*>(GetDlgItem(control.nUpDownId));
+    }
+    // Each control is read out with its group's time, and the left and right
+    // arrows go from unit to unit within the group.
+    for (size_t i = 0; i < std::size(kTimeControls); ++i) {
+        const STimeControl& control = kTimeControls[i];
+        CSpinButtonCtrl* pSpin = this->*control.pSpin;
+        if (!pSpin)
+            continue;
+        pSpin->SetDescribedBy(GetDlgItem(kTimeGroups[control.eGroup].nTextId));
+        const bool bLeftInGroup = i > 0 && kTimeControls[i - 1].eGroup == control.eGroup;
+        const bool bRightInGroup = i + 1 < std::size(kTimeControls) && kTimeControls[i + 1].eGroup == control.eGroup;
+        pSpin->SetNeighbours(bLeftInGroup ? this->*kTimeControls[i - 1].pSpin : nullptr,
+                             bRightInGroup ? this->*kTimeControls[i + 1].pSpin : nullptr);
     }
 }
 
