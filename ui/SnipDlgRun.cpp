@@ -29,9 +29,9 @@ SRunInputs CSnipDlg::ReadControls() {
     return inputs;
 }
 
-// The members keep the trimmed texts until the next exchange; the edits show
-// what the user typed.
-void CSnipDlg::ShowTrimmedNames(const std::string& strPrefix, const std::string& strSuffix) {
+// The members keep the trimmed texts until the next exchange reads the edits
+// again; the edits go on showing what the user typed.
+void CSnipDlg::KeepTrimmedNames(const std::string& strPrefix, const std::string& strSuffix) {
     m_strPrefix = strPrefix;
     m_strSuffix = strSuffix;
 }
@@ -76,6 +76,15 @@ void CSnipDlg::FocusPrefix() {
 }
 
 void CSnipDlg::NoteShortSegment(const SShortSegment& note) { m_shorterOutputs.push_back(note.strOutput); }
+
+// While a run holds the thread, the window still answers the desktop (paint,
+// expose, the window manager's pings) where the run pauses: after every new
+// file and every few milliseconds in between. The window never stops a run.
+bool CSnipDlg::ShouldStop() {
+    m_runGuard.KeepAlive(m_bLabelChanged);
+    m_bLabelChanged = false;
+    return false;
+}
 
 void CSnipDlg::BeginRun() {
     m_shorterOutputs.clear();
