@@ -107,6 +107,7 @@ const SStringEntry kStrings[] = {
     {IDS_ACC_TAIL_BLANK_MS, "tail blank, milliseconds"},
     {IDS_ACC_PROGRESS_LABEL, "file being cut"},
     {IDS_ACC_PROGRESS_BAR, "bytes written"},
+    {IDS_ACC_PROGRESS_FRAME, "progress"},
     {IDS_ACC_GUIDE_PICTURE, "how the times shape the new file"},
     {IDS_ACC_README_TEXT, "readme"},
 };

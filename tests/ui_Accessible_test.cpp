@@ -73,6 +73,7 @@ TEST_F(AccessibleTest, EveryControlOfTheMainWindowHasItsRoleAndName) {
         {IDC_EXIT, QAccessible::Button, IDS_EXIT, nullptr},
         {IDC_PROGRESS_LABEL, QAccessible::StaticText, IDS_ACC_PROGRESS_LABEL, nullptr},
         {IDC_PROGRESS_BAR, QAccessible::ProgressBar, IDS_ACC_PROGRESS_BAR, "0 %"},
+        {IDC_PROGRESS_FRAME, QAccessible::Border, IDS_ACC_PROGRESS_FRAME, nullptr},
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.nId);
