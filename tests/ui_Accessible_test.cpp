@@ -1,8 +1,7 @@
+// SPDX-License-Identifier: MIT
 // What assistive technology reads of the main window and its dialogs, and
 // what it can do with the time controls, through Qt's accessibility
 // interfaces (no bus needed).
-#include "SnipDlgFixture.h"
-
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QAccessibleValueInterface>
@@ -11,11 +10,16 @@
 #include <QMessageBox>
 #include <QTest>
 
+#include <gtest/gtest.h>
+
+#include "QtPrint.h"
 #include "ui/DialogBuilder.h"
 #include "ui/GuideDlg.h"
 #include "ui/MessageBoxes.h"
 #include "ui/Resources.h"
 #include "ui/SpinButtonCtrl.h"
+#include "ui/testing/MainWindowFixture.h"
+#include "ui/testing/UiApp.h"
 
 namespace {
 
@@ -28,8 +32,9 @@ QAccessibleInterface& Accessible(QWidget* pWidget) {
 // A text of the string table as a person hears it: without the mnemonic's &.
 QString Spoken(int nStringId) { return LoadStringResource(nStringId).remove(QLatin1Char('&')); }
 
-class AccessibleTest : public SnipDlgFixture {
+class AccessibleTest : public ::testing::Test, protected CMainWindowFixture {
 protected:
+    void SetUp() override { UiApp(); }
     QAccessibleInterface& Control(int nId) { return Accessible(m_pDlg->GetDlgItem(nId)); }
     CSpinButtonCtrl& Spin(int nId) { return *qobject_cast<CSpinButtonCtrl*>(m_pDlg->GetDlgItem(nId)); }
 };

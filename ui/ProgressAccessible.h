@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The progress line's bar as assistive technology sees it. The window paints
 // the bar itself over the template's hidden rectangle; that rectangle stands

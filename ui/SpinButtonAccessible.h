@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The up-down control as assistive technology sees it: a spin button with
 // its value, its range and the actions to step it, through the same rule as

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The window as a screen reader reads it over AT-SPI: the program on an X
 # server of its own with the accessibility bus, read and driven by pyatspi.
 #   check_window.sh PROGRAM README

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: MIT
 """Reads and drives the program's windows over AT-SPI, as a screen reader
 does: every object has a role and a name, the fourteen times are spin
 buttons that can be read and set, a step is announced, and the guide's
