@@ -67,6 +67,7 @@ enum EStringId : int {
     IDS_WAV_FILTER,         // the open dialog's filter: its shown name, then its patterns
     IDS_FILES_LEFT_OUT,     // followed by the names, a line each
     IDS_SHORTER_FILES,      // %1: how many; followed by the first names, a line each
+    IDS_STOP_QUESTION,      // Escape or the close box during a run
 
     // The batch run's messages and captions.
     IDS_NO_WAVEFILE = 301,

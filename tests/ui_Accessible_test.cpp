@@ -165,4 +165,17 @@ TEST_F(AccessibleTest, TheGuidesPictureIsDescribedAndMessageBoxesAreAlerts) {
     EXPECT_EQ(Accessible(box.get()).role(), QAccessible::AlertMessage);
 }
 
+TEST_F(AccessibleTest, TheBarIsReadAsTheShareOfTheFileWritten) {
+    CWatchedDlg& dlg = Open();
+    dlg.m_nDone = 1;
+    dlg.m_nTotal = 2;
+    dlg.m_strCurName = "cut_a.wav";
+    dlg.m_nBytesTotal = 1000;
+    dlg.m_nBytesDone = 400;
+    dlg.UpdateProgress();
+    QAccessibleInterface& bar = Accessible(dlg.GetDlgItem(IDC_PROGRESS_BAR));
+    EXPECT_EQ(bar.valueInterface()->currentValue().toInt(), 40);
+    EXPECT_EQ(bar.text(QAccessible::Value), "40 %");
+}
+
 }  // namespace
