@@ -74,6 +74,9 @@ enum EControlId : int {
     // The readme viewer's text.
     IDC_README_TEXT = 1020,
 
+    // The guide's picture.
+    IDC_GUIDE_PICTURE = 1021,
+
     // The preview: the source's name, format and length; its picture with the
     // cut over it; what it says of the segment (or why there is no picture);
     // the busy indicator; the segment's two ends magnified.

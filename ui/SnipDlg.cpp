@@ -212,8 +212,10 @@ void CSnipDlg::keyPressEvent(QKeyEvent* event) {
 void CSnipDlg::OnOK() {}
 
 void CSnipDlg::paintEvent(QPaintEvent* event) {
-    if (!isMinimized())
+    if (!isMinimized()) {
         DrawProgressBar();
+        NoteBarPainted(event->region());
+    }
     QDialog::paintEvent(event);
 }
 

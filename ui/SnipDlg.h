@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// The main window: dialog IDD_MAIN with the source list, the six time groups, the
-// new name's prefix and suffix, Start and the progress line. It owns the
-// settings record: constructing the window loads the settings file, and the
-// window's end stores its place, the times and the replace flag, after which
-// the record writes the file.
+// The main window: dialog IDD_MAIN with the source list, the six time
+// groups, the new name's prefix and suffix, Start and the progress line. It
+// owns the settings record: constructing the window loads the settings file,
+// and the window's end stores its place, the times and the replace flag,
+// after which the record writes the file. Its controls are named in
+// res/ResourceIds.h; the click map in SnipDlg.cpp and the time tables in
+// SnipDlgTimes.cpp say which handler each one reaches.
 //
 // Handlers live by concern: SnipDlgList.cpp (the source list), SnipDlgRun.cpp
 // (Start and the run's host), SnipDlgTimes.cpp (the time controls),
@@ -18,6 +20,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,6 +40,7 @@ class QLabel;
 class QListWidget;
 class QListWidgetItem;
 class QMenu;
+class QRegion;
 
 // The path an entry of the source list stands for, byte for byte.
 std::string EntryPath(const QListWidgetItem& item);
@@ -82,10 +86,14 @@ public:
     void BeginRun() override;
     void EndRun() override;
     // CProgressTarget: the progress line painted at once (SnipDlgProgress.cpp),
-    // and the run's pauses, where the window answers the desktop
-    // (SnipDlgRun.cpp).
+    // and the run's pauses, where the window answers the desktop and, after
+    // Escape or the close box, asks whether to stop; true once the answer
+    // was Yes (SnipDlgRun.cpp).
     void UpdateProgress() override;
     bool ShouldStop() override;
+    // The clock a run keeps its time by (how often it handles pending events
+    // and paints the bar); the system's steady clock unless a test sets one.
+    void SetRunClock(CRunGuard::Clock clock);
 
     // Start (SnipDlgRun.cpp).
     void OnStart();
@@ -196,9 +204,15 @@ private:
     void MakeSystemMenu();
     bool IsFreeArea(const QPoint& ptClient) const;
 
+    // One of the run's message boxes, owned by the window (SnipDlgRun.cpp).
+    EMsgButton ShowRunMessage(const std::string& strText, const std::string& strCaption, EMsgStyle eStyle);
+
     void InitSourceList();
     void InitSourceMenu();
     void InitProgressLine();
+    // Whatever paints the bar whole, the run or the desktop, leaves it as
+    // BarFill says (SnipDlgProgress.cpp).
+    void NoteBarPainted(const QRegion& rgnPainted);
     // The fourteen time members and the replace box as the settings block
     // holds them (SnipDlgTimes.cpp).
     CutParamBlock CurrentCutParams() const;
@@ -208,8 +222,12 @@ private:
     CRunGuard m_runGuard;
     // The run's new files that came out shorter than the length, by name.
     std::vector<std::string> m_shorterOutputs;
-    // The bar's columns as last painted (BarFill; below -1 before the first paint).
+    // The run was asked to stop and the user said Yes.
+    bool m_bStopRun = false;
+    // The bar's columns as last painted (BarFill; below -1 before the first
+    // paint), and when the run last had it painted, by the run's clock.
     int m_nBarShown = -2;
+    std::optional<int64_t> m_nBarPaintedMs;
     // The label has changed since the run last let the window answer the
     // desktop: the next pause does so at once.
     bool m_bLabelChanged = false;
