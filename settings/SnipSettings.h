@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/FileIo.h"
 #include "settings/CutParams.h"
 #include "settings/Rect.h"
 
@@ -66,6 +67,7 @@ private:
     void SetDefaults();
     void Load();
     void Save();
+    bool MayOverwriteSettingsFile() const;
     const SRect* RectFor(int nDialogId) const;
     SRect* RectFor(int nDialogId);
 
@@ -86,4 +88,9 @@ private:
     std::string m_strSettingsPath;
     bool m_bMakeFolder = false;  // the user's settings folder: made when first saved
     bool m_bFileFound = false;
+    // Something at the settings file's name could not be read: it may hold
+    // the user's settings, and is never overwritten.
+    bool m_bUnreadable = false;
+    // The file the load took a whole image from, links followed.
+    std::optional<SFileId> m_loadedFile;
 };
