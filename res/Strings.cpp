@@ -59,6 +59,7 @@ const SStringEntry kStrings[] = {
     // Shown as "*.wav"; the pattern spells out both cases of each letter,
     // since some desktops' dialogs match patterns case-sensitively.
     {IDS_WAV_FILTER, "*.wav (*.[wW][aA][vV])"},
+    {IDS_README_CUT_SHORT, "(The rest of the file is not shown: the viewer shows its first 1 MiB.)"},
 
     {IDS_NO_WAVEFILE, "No Wavefile"},
     {IDS_NO_PREFIX_OR_SUFFIX, "Input prefix or suffix"},

@@ -63,6 +63,7 @@ const SWords kWords[] = {
     {IDS_ERROR_CAPTION, "Error"},
     {IDS_README_MISSING, "%1が プログラムと同じフォルダにありません。"},
     {IDS_WAV_FILTER, "*.wav (*.[wW][aA][vV])"},
+    {IDS_README_CUT_SHORT, "(The rest of the file is not shown: the viewer shows its first 1 MiB.)"},
 
     {IDS_NO_WAVEFILE, "No Wavefile"},
     {IDS_NO_PREFIX_OR_SUFFIX, "Input prefix or suffix"},
