@@ -6,6 +6,7 @@
 #include "ui/DialogBuilder.h"
 #include "ui/ProgressBar.h"
 #include "ui/Resources.h"
+#include "platform/Interrupt.h"
 
 #include <QCloseEvent>
 #include <QCursor>
@@ -16,6 +17,8 @@
 #include <QPushButton>
 #include <QTest>
 #include <QWindow>
+
+#include <csignal>
 
 namespace {
 // 3 s of 16-bit mono at 8000 Hz.
@@ -318,10 +321,11 @@ TEST_F(SnipDlgRunTest, DuringARunInputIsThrownAwayTheWindowStaysAndTheWaitCursor
         QCoreApplication::postEvent(d.windowHandle(), new QCloseEvent);
         bClosedByProgram = d.close();
     };
+    // The arrow: the run's own, or the window's once the run is over.
     Qt::CursorShape eCursorAtTheQuestion = Qt::BitmapCursor;
     m_seam.m_onMessageBox = [&](const SMessageBoxSeen&) {
         const QCursor* pCursor = QApplication::overrideCursor();
-        eCursorAtTheQuestion = pCursor ? pCursor->shape() : Qt::BitmapCursor;
+        eCursorAtTheQuestion = pCursor ? pCursor->shape() : Qt::ArrowCursor;
     };
     PressStart();
 
@@ -343,5 +347,25 @@ TEST_F(SnipDlgRunTest, DuringARunInputIsThrownAwayTheWindowStaysAndTheWaitCursor
     postClickOnClear();
     QCoreApplication::processEvents();
     EXPECT_EQ(dlg.m_lbSource->count(), 0);
+}
+
+// Once the last file is done the run is over: an interruption while the
+// finishing message shows waits for the window to end in its own order, as
+// when it is idle, instead of ending the process at once. (Were the run
+// still holding the thread, the signal would end this test program.)
+TEST_F(SnipDlgRunTest, AnInterruptionAtTheFinishingMessageWaitsForTheWindowsOwnEnd) {
+    Open(PlainCut());
+    AddSource("s1.wav");
+    Prefix().setText(QStringLiteral("cut_"));
+    InstallInterruptCleanup();
+    ASSERT_GE(DeferIdleInterrupts(), 0);
+    m_seam.m_onMessageBox = [](const SMessageBoxSeen& box) {
+        if (box.strText == QString::fromUtf8("終了しました。"))
+            ::raise(SIGTERM);
+    };
+    PressStart();
+    ASSERT_EQ(m_seam.m_boxes.size(), 1u);
+    EXPECT_EQ(TakeDeferredInterrupt(), SIGTERM);
+    EXPECT_TRUE(FileExists(m_wavs / "cut_s1.wav"));
 }
 }  // namespace
