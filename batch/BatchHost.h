@@ -3,7 +3,7 @@
 // starts it: what the user set, the list, message boxes, the prefix field's
 // focus, the start and end of a run, and the progress display.
 //
-// A run calls, in this order: BeginRun; ReadControls; ShowTrimmedNames (once
+// A run calls, in this order: BeginRun; ReadControls; KeepTrimmedNames (once
 // the list is known not to be empty); then per entry GetEntryCount,
 // ShouldStop, GetEntryText, ShowMessage and UpdateProgress as it goes
 // (ShouldStop also between the pieces of a cut); EndRun; and, when every
@@ -85,8 +85,9 @@ public:
     virtual SRunInputs ReadControls() = 0;
 
     // The prefix and suffix with their trailing white space removed, as the
-    // run will use them; the host keeps (or shows) them trimmed.
-    virtual void ShowTrimmedNames(const std::string& strPrefix, const std::string& strSuffix) = 0;
+    // run will use them; the host keeps them so, without showing them: the
+    // fields go on showing what was typed.
+    virtual void KeepTrimmedNames(const std::string& strPrefix, const std::string& strSuffix) = 0;
 
     // The source list: full paths, in list order. The run asks for the count
     // again before every entry.

@@ -101,7 +101,7 @@ private:
             return Refuse(EBatchMessage::NoWavefile);
         m_inputs.strPrefix = TrimTrailingSpace(m_inputs.strPrefix);
         m_inputs.strSuffix = TrimTrailingSpace(m_inputs.strSuffix);
-        m_host.ShowTrimmedNames(m_inputs.strPrefix, m_inputs.strSuffix);
+        m_host.KeepTrimmedNames(m_inputs.strPrefix, m_inputs.strSuffix);
         if (m_inputs.strPrefix.empty() && m_inputs.strSuffix.empty()) {
             Refuse(EBatchMessage::NoPrefixOrSuffix);
             m_host.FocusPrefix();

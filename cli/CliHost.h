@@ -26,7 +26,7 @@ public:
     CCliHost(const SCliOptions& options, const SCliStreams& streams);
 
     SRunInputs ReadControls() override { return m_inputs; }
-    void ShowTrimmedNames(const std::string&, const std::string&) override {}
+    void KeepTrimmedNames(const std::string&, const std::string&) override {}
     int GetEntryCount() const override { return static_cast<int>(m_entries.size()); }
     std::string GetEntryText(int nIndex) const override { return m_entries.at(static_cast<size_t>(nIndex)); }
     EMsgButton ShowMessage(const SBatchMessage& msg) override;

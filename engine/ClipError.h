@@ -13,7 +13,7 @@ enum class EClipError {
     ReadFmt,           // the "fmt " body cannot be read whole
     NoData,            // no "data" chunk after the "fmt " chunk
     Unsupported,       // a sample format the envelope cannot shape
-    TooLarge,          // the new file would pass the RIFF size field's 4 GB
+    TooLarge,          // the new file would pass even the RF64 form's 64-bit sizes
     Create,            // the destination cannot be created
     Write,             // writing the destination failed
     Read,              // reading the sample data failed

@@ -1,11 +1,17 @@
 #pragma once
-// RIFF chunks: finding them in a source, writing them to a new file.
+// RIFF chunks: finding them in a source, writing them to a new file. Files
+// past 4 GiB take the RF64 form ("RF64", or "BW64" for reading, in place of
+// "RIFF"): their first chunk, ds64, holds the 64-bit sizes that the 32-bit
+// size fields, set to 0xFFFFFFFF, cannot.
 
 #include "platform/FileIo.h"
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 constexpr uint32_t MakeFourCC(const char (&id)[5]) {
     return static_cast<uint32_t>(static_cast<uint8_t>(id[0])) |
@@ -14,21 +20,30 @@ constexpr uint32_t MakeFourCC(const char (&id)[5]) {
            static_cast<uint32_t>(static_cast<uint8_t>(id[3])) << 24;
 }
 
+// The size a RIFF form can state in 32 bits; a larger file is written as RF64.
+constexpr uint64_t kMaxRiffSize = UINT32_MAX;
+// What the ds64 chunk adds to a file in RF64 form.
+constexpr uint64_t kDs64ChunkBytes = 8 + 28;
+
 struct SChunk {
     uint32_t ckid = 0;
-    uint64_t cksize = 0;      // as its size field says
+    uint64_t cksize = 0;      // as its size field says, or the ds64 chunk for a field of 0xFFFFFFFF
     uint32_t fccType = 0;     // form type of a RIFF chunk
     uint64_t dwDataOffset = 0;  // file offset of the body (of a RIFF chunk: of its form type)
+    bool bLongSize = false;   // cksize is the ds64 chunk's: a count, never a placeholder
 };
 
 class CRiffReader {
 public:
-    bool Open(const std::string& strPath) { return m_file.Open(strPath); }
+    bool Open(const std::string& strPath);
     void Close() { m_file.Close(); }
     bool SeekStart() { return m_file.Seek(0); }
 
-    // Finds a "RIFF" chunk of the form type, stepping over other chunks from
-    // the current position; leaves the position after the form type.
+    // Finds a "RIFF", "RF64" or "BW64" chunk of the form type, stepping over
+    // other chunks from the current position; leaves the position after the
+    // form type, or in RF64 form after the ds64 chunk, whose sizes then stand
+    // for every 32-bit size field of 0xFFFFFFFF that it has one for. An RF64
+    // form without a whole ds64 chunk first is not found.
     bool DescendRiff(uint32_t fccForm, SChunk& ck);
     // Finds the next sub-chunk with the identifier whose header starts before
     // the end of the parent, stepping over others; leaves the position at its body.
@@ -47,15 +62,22 @@ public:
     int Error() const { return m_file.Error(); }
 
 private:
-    bool ReadHeader(uint32_t& ckid, uint64_t& cksize);
-    // Steps over chunks from the current position until one with the
-    // identifier (and, when pForm is given, that form type) whose header
-    // starts before nEnd; leaves the position at its body (of a form: after the
-    // form type).
-    bool FindChunk(uint32_t ckid, const uint32_t* pForm, uint64_t nEnd, SChunk& ck);
+    // The sizes of a file in RF64 form, from its ds64 chunk.
+    struct SLongSizes {
+        uint64_t nRiff = 0;
+        uint64_t nData = 0;
+        std::vector<std::pair<uint32_t, uint64_t>> table;  // other chunks' sizes by identifier
+    };
+
+    // The chunk header at the current position; a size field of 0xFFFFFFFF
+    // takes the ds64 chunk's size where it has one.
+    bool ReadHeader(SChunk& ck);
+    bool ReadDs64();
+    bool LongSize(uint32_t ckid, uint64_t& nSize) const;
     bool SkipBody(uint64_t nBodyStart, uint64_t cksize);
 
     CFileReader m_file;
+    std::optional<SLongSizes> m_long;  // none in RIFF form
 };
 
 // Writes a RIFF file through a buffer of its own; chunk sizes are written
@@ -66,13 +88,18 @@ public:
 
     bool Create(const std::string& strDest);
     bool CreateRiff(uint32_t fccForm, SChunk& ck);
+    // The RF64 form: "RF64", 0xFFFFFFFF and the form type, then a ds64 chunk
+    // for the form's size, the "data" chunk's size and its count of frames of
+    // nFrameBytes; in this file a "data" chunk's size field says 0xFFFFFFFF.
+    bool CreateRf64(uint32_t fccForm, uint32_t nFrameBytes, SChunk& ck);
     bool CreateChunk(uint32_t ckid, uint32_t nProvisionalSize, SChunk& ck);
     bool Write(const void* pData, size_t n);
     // Appends up to nBlocks whole blocks of nBlockSize bytes of the file fdIn
     // from nOffset on, inside the kernel; nCopied tells how many. A copy that
     // stops short leaves the rest to ordinary writes. False when a write failed.
     bool CopyBlocks(int fdIn, uint64_t nOffset, uint64_t nBlocks, uint64_t nBlockSize, uint64_t& nCopied);
-    // Sets the chunk's size to the bytes written into it and pads an odd body.
+    // Sets the chunk's size to the bytes written into it (in RF64 form, the
+    // form's and the "data" chunk's in the ds64 chunk) and pads an odd body.
     bool Ascend(const SChunk& ck);
     // Writes out the buffer, flushes to the disk and puts the file in place.
     bool Commit();
@@ -83,9 +110,15 @@ public:
 private:
     bool Flush();
     uint64_t Tell() const { return m_file.Size() + m_nBuffered; }
-    bool PatchLe32(uint64_t nOffset, uint32_t v);
+    bool CreateForm(uint32_t ckid, uint32_t nSizeField, uint32_t fccForm, SChunk& ck);
+    // A chunk whose size goes in the ds64 chunk.
+    bool IsLong(uint32_t ckid) const;
+    bool PatchLongSize(uint32_t ckid, uint64_t nSize);
+    bool Patch(uint64_t nOffset, const uint8_t* pBytes, size_t n);
 
     COutputFile m_file;
     std::unique_ptr<uint8_t[]> m_buf;  // kBufferSize bytes, never zeroed: only what was written is used
     size_t m_nBuffered = 0;
+    uint64_t m_nDs64Body = 0;  // file offset of the ds64 body in RF64 form, 0 in RIFF form
+    uint32_t m_nFrameBytes = 0;
 };

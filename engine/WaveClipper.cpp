@@ -13,7 +13,8 @@
 namespace {
 
 constexpr uint32_t kProvisionalDataSize = 307200;
-constexpr uint64_t kMaxRiffSize = UINT32_MAX;
+// The RF64 form's 64-bit sizes, the ds64 chunk included.
+constexpr uint64_t kMaxRf64RiffSize = UINT64_MAX - kDs64ChunkBytes;
 constexpr int kTransferBlock = 1024;
 // Runs of the middle shorter than this are not worth a system call of their own.
 constexpr uint64_t kMinKernelCopy = 256 * 1024;
@@ -285,7 +286,8 @@ int CWaveClipper::ClipFile() {
         return Fail(eError, nSystemError);
     m_plan = MakeClipPlan(m_times, src.fmt.rec);
     m_extent = {src.nAudioBytes, m_plan.dwStart, m_plan.dwEnd, src.fmt.rec.nAvgBytesPerSec};
-    if (OutputRiffSize(src) > kMaxRiffSize)
+    const uint64_t nRiffSize = OutputRiffSize(src);
+    if (nRiffSize > kMaxRf64RiffSize)
         return Fail(EClipError::TooLarge);
     if (m_strDest.size() > kMaxPathBytes)
         return Fail(EClipError::PathTooLong);
@@ -294,7 +296,10 @@ int CWaveClipper::ClipFile() {
     if (!dst.Create(m_strDest))
         return Fail(EClipError::Create, dst.Error());
     SChunk riff, data;
-    if (!WriteHeader(dst, OutputFmtBody(src.fmtBody, src.fmt.rec), riff, data))
+    // A file whose sizes fit in 32 bits keeps the RIFF form; only a larger one
+    // needs the RF64 form, which fewer programs read.
+    const bool bRf64 = nRiffSize > kMaxRiffSize;
+    if (!WriteHeader(dst, OutputFmtBody(src.fmtBody, src.fmt.rec), bRf64, src.fmt.rec.nBlockAlign, riff, data))
         return Fail(EClipError::Write, dst.Error());
     if (int nResult = Stream(src, dst))
         return nResult;
@@ -316,10 +321,11 @@ uint64_t CWaveClipper::OutputRiffSize(const SWaveSource& src) const {
     return 4 + 8 + Padded(nFmt) + 8 + Padded(nSamples);
 }
 
-bool CWaveClipper::WriteHeader(CRiffWriter& dst, const std::vector<uint8_t>& fmtBody, SChunk& riff,
-                               SChunk& data) {
+bool CWaveClipper::WriteHeader(CRiffWriter& dst, const std::vector<uint8_t>& fmtBody, bool bRf64,
+                               uint16_t nBlockAlign, SChunk& riff, SChunk& data) {
     SChunk fmt;
-    return dst.CreateRiff(MakeFourCC("WAVE"), riff) &&
+    const uint32_t fccWave = MakeFourCC("WAVE");
+    return (bRf64 ? dst.CreateRf64(fccWave, nBlockAlign, riff) : dst.CreateRiff(fccWave, riff)) &&
            dst.CreateChunk(MakeFourCC("fmt "), static_cast<uint32_t>(fmtBody.size()), fmt) &&
            dst.Write(fmtBody.data(), fmtBody.size()) && dst.Ascend(fmt) &&
            dst.CreateChunk(MakeFourCC("data"), kProvisionalDataSize, data);

@@ -56,7 +56,8 @@ public:
 private:
     int ClipFile();
     uint64_t OutputRiffSize(const SWaveSource& src) const;
-    static bool WriteHeader(CRiffWriter& dst, const std::vector<uint8_t>& fmtBody, SChunk& riff, SChunk& data);
+    static bool WriteHeader(CRiffWriter& dst, const std::vector<uint8_t>& fmtBody, bool bRf64,
+                            uint16_t nBlockAlign, SChunk& riff, SChunk& data);
     int Stream(SWaveSource& src, CRiffWriter& dst);
     uint64_t SegmentBytes(const SWaveSource& src) const;
     int Fail(EClipError eError, int nSystemError = 0);

@@ -11,9 +11,13 @@ constexpr uint64_t kFormTypeSize = 4;
 
 // Writers that cannot seek back to fill in a size (a pipe, a recorder that
 // stopped unexpectedly) leave 0xFFFFFFFF there, or 0 in the RIFF header: the
-// chunk then runs to the end of the file, beyond 4 GiB too.
+// chunk then runs to the end of the file, beyond 4 GiB too. A size from the
+// ds64 chunk is always a count.
 constexpr uint64_t kStreamedSize = UINT32_MAX;
-bool IsStreamedRiffSize(uint64_t nSize) { return nSize == 0 || nSize == kStreamedSize; }
+bool IsStreamedRiffSize(const SChunk& riff) {
+    return !riff.bLongSize && (riff.cksize == 0 || riff.cksize == kStreamedSize);
+}
+bool IsStreamedDataSize(const SChunk& data) { return !data.bLongSize && data.cksize == kStreamedSize; }
 
 }  // namespace
 
@@ -30,7 +34,7 @@ EClipError OpenWaveSource(const std::string& strPath, SWaveSource& src, int& nSy
     SChunk riff, fmt, data;
     if (!in.SeekStart() || !in.DescendRiff(MakeFourCC("WAVE"), riff))
         return Fail(EClipError::NotWave, in.Error());
-    if (IsStreamedRiffSize(riff.cksize))
+    if (IsStreamedRiffSize(riff))
         riff.cksize = kFormTypeSize + in.Remaining();
     if (!in.DescendChunk(MakeFourCC("fmt "), riff, fmt))
         return Fail(EClipError::NoFmt, in.Error());
@@ -50,7 +54,7 @@ EClipError OpenWaveSource(const std::string& strPath, SWaveSource& src, int& nSy
         return Fail(EClipError::Unsupported);
     src.nDataOffset = in.Tell();
     const uint64_t nInFile = in.Remaining();
-    const uint64_t nData = data.cksize == kStreamedSize ? nInFile : std::min(data.cksize, nInFile);
+    const uint64_t nData = IsStreamedDataSize(data) ? nInFile : std::min(data.cksize, nInFile);
     src.nAudioBytes = nData - nData % src.fmt.rec.nBlockAlign;  // a supported format's alignment is not 0
     return Fail(EClipError::None);
 }

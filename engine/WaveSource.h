@@ -1,8 +1,8 @@
 #pragma once
-// A source WAV file opened for its sample data: the RIFF form, its format
-// record and where its audio lies, under the rules every reader of sources
-// keeps, so that the cut and whoever else reads a source (the preview) accept
-// the same files and refuse the others with the same message.
+// A source WAV file opened for its sample data: the RIFF (or RF64) form, its
+// format record and where its audio lies, under the rules every reader of
+// sources keeps, so that the cut and whoever else reads a source (the
+// preview) accept the same files and refuse the others with the same message.
 
 #include "engine/ClipError.h"
 #include "engine/Riff.h"

@@ -22,6 +22,19 @@ def riff(*chunks, size=None, form=b"WAVE"):
     return b"RIFF" + struct.pack("<I", len(body) if size is None else size) + body
 
 
+def long_form(*chunks, ident=b"RF64", riff_size=None, data_size=0, table=(), ds64=None):
+    """An RF64 or BW64 file: 0xFFFFFFFF for its size, a ds64 chunk first with
+    the 64-bit sizes (the RIFF size the file's own unless given) and the table
+    of other chunks' sizes, then the chunks; ds64 gives the chunk's body as it
+    stands."""
+    rest = b"".join(chunks)
+    if ds64 is None:
+        entries = b"".join(ckid + struct.pack("<Q", n) for ckid, n in table)
+        own = 4 + 8 + 28 + len(entries) + len(rest)
+        ds64 = struct.pack("<QQQI", own if riff_size is None else riff_size, data_size, 0, len(table)) + entries
+    return ident + struct.pack("<I", 0xFFFFFFFF) + b"WAVE" + chunk(b"ds64", ds64) + rest
+
+
 def fmt(tag=1, channels=1, rate=1000, bits=8, align=None, avg=None, cb=None, extra=b""):
     align = channels * ((bits + 7) // 8) if align is None else align
     avg = rate * align if avg is None else avg
@@ -90,6 +103,28 @@ def wav_seeds():
         "alaw": (PLAIN, riff(chunk(b"fmt ", fmt(6, 1, 8000, 8)), chunk(b"data", ramp(40)))),
         "empty": (PLAIN, b""),
         "not_riff": (PLAIN, b"RIFX" + b"\0" * 40),
+        # The RF64 form: sizes in ds64, 0xFFFFFFFF in the fields; then sizes that lie.
+        "rf64_pcm16_shaped": (SHAPED, long_form(chunk(b"fmt ", pcm16), chunk(b"data", ramp(600), size=0xFFFFFFFF),
+                                                data_size=600)),
+        "bw64_pcm8": (PLAIN, long_form(chunk(b"fmt ", pcm8), chunk(b"data", ramp(400), size=0xFFFFFFFF),
+                                       ident=b"BW64", data_size=400)),
+        "rf64_data_size_huge": (LATE, long_form(chunk(b"fmt ", pcm8), chunk(b"data", ramp(300), size=0xFFFFFFFF),
+                                                data_size=2**64 - 2)),
+        "rf64_riff_size_short": (PLAIN, long_form(chunk(b"fmt ", pcm8), chunk(b"data", ramp(100), size=0xFFFFFFFF),
+                                                  riff_size=30, data_size=100)),
+        "rf64_no_ds64": (PLAIN, b"RF64" + struct.pack("<I", 0xFFFFFFFF) + b"WAVE" + chunk(b"fmt ", pcm8)
+                         + chunk(b"data", ramp(100))),
+        "rf64_ds64_short": (PLAIN, long_form(chunk(b"fmt ", pcm8), chunk(b"data", ramp(100)), ds64=bytes(20))),
+        "rf64_ds64_zero": (SHAPED, long_form(chunk(b"fmt ", pcm16), chunk(b"data", ramp(300), size=0xFFFFFFFF),
+                                             ds64=bytes(28))),
+        "rf64_table_too_long": (PLAIN, long_form(chunk(b"fmt ", pcm8), chunk(b"data", ramp(100), size=0xFFFFFFFF),
+                                                 ds64=struct.pack("<QQQI", 200, 100, 0, 1000) + b"JUNK")),
+        "rf64_long_chunk": (PLAIN, long_form(chunk(b"JUNK", b"j" * 8, size=0xFFFFFFFF), chunk(b"fmt ", pcm8),
+                                             chunk(b"data", ramp(100), size=0xFFFFFFFF),
+                                             data_size=100, table=[(b"JUNK", 8)])),
+        "rf64_long_chunk_wraps": (PLAIN, long_form(chunk(b"fmt ", pcm8), chunk(b"LIST", b"x" * 8, size=0xFFFFFFFF),
+                                                   chunk(b"data", ramp(100), size=0xFFFFFFFF),
+                                                   data_size=100, table=[(b"LIST", 2**64 - 8)])),
         # Huge times, counted down from the top of the range.
         "times_near_max": ((0, 0, 0, 0, 0, 0), riff(chunk(b"fmt ", pcm8), chunk(b"data", ramp(100)))),
     }
@@ -109,6 +144,9 @@ def wav_seeds():
     out["big_shaped"] = control((100, 1000, 200, 2900, 1000, 100), grow=127) + big
     out["big_write_fails"] = control((0, 0, 0, 3000, 0, 0), disk=2, count=2, earlier=True, grow=127) + big
     out["big_short_reads"] = control((0, 0, 0, 3000, 0, 0), disk=5, count=31, grow=80) + big
+    big_rf64 = long_form(chunk(b"fmt ", fmt(1, 2, 44100, 16)), chunk(b"data", b"", size=0xFFFFFFFF),
+                         data_size=127 * 4099)
+    out["big_rf64_copy_stops"] = control((100, 1000, 200, 2900, 1000, 100), disk=7, count=3, grow=127) + big_rf64
     return out
 
 

@@ -1,6 +1,7 @@
-// One whole cut of an arbitrary source, with times and a failing disk chosen
-// by the input. Whatever the bytes, the cut must end in a complete, well-formed
-// new file or in a message with nothing left behind and an earlier file whole.
+// One whole cut of an arbitrary source, in RIFF or RF64 form, with times and a
+// failing disk chosen by the input. Whatever the bytes, the cut must end in a
+// complete, well-formed new file or in a message with nothing left behind and
+// an earlier file whole.
 //
 // Input: a 15-byte control block, then the source file itself.
 //   byte 0      bit i set: time i counts down from 0xFFFFFFFF instead of up from 0
@@ -114,7 +115,8 @@ bool AllZonesEmpty(const SControl& c) {
     return t.dwHeadBlank == 0 && t.dwFadeIn == 0 && t.dwFadeOut == 0 && t.dwTailBlank == 0;
 }
 
-// A complete new file: RIFF "WAVE", a "fmt " of at least the 18-byte record
+// A complete new file: RIFF "WAVE" (a source this small never makes a new
+// file large enough for the RF64 form), a "fmt " of at least the 18-byte record
 // with channels, a "data" chunk of whole frames whose size and pad byte match
 // the file's length. With no zone to shape, its samples are a run of the
 // source as it stands.

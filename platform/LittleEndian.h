@@ -27,3 +27,9 @@ inline uint16_t LoadLe16(const uint8_t* p) { return static_cast<uint16_t>(LoadLe
 inline uint32_t LoadLe32(const uint8_t* p) { return LoadLe<4>(p); }
 inline void StoreLe16(uint8_t* p, uint16_t v) { StoreLe<2>(p, v); }
 inline void StoreLe32(uint8_t* p, uint32_t v) { StoreLe<4>(p, v); }
+// 64-bit fields as their two 32-bit halves, the low one first.
+inline uint64_t LoadLe64(const uint8_t* p) { return LoadLe32(p) | static_cast<uint64_t>(LoadLe32(p + 4)) << 32; }
+inline void StoreLe64(uint8_t* p, uint64_t v) {
+    StoreLe32(p, static_cast<uint32_t>(v));
+    StoreLe32(p + 4, static_cast<uint32_t>(v >> 32));
+}

@@ -115,10 +115,6 @@ const SDlgTemplate kTemplates[] = {
      std::size(kAboutControls)},
 };
 
-const SAccelEntry kMainAccelerators[] = {
-    {EAccelKey::F1, ID_HELP_KEY_COMMAND},
-};
-
 }  // namespace
 
 const SDlgTemplate* FindDialogTemplate(int nId) {
@@ -134,14 +130,5 @@ const SDlgControl* FindTemplateControl(const SDlgTemplate& dlg, int nCtlId) {
         if (dlg.pControls[i].nId == nCtlId)
             return &dlg.pControls[i];
     }
-    return nullptr;
-}
-
-const SAccelEntry* FindAcceleratorTable(int nId, size_t& nEntries) {
-    if (nId == IDR_ACCELERATOR) {
-        nEntries = std::size(kMainAccelerators);
-        return kMainAccelerators;
-    }
-    nEntries = 0;
     return nullptr;
 }

@@ -82,15 +82,3 @@ const SDlgTemplate* FindDialogTemplate(int nId);
 
 // The control nCtlId of a template, or nullptr.
 const SDlgControl* FindTemplateControl(const SDlgTemplate& dlg, int nCtlId);
-
-// One entry of an accelerator table: a key without modifiers and the command
-// it gives.
-enum class EAccelKey { F1 };
-struct SAccelEntry {
-    EAccelKey eKey;
-    int nCommand;
-};
-
-// Accelerator table 130: F1 gives a command nothing answers.
-inline constexpr int ID_HELP_KEY_COMMAND = 32771;
-const SAccelEntry* FindAcceleratorTable(int nId, size_t& nEntries);

@@ -15,7 +15,6 @@ enum EDialogTemplateId : int {
 // Resources other than dialogs and strings.
 enum EResourceId : int {
     IDR_MAINICON = 128,
-    IDR_ACCELERATOR = 130,
     IDB_GUIDE = 135,
 };
 

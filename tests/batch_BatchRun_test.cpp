@@ -64,7 +64,7 @@ public:
         EXPECT_EQ(nRunDepth, 1) << "controls read outside the run";
         return {strPrefixField, strSuffixField, bReplaceBox, params, bSkipExisting};
     }
-    void ShowTrimmedNames(const std::string& strPrefix, const std::string& strSuffix) override {
+    void KeepTrimmedNames(const std::string& strPrefix, const std::string& strSuffix) override {
         trimmed.push_back({strPrefix, strSuffix});
     }
     int GetEntryCount() const override { return static_cast<int>(entries.size()); }

@@ -622,7 +622,7 @@ void WriteSparseSource(const std::string& strPath, const Bytes& head, uint64_t n
     ::close(fd);
 }
 
-TEST_F(CutTest, DataBeyondTwoGigabytesIsReachedAndOversizeOutputRefused) {
+TEST_F(CutTest, DataBeyondTwoGigabytesIsReached) {
     const uint64_t nData = 0xC0000000ull;  // 3 GiB of 8-bit mono at 1 MB/s
     const Bytes header = CRiffBuilder().Chunk("fmt ", FmtBody(1, 1, 1000000, 8)).Build();
     Bytes head = header;
@@ -635,16 +635,6 @@ TEST_F(CutTest, DataBeyondTwoGigabytesIsReachedAndOversizeOutputRefused) {
     ASSERT_NO_FATAL_FAILURE(WriteSparseSource(src, head, nData, marker, nAt));
     ASSERT_EQ(CutFile(clip, {2200000, 4, 0, 0, 0, 0}, src, dir / "out.wav"), 0);
     EXPECT_EQ(SamplesOfNewFile(ReadBytes(dir / "out.wav")), marker);
-
-    // 3 GiB of data fits; 4 GiB and more does not.
-    Bytes huge = head;
-    PutLe32(huge, 0xFFFFFFF0u, head.size() - 4);
-    WriteBytes(dir / "huge.wav", huge);
-    ASSERT_EQ(::truncate((dir / "huge.wav").c_str(), static_cast<off_t>(huge.size() + 0xFFFFFFF0ull)), 0);
-    CWaveClipper fresh;
-    EXPECT_EQ(CutFile(fresh, {0, 4294967295u, 0, 0, 0, 0}, dir / "huge.wav", dir / "huge-out.wav"), 1);
-    EXPECT_EQ(fresh.GetError(), EClipError::TooLarge);
-    EXPECT_FALSE(FileExists(dir / "huge-out.wav"));
 }
 
 // Recordings whose writer could not go back to fill in the sizes: a RIFF size

@@ -1,6 +1,7 @@
 // Damaged sources as users' folders hold them: truncated files, sizes that lie,
-// format records that make no sense. Each either fails with the message the
-// user sees and leaves nothing behind, or is cut as far as its bytes go.
+// format records that make no sense, in RIFF and in RF64 form. Each either
+// fails with the message the user sees and leaves nothing behind, or is cut
+// as far as its bytes go.
 
 #include "engine/WaveClipper.h"
 #include "support/WavFixture.h"
@@ -104,28 +105,95 @@ std::vector<SDamaged> DamagedSources() {
     };
 }
 
-TEST(DamagedSourceTest, EachFailsWithItsMessageOrIsCutAsFarAsItsBytesGo) {
-    for (const SDamaged& c : DamagedSources()) {
-        SCOPED_TRACE(c.pszWhat);
-        CTempDir dir;
-        const std::string src = dir / "src.wav";
-        if (c.file)
-            WriteBytes(src, *c.file);
-        else
-            ASSERT_EQ(::mkdir(src.c_str(), 0755), 0);
-        CWaveClipper clip;
-        ASSERT_EQ(clip.SetTimes({0, 10000, 0, 0, 0, 0}), 0);
-        const int nResult = clip.Cut(src, dir / "out.wav");
-        if (c.eError != EClipError::None) {
-            EXPECT_EQ(nResult, 1);
-            EXPECT_EQ(clip.GetError(), c.eError);
-            EXPECT_EQ(dir.List(), std::vector<std::string>{"src.wav"});
-        } else {
-            ASSERT_EQ(nResult, 0) << clip.GetErrorText();
-            EXPECT_EQ(SamplesOfNewFile(ReadBytes(dir / "out.wav")), c.samples);
-            EXPECT_EQ(dir.List(), (std::vector<std::string>{"out.wav", "src.wav"}));
-        }
+// Recordings past 4 GiB as recorders write them, "RF64" or "BW64" for
+// "RIFF": the sizes in the ds64 chunk that comes first, 0xFFFFFFFF in the
+// 32-bit fields that cannot hold them. Read by the rules of the RIFF form.
+std::vector<SDamaged> LongFormSources() {
+    const Bytes data = RampBytes(200);
+    const SDs64 sizes{0, 200, 100, {}};
+    const CRiffBuilder body = CRiffBuilder().Chunk("fmt ", Pcm16()).Chunk("data", data, 0xFFFFFFFF);
+    auto WithDs64 = [&](const Bytes& ds64Body) {
+        return CRiffBuilder("WAVE", "RF64").Chunk("ds64", ds64Body).Raw(body.Chunks()).Build(0xFFFFFFFF);
+    };
+    // A chunk whose 32-bit size says 0xFFFFFFFF before "fmt " or "data", and
+    // the ds64 table.
+    auto WithLongChunk = [&](const char* pszId, bool bBeforeFmt,
+                             std::vector<std::pair<std::string, uint64_t>> table) {
+        CRiffBuilder chunks;
+        if (bBeforeFmt)
+            chunks.Chunk(pszId, Bytes(8, 'x'), 0xFFFFFFFF);
+        chunks.Chunk("fmt ", Pcm16());
+        if (!bBeforeFmt)
+            chunks.Chunk(pszId, Bytes(8, 'x'), 0xFFFFFFFF);
+        chunks.Chunk("data", data, 0xFFFFFFFF);
+        return LongForm("RF64", {0, 200, 100, std::move(table)}, chunks);
+    };
+    const Bytes rf64 = LongForm("RF64", sizes, body);
+    return {
+        {"RF64", rf64, EClipError::None, data},
+        {"BW64", LongForm("BW64", sizes, body), EClipError::None, data},
+        {"a 32-bit data size other than 0xFFFFFFFF is taken at its word",
+         LongForm("RF64", sizes, CRiffBuilder().Chunk("fmt ", Pcm16()).Chunk("data", data, 120)), EClipError::None,
+         Prefix(data, 120)},
+        {"another form type", CRiffBuilder("AVI ", "RF64").Chunk("ds64", Ds64Body(sizes)).Raw(body.Chunks()).Build(),
+         EClipError::NotWave, {}},
+        {"no ds64", CRiffBuilder("WAVE", "RF64").Raw(body.Chunks()).Build(0xFFFFFFFF), EClipError::NotWave, {}},
+        {"ds64 after fmt",
+         CRiffBuilder("WAVE", "RF64").Chunk("fmt ", Pcm16()).Chunk("ds64", Ds64Body({300, 200, 100, {}}))
+             .Chunk("data", data, 0xFFFFFFFF).Build(0xFFFFFFFF),
+         EClipError::NotWave, {}},
+        {"ds64 shorter than its sizes", WithDs64(Prefix(Ds64Body({300, 200, 100, {}}), 24)), EClipError::NotWave, {}},
+        {"ds64 shorter than its table", WithDs64(Prefix(Ds64Body({300, 200, 100, {{"LIST", 8}}}), 39)),
+         EClipError::NotWave, {}},
+        {"ends inside ds64", Prefix(rf64, 12 + 8 + 20), EClipError::NotWave, {}},
+        // Sizes that lie: the same rules as for the 32-bit ones.
+        {"data size beyond the file", LongForm("RF64", {0, 100000, 50000, {}}, body), EClipError::None, data},
+        {"RIFF size beyond the file", LongForm("RF64", {1ull << 40, 200, 100, {}}, body), EClipError::None, data},
+        {"sizes that would wrap round", LongForm("RF64", {UINT64_MAX, UINT64_MAX, 0, {}}, body), EClipError::None,
+         data},
+        {"RIFF size ends before data", LongForm("RF64", {4 + 36 + 8 + 16, 200, 100, {}}, body), EClipError::NoData, {}},
+        // Written to a pipe: never filled in, so the data runs to the end of the file.
+        {"ds64 left zero", WithDs64(Ds64Body({})), EClipError::None, data},
+        {"a long chunk before fmt, in the table", WithLongChunk("JUNK", true, {{"JUNK", 8}}), EClipError::None, data},
+        {"a long chunk before data, in the table", WithLongChunk("LIST", false, {{"JUNK", 2}, {"LIST", 8}}),
+         EClipError::None, data},
+        {"a long chunk not in the table", WithLongChunk("JUNK", true, {}), EClipError::NoFmt, {}},
+        {"a table entry past the end", WithLongChunk("LIST", false, {{"LIST", 100000}}), EClipError::NoData, {}},
+        {"a table entry that would wrap round to its own header",
+         WithLongChunk("LIST", false, {{"LIST", UINT64_MAX - 7}}), EClipError::NoData, {}},
+    };
+}
+
+void CheckCut(const SDamaged& c) {
+    SCOPED_TRACE(c.pszWhat);
+    CTempDir dir;
+    const std::string src = dir / "src.wav";
+    if (c.file)
+        WriteBytes(src, *c.file);
+    else
+        ASSERT_EQ(::mkdir(src.c_str(), 0755), 0);
+    CWaveClipper clip;
+    ASSERT_EQ(clip.SetTimes({0, 10000, 0, 0, 0, 0}), 0);
+    const int nResult = clip.Cut(src, dir / "out.wav");
+    if (c.eError != EClipError::None) {
+        EXPECT_EQ(nResult, 1);
+        EXPECT_EQ(clip.GetError(), c.eError);
+        EXPECT_EQ(dir.List(), std::vector<std::string>{"src.wav"});
+    } else {
+        ASSERT_EQ(nResult, 0) << clip.GetErrorText();
+        EXPECT_EQ(SamplesOfNewFile(ReadBytes(dir / "out.wav")), c.samples);
+        EXPECT_EQ(dir.List(), (std::vector<std::string>{"out.wav", "src.wav"}));
     }
+}
+
+TEST(DamagedSourceTest, EachFailsWithItsMessageOrIsCutAsFarAsItsBytesGo) {
+    for (const SDamaged& c : DamagedSources())
+        CheckCut(c);
+}
+
+TEST(DamagedSourceTest, LongFormsAreReadByTheSameRules) {
+    for (const SDamaged& c : LongFormSources())
+        CheckCut(c);
 }
 
 // A fade over a 16-bit source that ends on half a sample: that byte is no

@@ -63,6 +63,10 @@ const SWords kWords[] = {
     {IDS_ERROR_CAPTION, "Error"},
     {IDS_README_MISSING, "%1が プログラムと同じフォルダにありません。"},
     {IDS_WAV_FILTER, "*.wav (*.[wW][aA][vV])"},
+    {IDS_FILES_LEFT_OUT,
+     "These files were left out: their names are not valid UTF-8, and the window cannot tell which file each "
+     "stands for. snipwright-cli cuts them."},
+    {IDS_SHORTER_FILES, "%1 of the new files are shorter than the new wave length: the audio ends first."},
     {IDS_README_CUT_SHORT, "(The rest of the file is not shown: the viewer shows its first 1 MiB.)"},
 
     {IDS_NO_WAVEFILE, "No Wavefile"},

@@ -314,9 +314,10 @@ TEST_F(HelpDlgsTest, EscapeOkAndTheCloseBoxEndTheViewerAndTheNextPressMakesANewO
         QPointer<CReadmeDlg> pViewer = dlg.m_pReadmeDlg;
         ASSERT_FALSE(pViewer.isNull());
         ends[i](*pViewer);
-        EXPECT_EQ(dlg.m_pReadmeDlg, nullptr);
+        EXPECT_FALSE(pViewer->isVisible());
         Flush();
         EXPECT_TRUE(pViewer.isNull()) << "the viewer deletes itself";
+        EXPECT_EQ(dlg.m_pReadmeDlg, nullptr);
         EXPECT_TRUE(dlg.isVisible()) << "the main window stays";
     }
 }

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QDropEvent>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMimeData>
 #include <QTest>
@@ -171,4 +172,37 @@ TEST_F(SnipDlgListTest, AnInstalledCopyOrAFolderTheUserMayNotWriteStartsTheDialo
     qputenv("HOME", strHomeBefore);
     if (!bSealed)
         GTEST_SKIP() << "the read-only case: " << readOnly.WhyNot();
+}
+
+TEST_F(SnipDlgListTest, ANameThatIsNotUtf8IsListedByItsBytesOrNamedAsLeftOut) {
+    CWatchedDlg& dlg = Open();
+    const Bytes wav = MakeWav(1, 8000, 8, RampBytes(8000));
+    const std::string strOwn = m_wavs / "\xFF take.wav";  // shows as "\uFFFD take.wav"
+    WriteBytes(strOwn, wav);
+    WriteBytes(m_wavs / "b.wav", wav);
+    // Two names that show alike: the window cannot tell which is meant.
+    WriteBytes(m_wavs / "\xFE.wav", wav);
+    WriteBytes(m_wavs / "\xFD.wav", wav);
+    const QString strAlike = Q(m_wavs / "\xFE.wav");
+    ASSERT_EQ(strAlike, Q(m_wavs / "\xFD.wav"));
+
+    m_seam.m_fileAnswers = {{Q(strOwn), Q(m_wavs / "b.wav"), strAlike}};
+    Click(IDC_ADD_FILES);
+    ASSERT_EQ(dlg.GetEntryCount(), 2);
+    EXPECT_EQ(dlg.GetEntryText(0), strOwn);
+    EXPECT_EQ(dlg.GetEntryText(1), m_wavs / "b.wav");
+    ASSERT_EQ(m_seam.m_boxes.size(), 1u);
+    EXPECT_EQ(m_seam.m_boxes[0].pOwner, &dlg);
+    EXPECT_TRUE(m_seam.m_boxes[0].strText.endsWith("\n" + strAlike));
+    EXPECT_TRUE(m_seam.m_boxes[0].strText.contains("snipwright-cli"));
+
+    // Dropped or chosen again, the file is the one entry.
+    Drop({QUrl::fromEncoded(QUrl::toPercentEncoding(Q(m_wavs.Path()), "/").prepend("file://") + "/%FF%20take.wav")});
+    EXPECT_EQ(dlg.GetEntryCount(), 2);
+
+    // The run cuts it under its own bytes.
+    dlg.m_lbSource->takeItem(1);
+    qobject_cast<QLineEdit*>(dlg.GetDlgItem(IDC_PREFIX))->setText("cut_");
+    Click(IDC_START);
+    EXPECT_TRUE(FileExists(m_wavs / "cut_\xFF take.wav"));
 }

@@ -134,6 +134,30 @@ TEST_F(SnipDlgRunTest, ARunCutsEveryFileAndShowsEachOnTheProgressLine) {
     EXPECT_GE(nPartBars, 3) << "each file shown part done on its way";
 }
 
+TEST_F(SnipDlgRunTest, TheFinishingBoxNamesTheFilesThatCameOutShorter) {
+    // Sources of 3 s cut from 0.5 s for 2 s, but for those 2 s or shorter.
+    Open(PlainCut());
+    AddSource("whole.wav");
+    for (const char* pszName : {"short1.wav", "short2.wav", "short3.wav", "empty.wav"})
+        WriteBytes(m_wavs / pszName, MakeWav(1, kRate, 16, RampBytes(std::string(pszName) == "empty.wav" ? 4000 : 16000)));
+    for (const char* pszName : {"short1.wav", "short2.wav", "short3.wav", "empty.wav"})
+        m_pDlg->m_lbSource->addItem(QString::fromStdString(m_wavs / pszName));
+    Prefix().setText(QStringLiteral("cut_"));
+    PressStart();
+    ASSERT_EQ(m_seam.m_boxes.size(), 1u);
+    EXPECT_EQ(m_seam.m_boxes[0].strText,
+              LoadStringResource(IDS_FINISHED) + "\n\n" + QString::fromStdString(LoadResString(IDS_SHORTER_FILES, "4")) +
+                  "\ncut_short1.wav\ncut_short2.wav\ncut_short3.wav\n…");
+
+    // The next run, with nothing short, says nothing more.
+    m_seam.m_boxes.clear();
+    m_pDlg->m_lbSource->clear();
+    AddSource("whole2.wav");
+    PressStart();
+    ASSERT_EQ(m_seam.m_boxes.size(), 1u);
+    EXPECT_EQ(m_seam.m_boxes[0].strText, LoadStringResource(IDS_FINISHED));
+}
+
 TEST_F(SnipDlgRunTest, TheBarsPixelsOnScreenInEachState) {
     CWatchedDlg& dlg = Open();
     const QRect rc = dlg.m_rcBar;

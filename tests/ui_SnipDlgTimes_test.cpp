@@ -115,13 +115,6 @@ TEST_F(SnipDlgTimesTest, AFirstStartShowsTheDefaultTimes) {
     EXPECT_EQ(Spin(IDC_FADE_OUT_SEC)->GetPos(), 4);
 }
 
-TEST_F(SnipDlgTimesTest, TextsAreUnpaddedKeepTheSignAndLeaveOutMinutesWhenAsked) {
-    CSnipDlg& dlg = Open();
-    EXPECT_EQ(dlg.FormatTimeText(0, 12, 5, 7), "12 分 5 秒 7 ﾐﾘ秒");
-    EXPECT_EQ(dlg.FormatTimeText(1, 99, 60, 999), "60 秒 999 ﾐﾘ秒");
-    EXPECT_EQ(dlg.FormatTimeText(0, -1, -20, -300), "-1 分 -20 秒 -300 ﾐﾘ秒");
-}
-
 // One click on one arrow of a window started from stored times. An accepted
 // step changes its member, its control and its group's text; a refused one
 // changes nothing at all.

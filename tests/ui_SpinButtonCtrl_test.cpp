@@ -81,13 +81,6 @@ TEST_F(SpinButtonCtrlTest, SetPosReturnsThePreviousPositionAndNarrowingTheRangeH
     EXPECT_EQ(m_spin.GetPos(), 20);
 }
 
-TEST_F(SpinButtonCtrlTest, BaseIsTenOrSixteen) {
-    EXPECT_EQ(m_spin.SetBase(16), 10);
-    EXPECT_EQ(m_spin.SetBase(8), 0);
-    EXPECT_EQ(m_spin.GetBase(), 16);
-    EXPECT_EQ(m_spin.SetBase(10), 16);
-}
-
 TEST_F(SpinButtonCtrlTest, EveryStepIsAskedForFirstAndARefusalKeepsThePosition) {
     m_spin.SetPos(10);
     Click(UpArrow());

@@ -5,12 +5,12 @@
 
 #include "res/Dialogs.h"
 #include "res/Strings.h"
+#include "settings/SnipSettings.h"
 #include "ui/DialogBuilder.h"
 #include "ui/MessageBoxes.h"
 #include "ui/ModalSeam.h"
 #include "ui/ReadmeText.h"
 #include "ui/Resources.h"
-#include "ui/SnipDlg.h"
 #include "ui/WindowPlacement.h"
 
 namespace {
@@ -26,15 +26,12 @@ QString ForEditBox(const std::string& strText) {
 
 CReadmeDlg::CReadmeDlg() : CModelessDlg(nullptr) {}
 
-CReadmeDlg::~CReadmeDlg() {
-    if (EndInDestructor())
-        DetachFromMainDlg();
-}
+CReadmeDlg::~CReadmeDlg() { EndInDestructor(); }
 
-void CReadmeDlg::Create(CSnipDlg* pMainDlg) {
-    m_pMainDlg = pMainDlg;
+void CReadmeDlg::Create(QWidget* pOwner, CSnipSettings& settings) {
+    m_pSettings = &settings;
     // A window of its own, owned by the main window.
-    setParent(pMainDlg, Qt::Window);
+    setParent(pOwner, Qt::Window);
     BuildDialog(this, *FindDialogTemplate(IDD_README));
     if (auto* pOk = GetDlgItemAs<QPushButton>(this, IDC_OK))
         connect(pOk, &QPushButton::clicked, this, [this] { OnOK(); });
@@ -42,7 +39,7 @@ void CReadmeDlg::Create(CSnipDlg* pMainDlg) {
 }
 
 bool CReadmeDlg::OnInitDialog() {
-    RestoreWindowPlacement(m_pMainDlg->m_settings, IDD_README, this);
+    RestoreWindowPlacement(*m_pSettings, IDD_README, this);
     Refresh();
     return true;
 }
@@ -54,7 +51,7 @@ void CReadmeDlg::Refresh() {
 
 void CReadmeDlg::LoadText() {
     const std::optional<std::string> text =
-        LoadReadmeText(ReadmeCandidates(m_pMainDlg->m_settings.GetProgramFolder(), m_strFileName));
+        LoadReadmeText(ReadmeCandidates(m_pSettings->GetProgramFolder(), m_strFileName));
     const std::string strShown = text ? *text : ReadmeMissingText(m_strFileName);
     if (auto* pEdit = GetDlgItemAs<QPlainTextEdit>(this, IDC_README_TEXT))
         pEdit->setPlainText(ForEditBox(strShown));
@@ -62,7 +59,8 @@ void CReadmeDlg::LoadText() {
         // The box stands over the viewer, which already shows the sentence.
         if (!isVisible())
             show();
-        const auto box = MakeMessageBox(this, QString::fromStdString(strShown), LoadStringResource(IDS_ERROR_CAPTION), EMsgStyle::Plain);
+        const auto box = MakeMessageBox(this, QString::fromStdString(strShown), LoadStringResource(IDS_ERROR_CAPTION),
+                                        EMsgStyle::Plain);
         // Every window waits for the box: the main window cannot end the
         // viewer while its box is open.
         box->setWindowModality(Qt::ApplicationModal);
@@ -71,18 +69,6 @@ void CReadmeDlg::LoadText() {
 }
 
 void CReadmeDlg::OnDestroy() {
-    if (m_pMainDlg)
-        SaveWindowPlacement(m_pMainDlg->m_settings, IDD_README, this);
-}
-
-// The window is gone: the main window forgets the viewer, and the object
-// goes once control is back in the event loop.
-void CReadmeDlg::PostNcDestroy() {
-    DetachFromMainDlg();
-    CModelessDlg::PostNcDestroy();
-}
-
-void CReadmeDlg::DetachFromMainDlg() {
-    if (m_pMainDlg && m_pMainDlg->m_pReadmeDlg == this)
-        m_pMainDlg->m_pReadmeDlg = nullptr;
+    if (m_pSettings)
+        SaveWindowPlacement(*m_pSettings, IDD_README, this);
 }

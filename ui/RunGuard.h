@@ -1,8 +1,8 @@
 #pragma once
 // While a batch run holds the one thread, the program takes no input and no
 // window closes, yet every window keeps answering the desktop: pending paint,
-// expose and window-manager events are handled whenever the run reports
-// progress. The wait cursor shows for as long as the run lasts, and the arrow
+// expose and window-manager events are handled whenever the run pauses to
+// ask whether to stop. The wait cursor shows for as long as the run lasts, and the arrow
 // while one of the run's questions is open. An interruption (SIGTERM, say)
 // ends the process at once for as long as the run lasts (platform/Interrupt.h).
 
@@ -14,7 +14,7 @@
 class CRunGuard : public QObject {
     Q_OBJECT
 public:
-    // Pending events are handled at least this often while a run reports.
+    // Pending events are handled at least this often while a run pauses.
     static constexpr int64_t kEventsEveryMs = 20;
     // Milliseconds of a steady clock.
     using Clock = std::function<int64_t()>;
@@ -29,7 +29,7 @@ public:
     // Handles what is pending, with user input thrown away and close requests
     // refused.
     void HandlePendingEvents();
-    // Called as the run reports progress: handles what is pending when bNow
+    // Called where the run pauses: handles what is pending when bNow
     // or when kEventsEveryMs have passed since it last did (or since Begin);
     // nothing outside a run. Often enough to look alive, seldom enough to
     // cost the run nothing.

@@ -1,18 +1,16 @@
 #include "ui/SnipDlg.h"
 
-#include <QCheckBox>
 #include <QContextMenuEvent>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
 #include <QShortcut>
 
 #include "res/Strings.h"
-#include "ui/ByteLimitValidator.h"
+#include "ui/DataExchange.h"
 #include "ui/DialogBuilder.h"
 #include "ui/ModalSeam.h"
 #include "ui/Resources.h"
@@ -31,9 +29,14 @@ struct SClickEntry {
 
 // Button clicks and the handlers they go to.
 const SClickEntry kClickMap[] = {
-    {IDC_ADD_FILES, &CSnipDlg::OnAddFiles}, {IDC_EXIT, &CSnipDlg::DestroyWindow}, {IDC_REMOVE, &CSnipDlg::OnRemove},
-    {IDC_START, &CSnipDlg::OnStart},    {IDC_GUIDE, &CSnipDlg::OnGuide},       {IDC_README, &CSnipDlg::OnReadme},
-    {IDC_INITIALIZE, &CSnipDlg::OnInitialize}, {IDC_CLEAR, &CSnipDlg::OnClear},
+    {IDC_ADD_FILES, &CSnipDlg::OnAddFiles},
+    {IDC_EXIT, &CSnipDlg::DestroyWindow},
+    {IDC_REMOVE, &CSnipDlg::OnRemove},
+    {IDC_START, &CSnipDlg::OnStart},
+    {IDC_GUIDE, &CSnipDlg::OnGuide},
+    {IDC_README, &CSnipDlg::OnReadme},
+    {IDC_INITIALIZE, &CSnipDlg::OnInitialize},
+    {IDC_CLEAR, &CSnipDlg::OnClear},
 };
 
 struct SMenuEntry {
@@ -46,50 +49,6 @@ const SMenuEntry kWindowMenu[] = {
     {IDS_MINIMIZE, CSnipDlg::SC_MINIMIZE},
     {IDS_CLOSE, CSnipDlg::SC_CLOSE},
 };
-
-// Binds a member to its control once, at the first exchange.
-template <class T>
-void DDX_Control(const CSnipDlg& dlg, int nId, T*& pMember) {
-    if (!pMember)
-        pMember = qobject_cast<T*>(dlg.GetDlgItem(nId));
-}
-
-void DDX_Text(CDataExchange* pDX, QWidget* pControl, std::string& strValue) {
-    if (auto* pEdit = qobject_cast<QLineEdit*>(pControl)) {
-        if (pDX->m_bSaveAndValidate)
-            strValue = pEdit->text().toStdString();
-        else
-            pEdit->setText(QString::fromStdString(strValue));
-    } else if (auto* pLabel = qobject_cast<QLabel*>(pControl)) {
-        if (pDX->m_bSaveAndValidate)
-            strValue = pLabel->text().toStdString();
-        else
-            pLabel->setText(QString::fromStdString(strValue));
-    }
-}
-
-// Loading sets the edit's limit; saving refuses a longer text.
-void DDV_MaxChars(CDataExchange* pDX, QWidget* pControl, const std::string& strValue, int nMaxBytes) {
-    auto* pEdit = qobject_cast<QLineEdit*>(pControl);
-    if (!pEdit)
-        return;
-    if (pDX->m_bSaveAndValidate) {
-        if (static_cast<int>(strValue.size()) > nMaxBytes)
-            pDX->m_bFailed = true;
-    } else if (!pEdit->validator()) {
-        pEdit->setValidator(new CByteLimitValidator(nMaxBytes, pEdit));
-    }
-}
-
-void DDX_Check(CDataExchange* pDX, QWidget* pControl, int32_t& nValue) {
-    auto* pCheck = qobject_cast<QCheckBox*>(pControl);
-    if (!pCheck)
-        return;
-    if (pDX->m_bSaveAndValidate)
-        nValue = pCheck->isChecked() ? 1 : 0;
-    else
-        pCheck->setChecked(nValue != 0);
-}
 
 }  // namespace
 
@@ -109,12 +68,11 @@ CSnipDlg::~CSnipDlg() {
 
 void CSnipDlg::Create() {
     m_hIcon = LoadIconResource(IDR_MAINICON);
-    m_hAccel = FindAcceleratorTable(IDR_ACCELERATOR, m_nAccelEntries);
-    m_pReadmeDlg = nullptr;
-
     BuildDialog(this, *FindDialogTemplate(IDD_MAIN));
     ConnectMessageMap();
-    InstallAccelerators();
+    // F1 is taken and does nothing: no control of the window has help of its
+    // own, and the guide has its button.
+    new QShortcut(QKeySequence(Qt::Key_F1), this);
     OnInitDialog();
 }
 
@@ -132,21 +90,6 @@ void CSnipDlg::ConnectMessageMap() {
         connect(pList, &QListWidget::itemDoubleClicked, this, [this] { OnDblclkSourceList(); });
 }
 
-void CSnipDlg::InstallAccelerators() {
-    for (size_t i = 0; m_hAccel && i < m_nAccelEntries; ++i) {
-        const SAccelEntry& entry = m_hAccel[i];
-        const QKeySequence key = entry.eKey == EAccelKey::F1 ? QKeySequence(Qt::Key_F1) : QKeySequence();
-        auto* pShortcut = new QShortcut(key, this);
-        pShortcut->setContext(Qt::WindowShortcut);
-        const int nCommand = entry.nCommand;
-        connect(pShortcut, &QShortcut::activated, this, [this, nCommand] { OnCommand(nCommand); });
-    }
-}
-
-// No command of the accelerator table has a handler: the key is taken and
-// nothing happens.
-void CSnipDlg::OnCommand(int) {}
-
 bool CSnipDlg::UpdateData(bool bSaveAndValidate) {
     CDataExchange dx;
     dx.m_bSaveAndValidate = bSaveAndValidate;
@@ -155,19 +98,13 @@ bool CSnipDlg::UpdateData(bool bSaveAndValidate) {
 }
 
 void CSnipDlg::DoDataExchange(CDataExchange* pDX) {
-    BindTimeControls();
     DDX_Control(*this, IDC_SOURCE_LIST, m_lbSource);
     DDX_Text(pDX, GetDlgItem(IDC_PREFIX), m_strPrefix);
     DDV_MaxChars(pDX, GetDlgItem(IDC_PREFIX), m_strPrefix, kMaxNameBytes);
     DDX_Text(pDX, GetDlgItem(IDC_SUFFIX), m_strSuffix);
     DDV_MaxChars(pDX, GetDlgItem(IDC_SUFFIX), m_strSuffix, kMaxNameBytes);
-    DDX_Text(pDX, GetDlgItem(IDC_FADE_OUT_TEXT), m_strFadeOutText);
     DDX_Check(pDX, GetDlgItem(IDC_REPLACE), m_bReplace);
-    DDX_Text(pDX, GetDlgItem(IDC_FADE_IN_TEXT), m_strFadeInText);
-    DDX_Text(pDX, GetDlgItem(IDC_HEAD_BLANK_TEXT), m_strHeadBlankText);
-    DDX_Text(pDX, GetDlgItem(IDC_TAIL_BLANK_TEXT), m_strTailBlankText);
-    DDX_Text(pDX, GetDlgItem(IDC_FROM_TEXT), m_strFromText);
-    DDX_Text(pDX, GetDlgItem(IDC_LENGTH_TEXT), m_strLengthText);
+    ExchangeTimeControls(pDX);
 }
 
 bool CSnipDlg::OnInitDialog() {

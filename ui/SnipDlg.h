@@ -11,12 +11,14 @@
 // about).
 
 #include <QIcon>
+#include <QPointer>
 #include <QRect>
 #include <QStringList>
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "batch/BatchHost.h"
 #include "res/Dialogs.h"
@@ -26,17 +28,16 @@
 #include "ui/RunGuard.h"
 #include "ui/SpinButtonCtrl.h"
 
+struct CDataExchange;
 class CReadmeDlg;
 class QContextMenuEvent;
 class QLabel;
 class QListWidget;
+class QListWidgetItem;
 class QMenu;
 
-// What one exchange between the controls and the members does.
-struct CDataExchange {
-    bool m_bSaveAndValidate = false;  // controls to members; else members to controls
-    bool m_bFailed = false;
-};
+// The path an entry of the source list stands for, byte for byte.
+std::string EntryPath(const QListWidgetItem& item);
 
 class CSnipDlg : public CModelessDlg, public CBatchHost {
     Q_OBJECT
@@ -70,15 +71,19 @@ public:
 
     // CBatchHost (SnipDlgRun.cpp).
     SRunInputs ReadControls() override;
-    void ShowTrimmedNames(const std::string& strPrefix, const std::string& strSuffix) override;
+    void KeepTrimmedNames(const std::string& strPrefix, const std::string& strSuffix) override;
     int GetEntryCount() const override;
     std::string GetEntryText(int nIndex) const override;
     EMsgButton ShowMessage(const SBatchMessage& msg) override;
     void FocusPrefix() override;
+    void NoteShortSegment(const SShortSegment& note) override;
     void BeginRun() override;
     void EndRun() override;
-    // CProgressTarget (SnipDlgProgress.cpp).
+    // CProgressTarget: the progress line painted at once (SnipDlgProgress.cpp),
+    // and the run's pauses, where the window answers the desktop
+    // (SnipDlgRun.cpp).
     void UpdateProgress() override;
+    bool ShouldStop() override;
 
     // Start (SnipDlgRun.cpp).
     void OnStart();
@@ -90,24 +95,11 @@ public:
     // Adds paths by the open dialog's rule (SnipDlgList.cpp): trimmed, each
     // one's folder remembered, none listed twice.
     void AddSourceFiles(const QStringList& files);
+    // Names the files a dialog or a drop chose that the list cannot carry.
+    void TellFilesLeftOut(const QStringList& files);
     // The time controls (SnipDlgTimes.cpp).
-    std::string FormatTimeText(int32_t bNoMinutes, int32_t nMin, int32_t nSec, int32_t nMs) const;
     void LoadTimeControls(const CutParamBlock& params);
     void OnInitialize();
-    int OnDeltaposFromMin(const SUpDownNotify& nm);
-    int OnDeltaposFromSec(const SUpDownNotify& nm);
-    int OnDeltaposFromMs(const SUpDownNotify& nm);
-    int OnDeltaposLengthMin(const SUpDownNotify& nm);
-    int OnDeltaposLengthSec(const SUpDownNotify& nm);
-    int OnDeltaposLengthMs(const SUpDownNotify& nm);
-    int OnDeltaposHeadBlankSec(const SUpDownNotify& nm);
-    int OnDeltaposHeadBlankMs(const SUpDownNotify& nm);
-    int OnDeltaposFadeInSec(const SUpDownNotify& nm);
-    int OnDeltaposFadeInMs(const SUpDownNotify& nm);
-    int OnDeltaposFadeOutSec(const SUpDownNotify& nm);
-    int OnDeltaposFadeOutMs(const SUpDownNotify& nm);
-    int OnDeltaposTailBlankSec(const SUpDownNotify& nm);
-    int OnDeltaposTailBlankMs(const SUpDownNotify& nm);
     // The progress line (SnipDlgProgress.cpp).
     void DrawProgressBar();
     // Guide, readme and about (SnipDlgHelp.cpp).
@@ -146,9 +138,7 @@ public:
     std::string m_strFromText;
     std::string m_strLengthText;
     QIcon m_hIcon;
-    const SAccelEntry* m_hAccel = nullptr;
-    size_t m_nAccelEntries = 0;
-    CReadmeDlg* m_pReadmeDlg = nullptr;  // not owned: the viewer clears it when it goes
+    QPointer<CReadmeDlg> m_pReadmeDlg;  // owned as a child window; empty once it is deleted
     CSnipSettings m_settings;
     // The fourteen times in whole units, in the order of CutParamBlock. Units
     // do not carry: 75 seconds are simply 75 seconds.
@@ -183,13 +173,12 @@ protected:
 private:
     void Create();
     void ConnectMessageMap();
-    // The fourteen up-down controls, from their table (SnipDlgTimes.cpp):
-    // each one's step handler, and each one bound to its member.
+    // The fourteen up-down controls and the six texts, from their tables
+    // (SnipDlgTimes.cpp): each control's steps to the one step rule, and the
+    // exchange that binds the controls and moves the texts.
     void ConnectTimeControls();
-    void BindTimeControls();
+    void ExchangeTimeControls(CDataExchange* pDX);
     void MakeSystemMenu();
-    void InstallAccelerators();
-    void OnCommand(int nCommand);
     bool IsFreeArea(const QPoint& ptClient) const;
 
     void InitSourceList();
@@ -201,7 +190,12 @@ private:
     QMenu* m_pSysMenu = nullptr;
     // The run's hold on input and closing, from BeginRun to EndRun.
     CRunGuard m_runGuard;
+    // The run's new files that came out shorter than the length, by name.
+    std::vector<std::string> m_shorterOutputs;
     // The bar's columns as last painted (BarFill; below -1 before the first paint).
     int m_nBarShown = -2;
+    // The label has changed since the run last let the window answer the
+    // desktop: the next pause does so at once.
+    bool m_bLabelChanged = false;
     QLabel* m_pProgressLabel = nullptr;  // label IDC_PROGRESS_LABEL, looked up once
 };

@@ -43,19 +43,19 @@ void CSnipDlg::OpenReadme(std::string strFileName, std::string strCaption) {
     try {
         m_pReadmeDlg = new CReadmeDlg();
     } catch (const std::bad_alloc&) {
-        m_pReadmeDlg = nullptr;
         ShowErrorBox(LoadResString(IDS_OUT_OF_MEMORY));
         return;
     }
     m_pReadmeDlg->m_strFileName = std::move(strFileName);
     m_pReadmeDlg->m_strCaption = std::move(strCaption);
-    CReadmeDlg* pViewer = m_pReadmeDlg;
-    pViewer->Create(this);
-    if (m_pReadmeDlg == pViewer)
-        pViewer->show();
+    m_pReadmeDlg->Create(this, m_settings);
+    // The viewer may have ended while its box said the file cannot be read.
+    if (m_pReadmeDlg)
+        m_pReadmeDlg->show();
 }
 
 void CSnipDlg::ShowErrorBox(std::string strText) {
-    const auto box = MakeMessageBox(this, QString::fromStdString(strText), LoadStringResource(IDS_ERROR_CAPTION), EMsgStyle::Plain);
+    const auto box =
+        MakeMessageBox(this, QString::fromStdString(strText), LoadStringResource(IDS_ERROR_CAPTION), EMsgStyle::Plain);
     ModalSeam().RunMessageBox(*box);
 }

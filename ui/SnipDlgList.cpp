@@ -6,6 +6,7 @@
 #include <QFileDialog>
 #include <QListWidget>
 
+#include <optional>
 #include <string>
 #include <unordered_set>
 
@@ -13,24 +14,33 @@
 #include "paths/Text.h"
 #include "platform/Folders.h"
 #include "platform/TrailingSpace.h"
+#include "res/Strings.h"
+#include "ui/MessageBoxes.h"
 #include "ui/ModalSeam.h"
 #include "ui/SourceDrop.h"
 #include "ui/WavFiles.h"
 
 namespace {
+// An entry whose path is not valid UTF-8 keeps its bytes here, beside the
+// text that shows it.
+constexpr int kPathBytesRole = Qt::UserRole;
+
 // The entries as the duplicate test compares them: as listed, byte for byte.
 std::unordered_set<std::string> ListedPaths(const QListWidget& list) {
     std::unordered_set<std::string> listed;
     for (int i = 0; i < list.count(); ++i)
-        listed.insert(list.item(i)->text().toStdString());
+        listed.insert(EntryPath(*list.item(i)));
     return listed;
 }
 
 // An entry shows as much of its path as fits, the file name always; the
 // whole path is its tool tip.
-void AddEntry(QListWidget& list, const QString& strPath) {
-    auto* pItem = new QListWidgetItem(strPath, &list);
-    pItem->setToolTip(strPath);
+void AddEntry(QListWidget& list, const std::string& strPath) {
+    const QString strShown = QString::fromStdString(strPath);
+    auto* pItem = new QListWidgetItem(strShown, &list);
+    pItem->setToolTip(strShown);
+    if (strShown.toStdString() != strPath)
+        pItem->setData(kPathBytesRole, QByteArray::fromStdString(strPath));
 }
 
 // With no folder remembered, the dialog starts beside a copy of the program
@@ -65,13 +75,38 @@ void CSnipDlg::AddSourceFiles(const QStringList& files) {
     // Each path is compared with the list as it has grown so far; a folder
     // dropped with thousands of files is still one pass.
     std::unordered_set<std::string> listed = ListedPaths(*m_lbSource);
+    QStringList leftOut;
     for (const QString& strFile : files) {
-        std::string strPath = TrimPathTrailingSpace(strFile.toStdString());
+        const std::optional<std::string> strBytes = PathBytesOf(strFile);
+        if (!strBytes) {
+            leftOut.append(strFile);
+            continue;
+        }
+        std::string strPath = TrimPathTrailingSpace(*strBytes);
         // Also for a file already listed: the next dialog starts where this one ended.
         m_settings.SetLastFolder(paths.GetFolderPart(1, strPath));
         if (listed.insert(strPath).second)
-            AddEntry(*m_lbSource, QString::fromStdString(strPath));
+            AddEntry(*m_lbSource, strPath);
     }
+    if (!leftOut.isEmpty())
+        TellFilesLeftOut(leftOut);
+}
+
+void CSnipDlg::TellFilesLeftOut(const QStringList& files) {
+    constexpr qsizetype kNamesShown = 10;
+    QString strText = QString::fromStdString(LoadResString(IDS_FILES_LEFT_OUT));
+    for (qsizetype i = 0; i < files.size() && i < kNamesShown; ++i)
+        strText += QLatin1Char('\n') + files[i];
+    if (files.size() > kNamesShown)
+        strText += QStringLiteral("\n…");
+    const auto box =
+        MakeMessageBox(this, strText, QString::fromStdString(LoadResString(IDS_WARNING_CAPTION)), EMsgStyle::Plain);
+    ModalSeam().RunMessageBox(*box);
+}
+
+std::string EntryPath(const QListWidgetItem& item) {
+    const QVariant bytes = item.data(kPathBytesRole);
+    return bytes.isValid() ? bytes.toByteArray().toStdString() : item.text().toStdString();
 }
 
 void CSnipDlg::OnRemove() {

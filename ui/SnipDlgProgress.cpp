@@ -37,10 +37,7 @@ void CSnipDlg::UpdateProgress() {
         repaint(QRegion(m_pProgressLabel->geometry()) + (bNewFill ? m_rcBar : QRect()));
     else if (bNewFill)
         repaint(m_rcBar);
-    // While a run holds the thread, the window still answers the desktop
-    // (paint, expose, the window manager's pings): at every new file and
-    // every few milliseconds in between.
-    m_runGuard.KeepAlive(bNewLabel);
+    m_bLabelChanged = m_bLabelChanged || bNewLabel;
 }
 
 void CSnipDlg::DrawProgressBar() {

@@ -3,7 +3,11 @@
 
 #include <QListWidget>
 
+#include <string>
+#include <vector>
+
 #include "batch/BatchRun.h"
+#include "res/Strings.h"
 #include "ui/MessageBoxes.h"
 #include "ui/ModalSeam.h"
 
@@ -25,9 +29,9 @@ SRunInputs CSnipDlg::ReadControls() {
     return inputs;
 }
 
-// The members keep the trimmed texts until the next exchange; the edits show
-// what the user typed.
-void CSnipDlg::ShowTrimmedNames(const std::string& strPrefix, const std::string& strSuffix) {
+// The members keep the trimmed texts until the next exchange reads the edits
+// again; the edits go on showing what the user typed.
+void CSnipDlg::KeepTrimmedNames(const std::string& strPrefix, const std::string& strSuffix) {
     m_strPrefix = strPrefix;
     m_strSuffix = strSuffix;
 }
@@ -36,12 +40,31 @@ int CSnipDlg::GetEntryCount() const { return m_lbSource ? m_lbSource->count() : 
 
 std::string CSnipDlg::GetEntryText(int nIndex) const {
     const QListWidgetItem* pItem = m_lbSource ? m_lbSource->item(nIndex) : nullptr;
-    return pItem ? pItem->text().toStdString() : std::string();
+    return pItem ? EntryPath(*pItem) : std::string();
 }
 
+namespace {
+// Below the finishing words: how many new files came out shorter than the
+// length, or empty, because their audio ended first, and the first of them.
+std::string ShorterFilesNote(const std::vector<std::string>& outputs) {
+    constexpr size_t kNamesShown = 3;
+    if (outputs.empty())
+        return std::string();
+    std::string strNote = "\n\n" + LoadResString(IDS_SHORTER_FILES, std::to_string(outputs.size()));
+    for (size_t i = 0; i < outputs.size() && i < kNamesShown; ++i)
+        strNote += "\n" + outputs[i];
+    if (outputs.size() > kNamesShown)
+        strNote += "\n…";
+    return strNote;
+}
+}  // namespace
+
 EMsgButton CSnipDlg::ShowMessage(const SBatchMessage& msg) {
-    auto box = MakeMessageBox(this, QString::fromStdString(MessageBoxText(msg)),
-                              QString::fromStdString(msg.strCaption), msg.eStyle);
+    std::string strText = MessageBoxText(msg);
+    if (msg.eId == EBatchMessage::Finished)
+        strText += ShorterFilesNote(m_shorterOutputs);
+    auto box = MakeMessageBox(this, QString::fromStdString(strText), QString::fromStdString(msg.strCaption),
+                              msg.eStyle);
     // The user answers the box: input passes and the arrow shows while it is open.
     CRunGuard::CPause pause(m_runGuard);
     return RunAnswer(msg.eStyle, ModalSeam().RunMessageBox(*box));
@@ -52,6 +75,20 @@ void CSnipDlg::FocusPrefix() {
         pPrefix->setFocus(Qt::OtherFocusReason);
 }
 
-void CSnipDlg::BeginRun() { m_runGuard.Begin(); }
+void CSnipDlg::NoteShortSegment(const SShortSegment& note) { m_shorterOutputs.push_back(note.strOutput); }
+
+// While a run holds the thread, the window still answers the desktop (paint,
+// expose, the window manager's pings) where the run pauses: after every new
+// file and every few milliseconds in between. The window never stops a run.
+bool CSnipDlg::ShouldStop() {
+    m_runGuard.KeepAlive(m_bLabelChanged);
+    m_bLabelChanged = false;
+    return false;
+}
+
+void CSnipDlg::BeginRun() {
+    m_shorterOutputs.clear();
+    m_runGuard.Begin();
+}
 
 void CSnipDlg::EndRun() { m_runGuard.End(); }

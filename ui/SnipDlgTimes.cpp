@@ -2,21 +2,24 @@
 //
 // The controls have no buddy: the time members hold the values, each
 // control's position mirrors its member, and each group's text shows its
-// members. All fourteen controls follow one rule, read from the tables below.
+// members. The two tables below are the one place the groups and the
+// controls are listed: the connections, the bindings, the exchange of the
+// texts and the settings block are all made from them.
 #include "ui/SnipDlg.h"
 
 #include <QLabel>
 
 #include <cstddef>
 
-#include "res/Strings.h"
+#include "ui/DataExchange.h"
 #include "ui/SpinButtonCtrl.h"
+#include "ui/TimeText.h"
 
 namespace {
 
 using TimeMember = int32_t CSnipDlg::*;
 
-// One time group: its display static, its text member and its units. The
+// One time group: its value static, its text member and its units. The
 // groups without minutes have no minutes member.
 struct STimeGroup {
     int nTextId;
@@ -30,21 +33,23 @@ enum ETimeGroup : size_t { kFrom, kLength, kHeadBlank, kFadeIn, kFadeOut, kTailB
 
 const STimeGroup kTimeGroups[] = {
     {IDC_FROM_TEXT, &CSnipDlg::m_strFromText, &CSnipDlg::m_nFromMin, &CSnipDlg::m_nFromSec, &CSnipDlg::m_nFromMs},
-    {IDC_LENGTH_TEXT, &CSnipDlg::m_strLengthText, &CSnipDlg::m_nLengthMin, &CSnipDlg::m_nLengthSec, &CSnipDlg::m_nLengthMs},
-    {IDC_HEAD_BLANK_TEXT, &CSnipDlg::m_strHeadBlankText, nullptr, &CSnipDlg::m_nHeadBlankSec, &CSnipDlg::m_nHeadBlankMs},
+    {IDC_LENGTH_TEXT, &CSnipDlg::m_strLengthText, &CSnipDlg::m_nLengthMin, &CSnipDlg::m_nLengthSec,
+     &CSnipDlg::m_nLengthMs},
+    {IDC_HEAD_BLANK_TEXT, &CSnipDlg::m_strHeadBlankText, nullptr, &CSnipDlg::m_nHeadBlankSec,
+     &CSnipDlg::m_nHeadBlankMs},
     {IDC_FADE_IN_TEXT, &CSnipDlg::m_strFadeInText, nullptr, &CSnipDlg::m_nFadeInSec, &CSnipDlg::m_nFadeInMs},
     {IDC_FADE_OUT_TEXT, &CSnipDlg::m_strFadeOutText, nullptr, &CSnipDlg::m_nFadeOutSec, &CSnipDlg::m_nFadeOutMs},
-    {IDC_TAIL_BLANK_TEXT, &CSnipDlg::m_strTailBlankText, nullptr, &CSnipDlg::m_nTailBlankSec, &CSnipDlg::m_nTailBlankMs},
+    {IDC_TAIL_BLANK_TEXT, &CSnipDlg::m_strTailBlankText, nullptr, &CSnipDlg::m_nTailBlankSec,
+     &CSnipDlg::m_nTailBlankMs},
 };
 
-// One up-down control: its step handler, the member it edits, the field of
-// the settings block that member is loaded from and stored to, its upper
-// bound (the lower is 0) and its group.
-// Listed group by group, minutes before seconds before milliseconds: the
-// order in which the controls are set up.
+// One up-down control: the member bound to it, the time member it edits, the
+// field of the settings block that member is loaded from and stored to, its
+// upper bound (the lower is 0) and its group. Listed group by group, minutes
+// before seconds before milliseconds: the order in which the controls are
+// set up.
 struct STimeControl {
     int nUpDownId;
-    int (CSnipDlg::*pfnDeltapos)(const SUpDownNotify&);
     CSpinButtonCtrl* CSnipDlg::*pSpin;
     TimeMember pMember;
     int32_t CutParamBlock::*pField;
@@ -55,56 +60,38 @@ struct STimeControl {
 // From and length seconds stop at 59, the other seconds at 60: the short
 // zones may take a whole minute.
 const STimeControl kTimeControls[] = {
-    {IDC_FROM_MIN, &CSnipDlg::OnDeltaposFromMin,
-     &CSnipDlg::m_spinFromMin, &CSnipDlg::m_nFromMin, &CutParamBlock::nFromMin, 60, kFrom},
-    {IDC_FROM_SEC, &CSnipDlg::OnDeltaposFromSec,
-     &CSnipDlg::m_spinFromSec, &CSnipDlg::m_nFromSec, &CutParamBlock::nFromSec, 59, kFrom},
-    {IDC_FROM_MS, &CSnipDlg::OnDeltaposFromMs,
-     &CSnipDlg::m_spinFromMs, &CSnipDlg::m_nFromMs, &CutParamBlock::nFromMs, 999, kFrom},
-    {IDC_LENGTH_MIN, &CSnipDlg::OnDeltaposLengthMin,
-     &CSnipDlg::m_spinLengthMin, &CSnipDlg::m_nLengthMin, &CutParamBlock::nLengthMin, 60, kLength},
-    {IDC_LENGTH_SEC, &CSnipDlg::OnDeltaposLengthSec,
-     &CSnipDlg::m_spinLengthSec, &CSnipDlg::m_nLengthSec, &CutParamBlock::nLengthSec, 59, kLength},
-    {IDC_LENGTH_MS, &CSnipDlg::OnDeltaposLengthMs,
-     &CSnipDlg::m_spinLengthMs, &CSnipDlg::m_nLengthMs, &CutParamBlock::nLengthMs, 999, kLength},
-    {IDC_HEAD_BLANK_SEC, &CSnipDlg::OnDeltaposHeadBlankSec,
-     &CSnipDlg::m_spinHeadBlankSec, &CSnipDlg::m_nHeadBlankSec, &CutParamBlock::nHeadBlankSec, 60, kHeadBlank},
-    {IDC_HEAD_BLANK_MS, &CSnipDlg::OnDeltaposHeadBlankMs,
-     &CSnipDlg::m_spinHeadBlankMs, &CSnipDlg::m_nHeadBlankMs, &CutParamBlock::nHeadBlankMs, 999, kHeadBlank},
-    {IDC_FADE_IN_SEC, &CSnipDlg::OnDeltaposFadeInSec,
-     &CSnipDlg::m_spinFadeInSec, &CSnipDlg::m_nFadeInSec, &CutParamBlock::nFadeInSec, 60, kFadeIn},
-    {IDC_FADE_IN_MS, &CSnipDlg::OnDeltaposFadeInMs,
-     &CSnipDlg::m_spinFadeInMs, &CSnipDlg::m_nFadeInMs, &CutParamBlock::nFadeInMs, 999, kFadeIn},
-    {IDC_FADE_OUT_SEC, &CSnipDlg::OnDeltaposFadeOutSec,
-     &CSnipDlg::m_spinFadeOutSec, &CSnipDlg::m_nFadeOutSec, &CutParamBlock::nFadeOutSec, 60, kFadeOut},
-    {IDC_FADE_OUT_MS, &CSnipDlg::OnDeltaposFadeOutMs,
-     &CSnipDlg::m_spinFadeOutMs, &CSnipDlg::m_nFadeOutMs, &CutParamBlock::nFadeOutMs, 999, kFadeOut},
-    {IDC_TAIL_BLANK_SEC, &CSnipDlg::OnDeltaposTailBlankSec,
-     &CSnipDlg::m_spinTailBlankSec, &CSnipDlg::m_nTailBlankSec, &CutParamBlock::nTailBlankSec, 60, kTailBlank},
-    {IDC_TAIL_BLANK_MS, &CSnipDlg::OnDeltaposTailBlankMs,
-     &CSnipDlg::m_spinTailBlankMs, &CSnipDlg::m_nTailBlankMs, &CutParamBlock::nTailBlankMs, 999, kTailBlank},
+    {IDC_FROM_MIN, &CSnipDlg::m_spinFromMin, &CSnipDlg::m_nFromMin, &CutParamBlock::nFromMin, 60, kFrom},
+    {IDC_FROM_SEC, &CSnipDlg::m_spinFromSec, &CSnipDlg::m_nFromSec, &CutParamBlock::nFromSec, 59, kFrom},
+    {IDC_FROM_MS, &CSnipDlg::m_spinFromMs, &CSnipDlg::m_nFromMs, &CutParamBlock::nFromMs, 999, kFrom},
+    {IDC_LENGTH_MIN, &CSnipDlg::m_spinLengthMin, &CSnipDlg::m_nLengthMin, &CutParamBlock::nLengthMin, 60, kLength},
+    {IDC_LENGTH_SEC, &CSnipDlg::m_spinLengthSec, &CSnipDlg::m_nLengthSec, &CutParamBlock::nLengthSec, 59, kLength},
+    {IDC_LENGTH_MS, &CSnipDlg::m_spinLengthMs, &CSnipDlg::m_nLengthMs, &CutParamBlock::nLengthMs, 999, kLength},
+    {IDC_HEAD_BLANK_SEC, &CSnipDlg::m_spinHeadBlankSec, &CSnipDlg::m_nHeadBlankSec, &CutParamBlock::nHeadBlankSec, 60,
+     kHeadBlank},
+    {IDC_HEAD_BLANK_MS, &CSnipDlg::m_spinHeadBlankMs, &CSnipDlg::m_nHeadBlankMs, &CutParamBlock::nHeadBlankMs, 999,
+     kHeadBlank},
+    {IDC_FADE_IN_SEC, &CSnipDlg::m_spinFadeInSec, &CSnipDlg::m_nFadeInSec, &CutParamBlock::nFadeInSec, 60, kFadeIn},
+    {IDC_FADE_IN_MS, &CSnipDlg::m_spinFadeInMs, &CSnipDlg::m_nFadeInMs, &CutParamBlock::nFadeInMs, 999, kFadeIn},
+    {IDC_FADE_OUT_SEC, &CSnipDlg::m_spinFadeOutSec, &CSnipDlg::m_nFadeOutSec, &CutParamBlock::nFadeOutSec, 60,
+     kFadeOut},
+    {IDC_FADE_OUT_MS, &CSnipDlg::m_spinFadeOutMs, &CSnipDlg::m_nFadeOutMs, &CutParamBlock::nFadeOutMs, 999, kFadeOut},
+    {IDC_TAIL_BLANK_SEC, &CSnipDlg::m_spinTailBlankSec, &CSnipDlg::m_nTailBlankSec, &CutParamBlock::nTailBlankSec, 60,
+     kTailBlank},
+    {IDC_TAIL_BLANK_MS, &CSnipDlg::m_spinTailBlankMs, &CSnipDlg::m_nTailBlankMs, &CutParamBlock::nTailBlankMs, 999,
+     kTailBlank},
 };
 
-const STimeControl* FindTimeControl(int nUpDownId) {
-    for (const STimeControl& control : kTimeControls) {
-        if (control.nUpDownId == nUpDownId)
-            return &control;
-    }
-    return nullptr;
-}
-
 std::string GroupText(const CSnipDlg& dlg, const STimeGroup& group) {
-    const bool bNoMinutes = group.pMin == nullptr;
-    return dlg.FormatTimeText(bNoMinutes, bNoMinutes ? 0 : dlg.*group.pMin, dlg.*group.pSec, dlg.*group.pMs);
+    const std::optional<int32_t> nMin = group.pMin ? std::optional<int32_t>(dlg.*group.pMin) : std::nullopt;
+    return FormatTimeText(nMin, dlg.*group.pSec, dlg.*group.pMs);
 }
 
-// Members from the block, every control's base, range and position from the
+// Members from the block, every control's range and position from the
 // members, and the six text members; the statics are left to the caller.
 void SetUpTimeControls(CSnipDlg& dlg, const CutParamBlock& params) {
     for (const STimeControl& control : kTimeControls) {
         dlg.*control.pMember = params.*control.pField;
         if (CSpinButtonCtrl* pSpin = dlg.*control.pSpin) {
-            pSpin->SetBase(10);
             pSpin->SetRange(0, control.nUpper);
             // A stored value outside the range is held at the nearest bound by
             // the control; the member keeps it until a step changes it.
@@ -124,9 +111,8 @@ void ShowGroupText(CSnipDlg& dlg, const STimeGroup& group) {
 // The one rule of every up-down control: a step that would leave the
 // control's range is refused whole (1); any other step sets the member and
 // the group's text (0). Units never carry into one another.
-int OnDeltaposTime(CSnipDlg& dlg, int nUpDownId, const SUpDownNotify& nm) {
-    const STimeControl* pControl = FindTimeControl(nUpDownId);
-    CSpinButtonCtrl* pSpin = pControl ? dlg.*pControl->pSpin : nullptr;
+int OnDeltaposTime(CSnipDlg& dlg, const STimeControl& control, const SUpDownNotify& nm) {
+    CSpinButtonCtrl* pSpin = dlg.*control.pSpin;
     if (!pSpin)
         return 1;
     int nLower = 0;
@@ -136,8 +122,8 @@ int OnDeltaposTime(CSnipDlg& dlg, int nUpDownId, const SUpDownNotify& nm) {
     if ((nm.iDelta < 0 && nNew < nLower) || (nm.iDelta > 0 && nNew > nUpper))
         return 1;
 
-    dlg.*pControl->pMember = nNew;
-    const STimeGroup& group = kTimeGroups[pControl->eGroup];
+    dlg.*control.pMember = nNew;
+    const STimeGroup& group = kTimeGroups[control.eGroup];
     dlg.*group.pText = GroupText(dlg, group);
     ShowGroupText(dlg, group);
     pSpin->update();
@@ -146,29 +132,21 @@ int OnDeltaposTime(CSnipDlg& dlg, int nUpDownId, const SUpDownNotify& nm) {
 
 }  // namespace
 
+// Each control's step comes to the rule with the control's own row.
 void CSnipDlg::ConnectTimeControls() {
     for (const STimeControl& control : kTimeControls) {
-        if (auto* pSpin = qobject_cast<CSpinButtonCtrl*>(GetDlgItem(control.nUpDownId))) {
-            const auto pfn = control.pfnDeltapos;
-            pSpin->SetDeltaPosHandler([this, pfn](const SUpDownNotify& nm) { return (this->*pfn)(nm); });
-        }
+        if (auto* pSpin = GetDlgItemAs<CSpinButtonCtrl>(this, control.nUpDownId))
+            pSpin->SetDeltaPosHandler([this, &control](const SUpDownNotify& nm) {
+                return OnDeltaposTime(*this, control, nm);
+            });
     }
 }
 
-void CSnipDlg::BindTimeControls() {
-    for (const STimeControl& control : kTimeControls) {
-        if (!(this->*control.pSpin))
-            this->*control.pSpin = qobject_cast<CSpinButtonCtrl*>(GetDlgItem(control.nUpDownId));
-    }
-}
-
-std::string CSnipDlg::FormatTimeText(int32_t bNoMinutes, int32_t nMin, int32_t nSec, int32_t nMs) const {
-    std::string strText;
-    if (!bNoMinutes)
-        strText += std::to_string(nMin) + " " + LoadResString(IDS_MINUTES) + " ";
-    strText += std::to_string(nSec) + " " + LoadResString(IDS_SECONDS) + " ";
-    strText += std::to_string(nMs) + " " + LoadResString(IDS_MILLISECONDS);
-    return strText;
+void CSnipDlg::ExchangeTimeControls(CDataExchange* pDX) {
+    for (const STimeControl& control : kTimeControls)
+        DDX_Control(*this, control.nUpDownId, this->*control.pSpin);
+    for (const STimeGroup& group : kTimeGroups)
+        DDX_Text(pDX, GetDlgItem(group.nTextId), this->*group.pText);
 }
 
 CutParamBlock CSnipDlg::CurrentCutParams() const {
@@ -192,18 +170,3 @@ void CSnipDlg::OnInitialize() {
     for (const STimeGroup& group : kTimeGroups)
         ShowGroupText(*this, group);
 }
-
-int CSnipDlg::OnDeltaposFromMin(const SUpDownNotify& nm) { return OnDeltaposTime(*this, IDC_FROM_MIN, nm); }
-int CSnipDlg::OnDeltaposFromSec(const SUpDownNotify& nm) { return OnDeltaposTime(*this, IDC_FROM_SEC, nm); }
-int CSnipDlg::OnDeltaposFromMs(const SUpDownNotify& nm) { return OnDeltaposTime(*this, IDC_FROM_MS, nm); }
-int CSnipDlg::OnDeltaposLengthMin(const SUpDownNotify& nm) { return OnDeltaposTime(*this, IDC_LENGTH_MIN, nm); }
-int CSnipDlg::OnDeltaposLengthSec(const SUpDownNotify& nm) { return OnDeltaposTime(*this, IDC_LENGTH_SEC, nm); }
-int CSnipDlg::OnDeltaposLengthMs(const SUpDownNotify& nm) { return OnDeltaposTime(*this, IDC_LENGTH_MS, nm); }
-int CSnipDlg::OnDeltaposHeadBlankSec(const SUpDownNotify& nm) { return OnDeltaposTime(*this, IDC_HEAD_BLANK_SEC, nm); }
-int CSnipDlg::OnDeltaposHeadBlankMs(const SUpDownNotify& nm) { return OnDeltaposTime(*this, IDC_HEAD_BLANK_MS, nm); }
-int CSnipDlg::OnDeltaposFadeInSec(const SUpDownNotify& nm) { return OnDeltaposTime(*this, IDC_FADE_IN_SEC, nm); }
-int CSnipDlg::OnDeltaposFadeInMs(const SUpDownNotify& nm) { return OnDeltaposTime(*this, IDC_FADE_IN_MS, nm); }
-int CSnipDlg::OnDeltaposFadeOutSec(const SUpDownNotify& nm) { return OnDeltaposTime(*this, IDC_FADE_OUT_SEC, nm); }
-int CSnipDlg::OnDeltaposFadeOutMs(const SUpDownNotify& nm) { return OnDeltaposTime(*this, IDC_FADE_OUT_MS, nm); }
-int CSnipDlg::OnDeltaposTailBlankSec(const SUpDownNotify& nm) { return OnDeltaposTime(*this, IDC_TAIL_BLANK_SEC, nm); }
-int CSnipDlg::OnDeltaposTailBlankMs(const SUpDownNotify& nm) { return OnDeltaposTime(*this, IDC_TAIL_BLANK_MS, nm); }

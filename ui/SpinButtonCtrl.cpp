@@ -55,14 +55,6 @@ CSpinButtonCtrl::CSpinButtonCtrl(QWidget* parent)
 
 CSpinButtonCtrl::~CSpinButtonCtrl() { StopHold(); }
 
-int CSpinButtonCtrl::SetBase(int nBase) {
-    if (nBase != 10 && nBase != 16)
-        return 0;
-    int nOld = m_nBase;
-    m_nBase = nBase;
-    return nOld;
-}
-
 void CSpinButtonCtrl::SetRange(int nLower, int nUpper) {
     m_nLower = ToSigned16(nLower);
     m_nUpper = ToSigned16(nUpper);

@@ -1,7 +1,7 @@
 #pragma once
-// An up-down control without a buddy: two arrow buttons stacked, a base, a
-// range and a position. The owner keeps and shows the value; before every
-// step the control asks the owner whether it may move.
+// An up-down control without a buddy: two arrow buttons stacked, a range and
+// a position. The owner keeps and shows the value; before every step the
+// control asks the owner whether it may move.
 
 #include <QWidget>
 
@@ -32,9 +32,6 @@ public:
     explicit CSpinButtonCtrl(QWidget* parent = nullptr);
     ~CSpinButtonCtrl() override;
 
-    // 10 or 16; anything else is refused with 0. Returns the previous base.
-    int SetBase(int nBase);
-    int GetBase() const { return m_nBase; }
     // Both bounds are taken as 16-bit values; the up arrow moves toward
     // nUpper. The position is held inside the new range.
     void SetRange(int nLower, int nUpper);
@@ -74,7 +71,6 @@ private:
     void OnRepeatTick();
     void StopHold();
 
-    int m_nBase = 10;
     int m_nLower = 0;
     int m_nUpper = 100;
     int m_nPos = 0;

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include "platform/FolderEntries.h"
 #include "res/Strings.h"
 #include "ui/Resources.h"
 
@@ -76,6 +77,30 @@ QStringList AcceptedFiles(const QFileDialog& dlg) {
     return NamesInFileField(pField->text(), dlg.directory().absolutePath(), dlg.defaultSuffix());
 }
 
+std::optional<std::string> PathBytesOf(const QString& strShown) {
+    std::string strBytes = strShown.toStdString();
+    if (!strShown.contains(QChar::ReplacementCharacter) || QFileInfo::exists(strShown))
+        return strBytes;
+    const qsizetype nSlash = strShown.lastIndexOf(QLatin1Char('/'));
+    if (nSlash < 0)
+        return std::nullopt;
+    std::optional<std::string> strFolder = nSlash == 0 ? std::string("/") : PathBytesOf(strShown.left(nSlash));
+    if (!strFolder)
+        return std::nullopt;
+    const QString strName = strShown.mid(nSlash + 1);
+    std::optional<std::string> strFound;
+    for (const std::string& strEntry : FolderEntryNames(*strFolder)) {
+        if (QString::fromStdString(strEntry) != strName)
+            continue;
+        if (strFound)
+            return std::nullopt;
+        strFound = strEntry;
+    }
+    if (!strFound)
+        return std::nullopt;
+    return (strFolder->back() == '/' ? *strFolder : *strFolder + "/") + *strFound;
+}
+
 QStringList WavFilesFromDrop(const QList<QUrl>& urls) {
     QStringList paths;
     for (const QUrl& url : urls) {
@@ -85,7 +110,7 @@ QStringList WavFilesFromDrop(const QList<QUrl>& urls) {
         QFileInfo info(strPath);
         if (info.isDir())
             paths.append(WavFilesInFolder(strPath));
-        else if (info.isFile() && IsWavName(info.fileName()))
+        else if (IsWavName(info.fileName()) && (info.isFile() || strPath.contains(QChar::ReplacementCharacter)))
             paths.append(QDir::cleanPath(strPath));
     }
     return paths;

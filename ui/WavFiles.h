@@ -7,6 +7,8 @@
 #include <QUrl>
 
 #include <memory>
+#include <optional>
+#include <string>
 
 class QFileDialog;
 class QWidget;
@@ -32,6 +34,15 @@ QStringList AcceptedFiles(const QFileDialog& dlg);
 // suffix when it has none.
 QStringList NamesInFileField(const QString& strField, const QString& strFolder, const QString& strDefaultSuffix);
 
+// The path, byte for byte, of the file a shown path stands for. Qt shows a
+// name that is not valid UTF-8 with U+FFFD in place of its bad bytes, and the
+// path it then gives names no file; the one entry of its folder that shows
+// as it does is the file meant. Nothing when no entry, or more than one,
+// shows so: the window cannot tell which file that is.
+std::optional<std::string> PathBytesOf(const QString& strShown);
+
 // The local paths a drop adds, in order: each WAV file as it is, each folder
 // as the WAV files directly inside it sorted by name; everything else left out.
+// A WAV file whose path Qt cannot show is passed on as shown, for
+// PathBytesOf to find or to report.
 QStringList WavFilesFromDrop(const QList<QUrl>& urls);

@@ -20,6 +20,13 @@ void PutLe32(Bytes& out, uint32_t v) {
     PutLe16(out, v >> 16);
 }
 
+void PutLe64(Bytes& out, uint64_t v) {
+    PutLe32(out, static_cast<uint32_t>(v));
+    PutLe32(out, static_cast<uint32_t>(v >> 32));
+}
+
+uint64_t GetLe64(const Bytes& in, size_t n) { return GetLe32(in, n) | static_cast<uint64_t>(GetLe32(in, n + 4)) << 32; }
+
 uint16_t GetLe16(const Bytes& in, size_t n) {
     return static_cast<uint16_t>(in.at(n) | (in.at(n + 1) << 8));
 }
@@ -71,11 +78,30 @@ CRiffBuilder& CRiffBuilder::Raw(const Bytes& bytes) {
 }
 
 Bytes CRiffBuilder::Build(std::optional<uint32_t> nRiffSize) const {
-    Bytes out{'R', 'I', 'F', 'F'};
+    Bytes out(m_strId.begin(), m_strId.begin() + 4);
     PutLe32(out, nRiffSize.value_or(static_cast<uint32_t>(4 + m_body.size())));
     out.insert(out.end(), m_strForm.begin(), m_strForm.begin() + 4);
     out.insert(out.end(), m_body.begin(), m_body.end());
     return out;
+}
+
+Bytes Ds64Body(const SDs64& ds64) {
+    Bytes b;
+    PutLe64(b, ds64.nRiff);
+    PutLe64(b, ds64.nData);
+    PutLe64(b, ds64.nFrames);
+    PutLe32(b, static_cast<uint32_t>(ds64.table.size()));
+    for (const auto& [strId, nSize] : ds64.table) {
+        b.insert(b.end(), strId.begin(), strId.begin() + 4);
+        PutLe64(b, nSize);
+    }
+    return b;
+}
+
+Bytes LongForm(const char* pszId, SDs64 ds64, const CRiffBuilder& chunks) {
+    if (ds64.nRiff == 0)
+        ds64.nRiff = 4 + 8 + Ds64Body(ds64).size() + chunks.Chunks().size();
+    return CRiffBuilder("WAVE", pszId).Chunk("ds64", Ds64Body(ds64)).Raw(chunks.Chunks()).Build(0xFFFFFFFF);
 }
 
 Bytes MakeWav(uint16_t nChannels, uint32_t nRate, uint16_t wBits, const Bytes& data) {

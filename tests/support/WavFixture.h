@@ -4,14 +4,17 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 using Bytes = std::vector<uint8_t>;
 
 void PutLe16(Bytes& out, uint32_t v);
 void PutLe32(Bytes& out, uint32_t v);
+void PutLe64(Bytes& out, uint64_t v);
 uint32_t GetLe32(const Bytes& in, size_t nOffset);
 uint16_t GetLe16(const Bytes& in, size_t nOffset);
+uint64_t GetLe64(const Bytes& in, size_t nOffset);
 
 // A "fmt " body: the 16-byte record, plus cbSize and extra bytes when nCbSize is given.
 Bytes FmtBody(uint16_t wTag, uint16_t nChannels, uint32_t nRate, uint16_t wBits,
@@ -19,19 +22,39 @@ Bytes FmtBody(uint16_t wTag, uint16_t nChannels, uint32_t nRate, uint16_t wBits,
 // A 40-byte WAVE_FORMAT_EXTENSIBLE body whose sub-format starts with wSubTag.
 Bytes ExtensibleFmtBody(uint16_t wSubTag, uint16_t nChannels, uint32_t nRate, uint16_t wBits);
 
-// Builds a RIFF file chunk by chunk; sizes may be overridden to make damaged files.
+// Builds a RIFF file chunk by chunk; sizes may be overridden to make damaged
+// files. pszId "RF64" or "BW64" gives the RF64 form, whose ds64 chunk the
+// caller adds as the first chunk.
 class CRiffBuilder {
 public:
-    explicit CRiffBuilder(const char* pszForm = "WAVE") : m_strForm(pszForm) {}
+    explicit CRiffBuilder(const char* pszForm = "WAVE", const char* pszId = "RIFF")
+        : m_strForm(pszForm), m_strId(pszId) {}
     CRiffBuilder& Chunk(const char* pszId, const Bytes& body,
                         std::optional<uint32_t> nSizeField = std::nullopt, bool bPad = true);
     CRiffBuilder& Raw(const Bytes& bytes);  // bytes as they stand, no header
     Bytes Build(std::optional<uint32_t> nRiffSize = std::nullopt) const;
+    // The chunks so far, without the form's header.
+    const Bytes& Chunks() const { return m_body; }
 
 private:
     std::string m_strForm;
+    std::string m_strId;
     Bytes m_body;
 };
+
+// The body of a ds64 chunk: the 64-bit RIFF and "data" sizes, the count of
+// frames, and the table of other chunks' 64-bit sizes.
+struct SDs64 {
+    uint64_t nRiff = 0;
+    uint64_t nData = 0;
+    uint64_t nFrames = 0;
+    std::vector<std::pair<std::string, uint64_t>> table;
+};
+Bytes Ds64Body(const SDs64& ds64);
+// A file in RF64 form as a finished recording has it: pszId ("RF64" or
+// "BW64") with 0xFFFFFFFF for its size, "WAVE", the ds64 chunk, then the
+// chunks. A ds64 RIFF size of 0 is the file's own.
+Bytes LongForm(const char* pszId, SDs64 ds64, const CRiffBuilder& chunks);
 
 // A plain PCM file: "fmt " (16 bytes) then "data".
 Bytes MakeWav(uint16_t nChannels, uint32_t nRate, uint16_t wBits, const Bytes& data);

@@ -1,0 +1,27 @@
+#pragma once
+// Files of gigabytes that take no room on the disk: sparse files, and an
+// in-kernel copy that keeps their holes, so that cuts past 4 GiB write only
+// their few real bytes and take a moment.
+
+#include "platform/FileIo.h"
+#include "support/WavFixture.h"
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+// A file of nSize bytes, zero (a hole) but for the pieces, each at its offset.
+void WriteSparseFile(const std::string& strPath, uint64_t nSize,
+                     const std::vector<std::pair<uint64_t, Bytes>>& pieces);
+
+// While it lives, the core's in-kernel copies leave the source's holes as
+// holes in the new file, as a file system that shares extents does; the
+// bytes read back are the same.
+class CHoleKeepingCopy {
+public:
+    CHoleKeepingCopy();
+
+private:
+    CScopedFileCalls m_calls;
+};
