@@ -4,7 +4,8 @@
 // Built at start from the settings file, written back when destroyed; in
 // between only memory changes. The file lies in the program folder, or in the
 // user's settings folder when an installed program cannot write beside itself
-// (settings/SettingsPlace.h).
+// or keeps it there already (settings/SettingsPlace.h). A file that cannot be
+// read, and a link to anything but a settings image, are never overwritten.
 
 #include <cstddef>
 #include <cstdint>
