@@ -1,9 +1,25 @@
+// SPDX-License-Identifier: MIT
 #include "app/Platform.h"
 
+#include <QString>
+#include <QtGlobal>
+
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 namespace {
+QtMessageHandler g_pQtHandler = nullptr;
+
+void PassOnAllButRuntimeFolderNote(QtMsgType eType, const QMessageLogContext& context, const QString& strMessage) {
+    if (eType == QtWarningMsg && IsRuntimeFolderNote(strMessage.toStdString()))
+        return;
+    if (g_pQtHandler)
+        g_pQtHandler(eType, context, strMessage);
+    else
+        std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(eType, context, strMessage)));
+}
+
 bool IsSet(const char* psz) { return psz && *psz; }
 
 bool HasPlatformOption(int argc, char* argv[]) {
@@ -28,3 +44,9 @@ void ChooseWindowPlatform(int argc, char* argv[]) {
     if (pszPlatform)
         setenv("QT_QPA_PLATFORM", pszPlatform, 1);
 }
+
+bool IsRuntimeFolderNote(const std::string& strMessage) {
+    return strMessage.rfind("QStandardPaths: XDG_RUNTIME_DIR not set", 0) == 0;
+}
+
+void DropRuntimeFolderNote() { g_pQtHandler = qInstallMessageHandler(PassOnAllButRuntimeFolderNote); }

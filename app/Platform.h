@@ -1,8 +1,11 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Which window platform the program asks Qt for. On a Wayland session a
 // program cannot place its own windows, and this program reopens its windows
 // where they were; so, unless the user chose a platform, it runs on X11
 // (through XWayland) whenever an X display is there.
+
+#include <string>
 
 // "xcb" when the X11 platform is to be asked for, nullptr to leave Qt's own
 // choice: pszQtPlatform is QT_QPA_PLATFORM, pszDisplay is DISPLAY (either may
@@ -11,3 +14,10 @@ const char* ChosenWindowPlatform(const char* pszQtPlatform, const char* pszDispl
 
 // Applies the choice for this process before the application object exists.
 void ChooseWindowPlatform(int argc, char* argv[]);
+
+// Qt says on every start without XDG_RUNTIME_DIR that it is not set (Qt looks
+// there for a sandbox's marker file). The program needs no such folder of Qt's
+// and finds its own lock folder without one, so a normal start says nothing
+// of it; every other message of Qt's goes where it went before.
+bool IsRuntimeFolderNote(const std::string& strMessage);
+void DropRuntimeFolderNote();

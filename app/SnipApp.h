@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The application: lets one copy run per user session, creates the main
 // window and ends when it is gone.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What the batch run needs from the window (or any other front end) that
 // starts it: what the user set, the list, message boxes, the prefix field's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The batch run behind the Start button: checks the user's input, then cuts
 // every listed file into a new file next to it, asking before an existing file

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The six times of a run, from the fourteen unit values the user set.
 

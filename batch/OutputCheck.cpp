@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "batch/OutputCheck.h"
 
 #include "platform/FileIo.h"

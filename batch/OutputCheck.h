@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Whether an output path names a file already, and whether it can name one
 // at all.

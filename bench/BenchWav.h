@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Sources the benchmarks write for themselves: in a folder in memory where
 // there is one, so that the disk does not decide.

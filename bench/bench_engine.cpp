@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Speed of the envelope on one transfer block per zone, and of whole cuts of a
 // generated 16-bit stereo source: read, shape and write, bytes per second.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Speed of the preview's summary: an hour of 24-bit 6-channel audio at
 // 24000 Hz (1.56 GB, in /dev/shm where there is one) read into the columns of
 // the preview's picture. The peak resident set is printed too: it grows with

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window's run against snipwright-cli's on the same batch: 20 sources of
 // 3 minutes, 16-bit stereo 44100 Hz, in /dev/shm. The window runs offscreen;
 // the benchmark presses Start and its message boxes are answered by a script.
@@ -7,8 +8,8 @@
 //   bench_window [RUNS] [CLI]
 
 #include "ui/Resources.h"
-#include "ui/ScriptedModalSeam.h"
 #include "ui/SnipDlg.h"
+#include "ui/testing/ScriptedModalSeam.h"
 
 #include "settings/SnipSettings.h"
 

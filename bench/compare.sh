@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Snipwright side by side with SoX and FFmpeg, on the same jobs and files.
 #
 #   bench/compare.sh [RUNS]

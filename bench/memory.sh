@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Memory of one cut against the size of its source: snipwright-cli cuts a
 # generated 16-bit stereo source of 10 MB and one of 500 MB, whole, with fades,
 # and the peak resident set of each run is printed (with --massif, also the

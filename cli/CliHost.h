@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The batch run's host on a terminal or in a script: the list comes from the
 // command line, messages go to standard error one line each, questions are

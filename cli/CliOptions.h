@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The command line of snipwright-cli, taken apart without touching anything.
 

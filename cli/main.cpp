@@ -1,9 +1,11 @@
+// SPDX-License-Identifier: MIT
 // snipwright-cli: the batch run of the window, driven from a shell.
 
 #include "batch/BatchRun.h"
 #include "cli/CliHost.h"
 #include "cli/CliOptions.h"
 #include "platform/Interrupt.h"
+#include "res/Project.h"
 
 #include <iostream>
 #include <unistd.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/ClipError.h"
 
 #include "res/Strings.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The clip plan: the six times of a cut as byte boundaries in one source's
 // sample data, computed once per cut.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The six times of a cut in milliseconds: the one form in which times travel
 // between the batch, the clipper, the tools and the tests.

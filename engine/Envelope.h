@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The envelope: the sample data of one cut shaped block by block, in file
 // order, by the zones of its plan; and the shaping of runs of sample bytes

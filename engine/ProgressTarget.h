@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What a cut tells the one who shows its progress: bytes done against bytes
 // total, and a call to show them at once; and where it asks whether to stop.

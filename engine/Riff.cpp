@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/Riff.h"
 
 #include "platform/LittleEndian.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // RIFF chunks: finding them in a source, writing them to a new file. Files
 // past 4 GiB take the RF64 form ("RF64", or "BW64" for reading, in place of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/WaveClipper.h"
 
 #include "engine/Envelope.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Cuts one source WAV file into one new WAV file: the window from a start time
 // with a given length, shaped by head blank, fade-in, untouched middle,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/WaveFormat.h"
 
 #include "platform/LittleEndian.h"

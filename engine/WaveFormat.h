@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The format record of a WAV file's "fmt " chunk and the sample type it names.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/WaveSource.h"
 
 #include "platform/FileIo.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A source WAV file opened for its sample data: the RIFF (or RF64) form, its
 // format record and where its audio lies, under the rules every reader of

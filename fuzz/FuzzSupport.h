@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What both fuzz targets need: a scratch folder in memory where one is at
 // hand, whole files in and out, and checks that stop the run loudly.

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Writes the seed corpora of the fuzz targets: small sound and damaged WAV
 files behind the wav_cut control block, and settings files of every shape.
 Run from anywhere; the files are kept in the repository, so rerun only when

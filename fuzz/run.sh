@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Runs every fuzz target of a build for a bounded time, one after the other.
 #   fuzz/run.sh BUILD_DIR [SECONDS [TARGET...]]
 # SECONDS per target, 60 when not given; every target when none is named.

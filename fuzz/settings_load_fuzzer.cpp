@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The settings file as any damaged disk or hand may leave it. Loading must
 // end in a usable record: the file's own image when it is whole and of our
 // version, the defaults otherwise, and the save at the end must write exactly

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One whole cut of an arbitrary source, in RIFF or RF64 form, with times and a
 // failing disk chosen by the input. Whatever the bytes, the cut must end in a
 // complete, well-formed new file or in a message with nothing left behind and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Stepping through a path's text by whole characters, so that no byte inside a
 // multi-byte character is ever taken for a separator, a dot or a quote.

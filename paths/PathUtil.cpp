@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "paths/PathUtil.h"
 
 #include "paths/Chars.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Taking paths apart and naming the output of a cut. Pure text work: nothing
 // here touches the file system.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // POSIX file access for the core: a buffered reader for sources and an output
 // file that appears at its destination only once it is complete.

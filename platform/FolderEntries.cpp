@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/FolderEntries.h"
 
 #include <dirent.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Folders and files as the settings store and the run look at them: the
 // user's configuration home, what a path names, whether a folder takes new

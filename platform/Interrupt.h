@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What an interruption (SIGINT, SIGTERM, SIGHUP) does to a process that writes
 // new files: the temporary file of the output being written is removed, the

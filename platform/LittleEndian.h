@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Little-endian fields of files, whatever the host's byte order: RIFF
 // headers, format records, samples, the settings image.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/SessionLock.h"
 
 #include "platform/Folders.h"

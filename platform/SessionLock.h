@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Locks that live as long as the process holding them, local to the user's
 // session: lock files in $XDG_RUNTIME_DIR, or in a private folder

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/TrailingSpace.h"
 
 #include <sys/stat.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The frames of a source spread over the pixel columns of its picture: column
 // c holds the frames from FirstFrame(c) up to FirstFrame(c + 1), as evenly as

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "preview/CutPoints.h"
 
 #include "engine/ClipPlan.h"

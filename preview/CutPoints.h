@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The two ends of a cut's segment, sample by sample, as the cut writes them:
 // the source's bytes there shaped by the engine's own envelope, head blank

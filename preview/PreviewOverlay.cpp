@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "preview/PreviewOverlay.h"
 
 #include "preview/ColumnScale.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Where a cut's segment and its five zones lie over the picture of a source,
 // in pixel columns, from the same clip plan the cut makes, so that the

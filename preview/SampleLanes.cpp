@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "preview/SampleLanes.h"
 
 #include <algorithm>

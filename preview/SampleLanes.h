@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The lanes a picture of a source draws: one per channel up to kMaxLanes, or
 // for more channels one lane of their mix; and sample values as the picture

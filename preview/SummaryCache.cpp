@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "preview/SummaryCache.h"
 
 #include <sys/stat.h>

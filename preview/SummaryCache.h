@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Summaries kept for the files last looked at, so that going back to a file
 // costs nothing; a file that changed (another size or modification time) is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "preview/WaveSummary.h"
 
 #include "engine/WaveSource.h"

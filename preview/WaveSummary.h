@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The picture of a whole source in numbers: the lowest and the highest value
 // of each lane in each pixel column, read once through the engine's own

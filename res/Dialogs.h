@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The program's dialog templates as data: for every dialog its number, its
 // size in dialog units, its font, caption and style, and its controls in

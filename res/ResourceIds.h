@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The numbers of the program's dialogs, controls and pictures: the one place
 // they are defined. The templates, the window, the settings record and the

@@ -1,4 +1,7 @@
+// SPDX-License-Identifier: MIT
 #include "res/Strings.h"
+
+#include "res/Project.h"
 
 namespace {
 struct SStringEntry {
@@ -46,11 +49,11 @@ const SStringEntry kStrings[] = {
     {IDS_GUIDE_CAPTION, "Guide"},
     {IDS_README_DLG_CAPTION, "Help"},
     {IDS_ABOUT_CAPTION, "ﾊﾞｰｼﾞｮﾝ情報"},
-    {IDS_ABOUT_VERSION, "My Snipwright  Ver 1.12"},
+    {IDS_ABOUT_VERSION, "My Snipwright  Ver " SNIP_VERSION_SHORT},
     {IDS_ABOUT_FREEWARE, "ﾌﾘｰｳｴｱ"},
     {IDS_ABOUT_COPYRIGHT, "Copyright (C) 2026 the Snipwright authors"},
-    {IDS_ABOUT_MAIL, "e-mail: snipwright@users.invalid"},
-    {IDS_ABOUT_WEB, "https://snipwright.invalid/"},
+    {IDS_ABOUT_MAIL, "e-mail: " SNIP_CONTACT},
+    {IDS_ABOUT_WEB, SNIP_HOMEPAGE},
 
     {IDS_MINIMIZE, "Mi&nimize"},
     {IDS_CLOSE, "&Close\tAlt+F4"},

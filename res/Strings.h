@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The program's string table: every text the user sees, addressed by
 // number, shared by the core and every front end. Nothing else holds words

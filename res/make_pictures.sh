@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Renders the program's pictures from their SVG sources. The PNGs are kept
 # in the tree, so the build needs neither this script nor its tools; run it
 # after changing an SVG. Needs rsvg-convert (Debian: librsvg2-bin); with

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The fifteen values of one set of times and the replace flag, in the order in
 // which the settings file holds them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A window rectangle in screen pixels, as the settings file keeps it.
 

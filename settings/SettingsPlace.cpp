@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "settings/SettingsPlace.h"
 
 #include "platform/Folders.h"

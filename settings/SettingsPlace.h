@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Which settings file a run reads at start and writes at exit.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Everything that survives between runs: the times, the replace flag, the
 // folder the open dialog last used and the places of the two lasting windows.

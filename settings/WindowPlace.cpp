@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "settings/WindowPlace.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // For tests that start real copies of the program: a temporary folder for
 // program folders, runtime folders and a home of their own, and the

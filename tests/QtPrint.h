@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // How failed checks print Qt's values: a text in quotes, a colour by name.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Window tests that need real frames: an X server of their own (Xvfb) with a
 // window manager (openbox), and the one QApplication on it. Each test asks

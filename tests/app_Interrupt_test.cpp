@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // SIGTERM, SIGHUP or SIGINT while the window is idle (a logout, `kill`, a
 // closed terminal) ends the program as its close box does, tried with the
 // program itself in a program folder of its own: the times, the replace box

@@ -1,10 +1,15 @@
+// SPDX-License-Identifier: MIT
 // The window platform the program asks for: X11 under Wayland unless the
 // user chose, so that windows can be put back where they were.
 #include "app/Platform.h"
 
+#include <QStandardPaths>
+
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 TEST(ChosenWindowPlatform, X11WhenADisplayIsThereAndNothingWasChosen) {
     struct SCase {
@@ -27,4 +32,27 @@ TEST(ChosenWindowPlatform, X11WhenADisplayIsThereAndNothingWasChosen) {
         EXPECT_EQ(std::string(pszChosen ? pszChosen : "-"), std::string(c.pszExpected ? c.pszExpected : "-"))
             << (c.pszQtPlatform ? c.pszQtPlatform : "(unset)") << " " << (c.pszDisplay ? c.pszDisplay : "(unset)");
     }
+}
+
+std::vector<std::string> g_passedOn;
+
+void Collect(QtMsgType, const QMessageLogContext&, const QString& strMessage) {
+    g_passedOn.push_back(strMessage.toStdString());
+}
+
+// Qt's own note, as Qt words it when asked for the runtime folder without
+// XDG_RUNTIME_DIR, is dropped; its other messages go on as before.
+TEST(RuntimeFolderNote, OnlyQtsNoteOfAMissingRuntimeFolderIsDropped) {
+    const char* pszRuntime = std::getenv("XDG_RUNTIME_DIR");
+    const std::string strRuntime = pszRuntime ? pszRuntime : "";
+    ::unsetenv("XDG_RUNTIME_DIR");
+    g_passedOn.clear();
+    const QtMessageHandler pBefore = qInstallMessageHandler(Collect);
+    DropRuntimeFolderNote();
+    (void)QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    qWarning("QStandardPaths: wrong permissions on runtime directory /x");
+    qInstallMessageHandler(pBefore);
+    if (pszRuntime)
+        ::setenv("XDG_RUNTIME_DIR", strRuntime.c_str(), 1);
+    EXPECT_EQ(g_passedOn, std::vector<std::string>{"QStandardPaths: wrong permissions on runtime directory /x"});
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One copy per session, tried with real copies of the program side by side:
 // the second is refused with its box and ends without touching anything; a
 // lock that cannot be made lets the program run all the same.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The batch run against a scripted host: answers given in advance, every
 // message and every progress change recorded.
 

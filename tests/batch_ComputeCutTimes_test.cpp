@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The six times in ms from the fourteen unit values the user set.
 
 #include "batch/ComputeCutTimes.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The existence test of an output path: exists, absent, a bad name, or the
 // source itself.
 

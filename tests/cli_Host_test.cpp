@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The tool's own parts: TIME limits, the source list, the times in units, the
 // progress line, and questions asked on a terminal (streams stand in for it).
 

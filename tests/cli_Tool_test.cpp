@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // snipwright-cli run as a program in a temporary folder, standard input not a
 // terminal: options, TIME forms, naming, the answers the options give, exit
 // status and messages.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Cutting whole files: the bytes of the new file, its messages, its progress,
 // and what is left on disk when a cut fails.
 

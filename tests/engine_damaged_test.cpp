@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Damaged sources as users' folders hold them: truncated files, sizes that lie,
 // format records that make no sense, in RIFF and in RF64 form. Each either
 // fails with the message the user sees and leaves nothing behind, or is cut

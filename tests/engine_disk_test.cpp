@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A cut onto a disk that is full, or fills up on the way: the user reads that
 // writing failed, nothing unfinished is left, and an earlier file stays whole.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fades of every sample type: hand-worked gains for each width, and long fades
 // that come out the same however the data is split into blocks.
 

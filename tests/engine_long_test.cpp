@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Cuts whose new files reach 4 GiB, from sparse sources: a new file whose
 // sizes fit in RIFF's 32 bits is written as ever, a larger one in RF64 form,
 // read back by the engine's own reader and by other programs.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The clip plan and the envelope: times to bytes, zones, fades of every sample type.
 
 #include "engine/ClipPlan.h"

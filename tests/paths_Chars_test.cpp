@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "paths/Chars.h"
 
 #include <gtest/gtest.h>

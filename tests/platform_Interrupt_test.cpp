@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Deferred interruptions: while no run is in progress the signal waits for
 // the program to take it, and the call it came in goes on; during a run, or
 // found by a run that began before it was taken, it removes the temporary

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A new output file has no name until it is complete, where the file system
 // allows it: the folder shows nothing of it while it is written, and a process
 // killed in the middle leaves nothing. Elsewhere it is written under a hidden

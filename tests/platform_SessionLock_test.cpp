@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Session locks: where they live, and what counts as held.
 #include "platform/SessionLock.h"
 #include "support/WavFixture.h"

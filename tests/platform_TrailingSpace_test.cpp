@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A typed path loses its trailing white space only when that is what names a file.
 
 #include "platform/TrailingSpace.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The cut as the preview shows it, held against the cut itself: the zones
 // over the picture where the new file has them, and the segment's two ends
 // sample by sample as they are written.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The picture of a whole source: each column's lowest and highest value per
 // lane, the refusals the cut makes, a cancel, and the files kept.
 

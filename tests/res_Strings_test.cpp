@@ -1,5 +1,8 @@
+// SPDX-License-Identifier: MIT
 // The words of the program, byte for byte: every entry of the string table.
 #include "res/Strings.h"
+
+#include "res/Project.h"
 
 #include <gtest/gtest.h>
 
@@ -55,8 +58,8 @@ const SWords kWords[] = {
     {IDS_ABOUT_VERSION, "My Snipwright  Ver 1.12"},
     {IDS_ABOUT_FREEWARE, "ﾌﾘｰｳｴｱ"},
     {IDS_ABOUT_COPYRIGHT, "Copyright (C) 2026 the Snipwright authors"},
-    {IDS_ABOUT_MAIL, "e-mail: snipwright@users.invalid"},
-    {IDS_ABOUT_WEB, "https://snipwright.invalid/"},
+    {IDS_ABOUT_MAIL, "e-mail: " SNIP_CONTACT},  // the build's one address
+    {IDS_ABOUT_WEB, SNIP_HOMEPAGE},
 
     {IDS_MINIMIZE, "Mi&nimize"},
     {IDS_CLOSE, "&Close\tAlt+F4"},

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Saving the settings onto a full disk: nothing is reported, and the file the
 // last run wrote keeps every byte it had.
 

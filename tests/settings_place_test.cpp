@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Which settings file a run uses: beside the program when the program's folder
 // holds one or takes new files, otherwise in the user's settings folder.
 

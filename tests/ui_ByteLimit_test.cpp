@@ -1,6 +1,7 @@
+// SPDX-License-Identifier: MIT
 #include "ui/ByteLimitValidator.h"
 
-#include "UiApp.h"
+#include "ui/testing/UiApp.h"
 
 #include <QLineEdit>
 #include <QTest>

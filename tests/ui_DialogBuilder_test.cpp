@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Dialog units from the font, the faces the template fonts stand for, and
 // controls found by number.
 #include "ui/DialogBuilder.h"
@@ -12,8 +13,8 @@
 
 #include <gtest/gtest.h>
 
-#include "UiApp.h"
 #include "ui/Resources.h"
+#include "ui/testing/UiApp.h"
 
 TEST(DialogBuilder, DialogUnitsAreQuarterCharWidthsAndEighthCharHeights) {
     const SDialogBaseUnits units{7, 15};

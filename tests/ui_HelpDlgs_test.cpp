@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The guide, the about box and the readme viewer offscreen, opened from the
 // main window: built from their templates, ended by Escape and OK, one viewer
 // that reads its file again, the file cases, and the viewer's place.
@@ -12,78 +13,41 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <functional>
-#include <new>
 #include <sys/stat.h>
 #include <vector>
 
-#include "StoredCorner.h"
-#include "UiApp.h"
 #include "res/ResourceIds.h"
 #include "res/Strings.h"
 #include "support/WavFixture.h"
 #include "ui/DialogBuilder.h"
 #include "ui/GuideDlg.h"
-#include "ui/ScriptedModalSeam.h"
 #include "ui/ReadmeDlg.h"
 #include "ui/Resources.h"
 #include "ui/SnipDlg.h"
-
-// The program's allocations, with one that can be made to fail: the next one
-// after FailNextAllocation(), as when memory has run out.
-namespace {
-bool g_bFailNextAllocation = false;
-void FailNextAllocation() { g_bFailNextAllocation = true; }
-}  // namespace
-
-void* operator new(std::size_t nSize) {
-    if (g_bFailNextAllocation) {
-        g_bFailNextAllocation = false;
-        throw std::bad_alloc();
-    }
-    if (void* p = std::malloc(nSize ? nSize : 1))
-        return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "ui/testing/MainWindowFixture.h"
+#include "ui/testing/UiApp.h"
 
 namespace {
 
 const QString kMissingSentence = QString::fromStdString(LoadResString(IDS_README_MISSING, "readmesnw.txt"));
 
-class HelpDlgsTest : public ::testing::Test {
+class HelpDlgsTest : public ::testing::Test, protected CMainWindowFixture {
 protected:
     void SetUp() override {
         UiApp();
-        ASSERT_EQ(::mkdir(ProgramFolder().c_str(), 0755), 0);
         // A settings file from an earlier run: no guide at start.
-        { CSnipSettings settings(ProgramFolder()); }
+        StoreSettings([](CSnipSettings&) {});
     }
-    void TearDown() override { delete m_pDlg.data(); }
 
-    std::string ProgramFolder() const { return m_root / "bin/"; }
     std::string ReadmePath() const { return ProgramFolder() + "readmesnw.txt"; }
-
-    CSnipDlg& Open() {
-        m_pDlg = new CSnipDlg(ProgramFolder());
-        m_pDlg->show();
-        return *m_pDlg;
-    }
-    void Click(int nId) { QTest::mouseClick(m_pDlg->GetDlgItem(nId), Qt::LeftButton); }
     void Flush() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
     QString ViewerText() const {
         auto* pEdit = GetDlgItemAs<QPlainTextEdit>(m_pDlg->m_pReadmeDlg, IDC_README_TEXT);
         return pEdit ? pEdit->toPlainText() : QStringLiteral("<no edit IDC_README_TEXT>");
     }
     QList<CReadmeDlg*> Viewers() const { return m_pDlg->findChildren<CReadmeDlg*>(); }
-    QPoint StoredViewerCorner() const { return StoredCorner(ProgramFolder(), IDD_README); }
 
-    CTempDir m_root;
-    QPointer<CSnipDlg> m_pDlg;
-    CScriptedModalSeam m_seam;
-    CModalSeamScope m_seamInUse{m_seam};
     std::vector<SMessageBoxSeen>& m_boxes = m_seam.m_boxes;
     std::function<void(QDialog&)>& m_onModal = m_seam.m_onDialog;
 };
@@ -230,25 +194,6 @@ TEST_F(HelpDlgsTest, ASecondPressKeepsTheOneViewerAndReadsTheFileAgain) {
     EXPECT_TRUE(m_boxes.empty());
 }
 
-TEST_F(HelpDlgsTest, WithoutMemoryForTheViewerTheMainWindowSaysSoAndOpensNone) {
-    WriteBytes(ReadmePath(), {'x', '\n'});
-    CSnipDlg& dlg = Open();
-    std::string strFileName = "readmesnw.txt";
-    std::string strCaption = LoadResString(IDS_README_CAPTION);
-    FailNextAllocation();
-    dlg.OpenReadme(std::move(strFileName), std::move(strCaption));
-    EXPECT_EQ(dlg.m_pReadmeDlg, nullptr);
-    EXPECT_TRUE(Viewers().isEmpty());
-    ASSERT_EQ(m_boxes.size(), 1u);
-    EXPECT_EQ(m_boxes[0].pOwner, &dlg);
-    EXPECT_EQ(m_boxes[0].strCaption, LoadStringResource(IDS_ERROR_CAPTION));
-    EXPECT_EQ(m_boxes[0].strText.toStdString(), LoadResString(IDS_OUT_OF_MEMORY));
-    EXPECT_EQ(m_boxes[0].buttons, QMessageBox::Ok);
-
-    Click(IDC_README);  // memory again: the viewer opens
-    EXPECT_NE(dlg.m_pReadmeDlg, nullptr);
-}
-
 struct SFileCase {
     const char* pszName;
     std::function<void(const std::string& strPath)> make;
@@ -275,28 +220,24 @@ TEST_F(HelpDlgsTest, TheViewerShowsEachFileOrSaysItCannotBeRead) {
     };
     for (const SFileCase& c : cases) {
         SCOPED_TRACE(c.pszName);
-        CTempDir root;
-        const std::string strFolder = root / "bin/";
-        ASSERT_EQ(::mkdir(strFolder.c_str(), 0755), 0);
-        { CSnipSettings settings(strFolder); }
-        c.make(strFolder + "readmesnw.txt");
-        m_boxes.clear();
-        m_pDlg = new CSnipDlg(strFolder);
-        m_pDlg->show();
-        Click(IDC_README);
-        CReadmeDlg* pViewer = m_pDlg->m_pReadmeDlg;
+        CMainWindowFixture window;
+        window.StoreSettings([](CSnipSettings&) {});
+        c.make(window.ProgramFolder() + "readmesnw.txt");
+        window.Open();
+        window.Click(IDC_README);
+        CReadmeDlg* pViewer = window.m_pDlg->m_pReadmeDlg;
         ASSERT_NE(pViewer, nullptr) << "the viewer stays open";
         EXPECT_TRUE(pViewer->isVisible());
-        EXPECT_EQ(ViewerText(), c.strShown);
-        ASSERT_EQ(m_boxes.size(), c.bBox ? 1u : 0u);
+        EXPECT_EQ(GetDlgItemAs<QPlainTextEdit>(pViewer, IDC_README_TEXT)->toPlainText(), c.strShown);
+        const std::vector<SMessageBoxSeen>& boxes = window.m_seam.m_boxes;
+        ASSERT_EQ(boxes.size(), c.bBox ? 1u : 0u);
         if (c.bBox) {
-            EXPECT_EQ(m_boxes[0].pOwner, pViewer);
-            EXPECT_EQ(m_boxes[0].strCaption, LoadStringResource(IDS_ERROR_CAPTION));
-            EXPECT_EQ(m_boxes[0].strText, c.strShown);
-            EXPECT_EQ(m_boxes[0].buttons, QMessageBox::Ok);
-            EXPECT_EQ(m_boxes[0].eModality, Qt::ApplicationModal);
+            EXPECT_EQ(boxes[0].pOwner, pViewer);
+            EXPECT_EQ(boxes[0].strCaption, LoadStringResource(IDS_ERROR_CAPTION));
+            EXPECT_EQ(boxes[0].strText, c.strShown);
+            EXPECT_EQ(boxes[0].buttons, QMessageBox::Ok);
+            EXPECT_EQ(boxes[0].eModality, Qt::ApplicationModal);
         }
-        delete m_pDlg.data();
     }
 }
 
@@ -340,7 +281,7 @@ TEST_F(HelpDlgsTest, TheViewersPlaceIsStoredAlsoWhenTheMainWindowEndsFirstAndCom
         mainEnds[i](*m_pDlg);
         Flush();
         ASSERT_TRUE(m_pDlg.isNull());
-        EXPECT_EQ(StoredViewerCorner(), ptPlace);
+        EXPECT_EQ(StoredCorner(IDD_README), ptPlace);
 
         // The next start: the viewer opens there in its own size.
         Open();

@@ -1,7 +1,8 @@
+// SPDX-License-Identifier: MIT
 #include "ui/MessageBoxes.h"
-#include "ui/ScriptedModalSeam.h"
+#include "ui/testing/ScriptedModalSeam.h"
 
-#include "UiApp.h"
+#include "ui/testing/UiApp.h"
 
 #include <QWidget>
 #include <gtest/gtest.h>

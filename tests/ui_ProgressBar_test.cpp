@@ -1,7 +1,8 @@
+// SPDX-License-Identifier: MIT
 #include "ui/ProgressBar.h"
 
 #include "QtPrint.h"
-#include "UiApp.h"
+#include "ui/testing/UiApp.h"
 
 #include <QImage>
 #include <QPainter>

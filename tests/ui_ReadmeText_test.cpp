@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The readme as the viewer reads it: text-mode line ends, Ctrl-Z, bytes that
 // are not UTF-8, and files that cannot be read at all.
 

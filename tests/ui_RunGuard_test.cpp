@@ -1,9 +1,10 @@
+// SPDX-License-Identifier: MIT
 // The hold a run keeps on the program: input thrown away and closing refused
 // while pending events are handled, the wait cursor, and input let through to
 // a question.
 #include "ui/RunGuard.h"
 
-#include "UiApp.h"
+#include "ui/testing/UiApp.h"
 
 #include <QCloseEvent>
 #include <QCursor>

@@ -1,8 +1,6 @@
+// SPDX-License-Identifier: MIT
 // The source list in the window: the open dialog, drops from a file manager,
 // remove, double-click and clear.
-#include "SnipDlgFixture.h"
-#include "support/ReadOnlyFolder.h"
-
 #include <QDir>
 #include <QDropEvent>
 #include <QFileDialog>
@@ -11,20 +9,29 @@
 #include <QMimeData>
 #include <QTest>
 
+#include <gtest/gtest.h>
+
+#include "QtPrint.h"
+#include "support/ReadOnlyFolder.h"
+#include "support/WavFixture.h"
+#include "ui/testing/MainWindowFixture.h"
+#include "ui/testing/UiApp.h"
+
 namespace {
 QString Q(const std::string& str) { return QString::fromStdString(str); }
 
 QString Canonical(const QString& strFolder) { return QDir(strFolder).canonicalPath(); }
 
-class SnipDlgListTest : public SnipDlgFixture {
+class SnipDlgListTest : public ::testing::Test, protected CMainWindowFixture {
 protected:
+    void SetUp() override { UiApp(); }
+
     QStringList Entries() const {
         QStringList entries;
         for (int i = 0; i < m_pDlg->m_lbSource->count(); ++i)
             entries.append(m_pDlg->m_lbSource->item(i)->text());
         return entries;
     }
-    void Click(int nId) { QTest::mouseClick(m_pDlg->GetDlgItem(nId), Qt::LeftButton); }
     std::string LastFolder() const { return m_pDlg->m_settings.GetLastFolder(); }
 
     void Drop(const QList<QUrl>& urls) {
@@ -37,6 +44,8 @@ protected:
         QDropEvent drop(pt, Qt::CopyAction | Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(pViewport, &drop);
     }
+
+    CTempDir m_wavs;  // the sources
 };
 
 TEST_F(SnipDlgListTest, TheOpenDialogAddsEachNewPathOnceAndRemembersItsFolder) {
@@ -201,7 +210,7 @@ TEST_F(SnipDlgListTest, ANameThatIsNotUtf8IsListedByItsBytesOrNamedAsLeftOut) {
     EXPECT_EQ(dlg.GetEntryCount(), 2);
 
     // The run cuts it under its own bytes.
-    dlg.m_lbSource->takeItem(1);
+    delete dlg.m_lbSource->takeItem(1);  // the list hands the item over
     qobject_cast<QLineEdit*>(dlg.GetDlgItem(IDC_PREFIX))->setText("cut_");
     Click(IDC_START);
     EXPECT_TRUE(FileExists(m_wavs / "cut_\xFF take.wav"));

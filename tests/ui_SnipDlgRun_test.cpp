@@ -1,24 +1,33 @@
+// SPDX-License-Identifier: MIT
 // Start in the window: a real run on generated files, the label and the bar as
 // the screen shows them, the run's message boxes, the prefix's focus, and the
 // window held still while the run holds the thread.
-#include "SnipDlgFixture.h"
-
-#include "ui/DialogBuilder.h"
-#include "ui/ProgressBar.h"
-#include "ui/Resources.h"
-#include "platform/Interrupt.h"
-
+#include <QAbstractButton>
 #include <QCloseEvent>
 #include <QCursor>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QPixmap>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QWindow>
 
 #include <csignal>
+
+#include <gtest/gtest.h>
+
+#include "QtPrint.h"
+#include "platform/Interrupt.h"
+#include "support/WavFixture.h"
+#include "ui/DialogBuilder.h"
+#include "ui/ProgressBar.h"
+#include "ui/Resources.h"
+#include "ui/testing/MainWindowFixture.h"
+#include "ui/testing/UiApp.h"
 
 namespace {
 // 3 s of 16-bit mono at 8000 Hz.
@@ -59,20 +68,29 @@ struct SProgressSeen {
     bool bScreenUpToDate;
 };
 
-class SnipDlgRunTest : public SnipDlgFixture {
+class SnipDlgRunTest : public ::testing::Test, protected CMainWindowFixture {
 protected:
+    void SetUp() override { UiApp(); }
+
     std::string AddSource(const char* pszName) {
         const std::string strPath = m_wavs / pszName;
         WriteBytes(strPath, MakeWav(1, kRate, 16, RampBytes(kSourceBytes)));
         m_pDlg->m_lbSource->addItem(QString::fromStdString(strPath));
         return strPath;
     }
-    QLabel& Label() const { return *GetDlgItemAs<QLabel>(m_pDlg.data(), IDC_PROGRESS_LABEL); }
-    QLineEdit& Prefix() const { return *GetDlgItemAs<QLineEdit>(m_pDlg.data(), IDC_PREFIX); }
-    QWidget& Item(int nId) const { return *m_pDlg->GetDlgItem(nId); }
-    void PressStart() { QTest::mouseClick(&Item(IDC_START), Qt::LeftButton); }
+    QLabel& Label() const { return *Item<QLabel>(IDC_PROGRESS_LABEL); }
+    QLineEdit& Prefix() const { return *Item<QLineEdit>(IDC_PREFIX); }
+    void PressStart() { Click(IDC_START); }
     // The whole progress line: the frame IDC_PROGRESS_FRAME with the label and the bar in it.
-    QRect ProgressLine() const { return Item(IDC_PROGRESS_FRAME).geometry(); }
+    QRect ProgressLine() const { return Item(IDC_PROGRESS_FRAME)->geometry(); }
+    // What the screen shows of the window within rc, and what painting the
+    // window afresh would show there.
+    QImage OnScreen(const QRect& rc) const {
+        return m_pDlg->screen()->grabWindow(m_pDlg->winId(), rc.x(), rc.y(), rc.width(), rc.height())
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
+    }
+    QImage Painted(const QRect& rc) const { return m_pDlg->grab(rc).toImage().convertToFormat(QImage::Format_RGB32); }
     QColor Ground() const { return m_pDlg->palette().color(QPalette::Window); }
 
     // Everything UpdateProgress leaves on screen, every time it is called.
@@ -85,6 +103,7 @@ protected:
     }
 
     std::vector<SProgressSeen> m_progress;
+    CTempDir m_wavs;  // the sources and what is cut from them
 };
 
 TEST_F(SnipDlgRunTest, ARunCutsEveryFileAndShowsEachOnTheProgressLine) {
@@ -301,12 +320,12 @@ TEST_F(SnipDlgRunTest, TheFocusGoesToThePrefixWhereTheRunSaysSo) {
         if (c.bListed)
             AddSource("s.wav");
         Prefix().setText(QString::fromUtf8(c.pszPrefix));
-        Item(IDC_START).setFocus();
+        Item(IDC_START)->setFocus();
         m_seam.m_boxes.clear();
         PressStart();
         ASSERT_EQ(m_seam.m_boxes.size(), 1u);
         EXPECT_EQ(m_seam.m_boxes[0].strText, c.strMessage);
-        EXPECT_EQ(dlg.focusWidget(), c.bFocusToPrefix ? &Prefix() : &Item(IDC_START));
+        EXPECT_EQ(dlg.focusWidget(), c.bFocusToPrefix ? &Prefix() : Item(IDC_START));
         EXPECT_EQ(Prefix().text(), QString::fromUtf8(c.pszPrefix)) << "the edit keeps what was typed";
         delete m_pDlg.data();
     }
@@ -318,7 +337,7 @@ TEST_F(SnipDlgRunTest, DuringARunInputIsThrownAwayTheWindowStaysAndTheWaitCursor
     AddSource("s2.wav");
     Prefix().setText(QStringLiteral("cut_"));
     // Outside a run the same click empties the list; see that it would.
-    QWidget& clear = Item(IDC_CLEAR);
+    QWidget& clear = *Item(IDC_CLEAR);
     const QPointF pt = QRectF(clear.rect()).center();
     auto postClickOnClear = [&] {
         for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {

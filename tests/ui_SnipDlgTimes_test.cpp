@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The six times in the window: the fourteen up-down controls clicked and
 // held as a user would, the group texts, initialize, and the times kept from
 // one start to the next.
@@ -7,8 +8,6 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -16,10 +15,10 @@
 #include <array>
 #include <string>
 
-#include "UiApp.h"
 #include "support/ManualRepeatClock.h"
 #include "ui/DialogBuilder.h"
-#include "ui/ScriptedModalSeam.h"
+#include "ui/testing/MainWindowFixture.h"
+#include "ui/testing/UiApp.h"
 
 namespace {
 
@@ -50,34 +49,17 @@ CutParamBlock TimesIn(const CSnipDlg& dlg) {
 
 enum class EArrow { Up, Down };
 
-class SnipDlgTimesTest : public ::testing::Test {
+class SnipDlgTimesTest : public ::testing::Test, protected CMainWindowFixture {
 protected:
-    void SetUp() override {
-        UiApp();
-        ASSERT_TRUE(m_dir.isValid());
-    }
-    void TearDown() override { delete m_pDlg.data(); }
+    void SetUp() override { UiApp(); }
 
-    std::string Folder() const { return m_dir.path().toStdString() + "/"; }
     // A window still open would write its own times over these when it goes.
     void StoreTimes(const CutParamBlock& params) {
         delete m_pDlg.data();
-        CSnipSettings(Folder()).SetCutParams(params);
+        StoreCutParams(params);
     }
 
-    CSnipDlg& Open() {
-        m_pDlg = new CSnipDlg(Folder());
-        m_pDlg->show();
-        return *m_pDlg;
-    }
-    // Ends the window as Exit does; the settings file is written by then.
-    void Exit() {
-        QTest::mouseClick(m_pDlg->GetDlgItem(IDC_EXIT), Qt::LeftButton);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        ASSERT_TRUE(m_pDlg.isNull());
-    }
-
-    CSpinButtonCtrl* Spin(int nId) const { return GetDlgItemAs<CSpinButtonCtrl>(m_pDlg.data(), nId); }
+    CSpinButtonCtrl* Spin(int nId) const { return Item<CSpinButtonCtrl>(nId); }
     static QPoint ArrowPoint(const CSpinButtonCtrl& spin, EArrow arrow) {
         return QPoint(spin.width() / 2, arrow == EArrow::Up ? 2 : spin.height() - 3);
     }
@@ -87,11 +69,12 @@ protected:
         for (int i = 0; i < nTimes; ++i)
             QTest::mouseClick(pSpin, Qt::LeftButton, {}, ArrowPoint(*pSpin, arrow));
     }
+    using CMainWindowFixture::Click;
 
     SixTexts Shown() const {
         SixTexts texts;
         for (size_t i = 0; i < kTextIds.size(); ++i)
-            texts[i] = GetDlgItemAs<QLabel>(m_pDlg.data(), kTextIds[i])->text().toStdString();
+            texts[i] = Item<QLabel>(kTextIds[i])->text().toStdString();
         return texts;
     }
     SixTexts TextMembers() const {
@@ -99,11 +82,6 @@ protected:
         return {dlg.m_strFromText,    dlg.m_strLengthText,  dlg.m_strHeadBlankText,
                 dlg.m_strFadeInText,  dlg.m_strFadeOutText, dlg.m_strTailBlankText};
     }
-
-    QTemporaryDir m_dir;
-    CScriptedModalSeam m_seam;  // closes the first start's guide
-    CModalSeamScope m_seamInUse{m_seam};
-    QPointer<CSnipDlg> m_pDlg;
 };
 
 TEST_F(SnipDlgTimesTest, AFirstStartShowsTheDefaultTimes) {
@@ -253,11 +231,11 @@ TEST_F(SnipDlgTimesTest, InitializePutsBackTheTimesAndKeepsTheNameFieldsAndRepla
     // The controls step on from the defaults.
     Click(IDC_TAIL_BLANK_SEC, EArrow::Up);
     EXPECT_EQ(Shown()[5], "2 秒 0 ﾐﾘ秒");
-    Exit();
+    ASSERT_TRUE(Exit());
     CutParamBlock want;
     want.nTailBlankSec = 2;
     want.nReplace = kReplaceOn;
-    EXPECT_EQ(CSnipSettings(Folder()).GetCutParams(), want);
+    EXPECT_EQ(StoredCutParams(), want);
 }
 
 TEST_F(SnipDlgTimesTest, TimesSetWithTheArrowsAreShownAgainAtTheNextStart) {
@@ -268,7 +246,7 @@ TEST_F(SnipDlgTimesTest, TimesSetWithTheArrowsAreShownAgainAtTheNextStart) {
     Click(IDC_FADE_OUT_SEC, EArrow::Down, 4);
     Click(IDC_TAIL_BLANK_MS, EArrow::Up);
     const SixTexts set = Shown();
-    Exit();  // Start never pressed
+    ASSERT_TRUE(Exit());  // Start never pressed
 
     CSnipDlg& dlg = Open();
     CutParamBlock want;

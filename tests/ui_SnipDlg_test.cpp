@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main window offscreen: its controls where template 102 puts them, tab
 // order, keys, the window menu, start-up and the orderly end.
 #include "ui/SnipDlg.h"
@@ -13,7 +14,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -21,60 +21,33 @@
 #include <memory>
 #include <vector>
 
-#include "StoredCorner.h"
-#include "UiApp.h"
 #include "res/ResourceIds.h"
 #include "res/Strings.h"
 #include "ui/DialogBuilder.h"
 #include "ui/Resources.h"
-#include "ui/ScriptedModalSeam.h"
+#include "ui/testing/MainWindowFixture.h"
+#include "ui/testing/UiApp.h"
 
 namespace {
 
-class SnipDlgTest : public ::testing::Test {
+class SnipDlgTest : public ::testing::Test, protected CMainWindowFixture {
 protected:
-    void SetUp() override {
-        UiApp();
-        ASSERT_TRUE(m_dir.isValid());
-    }
-    void TearDown() override {
-        delete m_pDlg.data();
-    }
-
-    std::string Folder() const { return m_dir.path().toStdString() + "/"; }
+    void SetUp() override { UiApp(); }
 
     // A settings file as an earlier run would have left it.
-    void StoreSettings(const CutParamBlock& params, const SRect& rcMain = SRect()) {
-        CSnipSettings settings(Folder());
-        settings.SetCutParams(params);
-        settings.SaveWindowPlacement(IDD_MAIN, rcMain);
-    }
-    CutParamBlock StoredParams() const { return CSnipSettings(Folder()).GetCutParams(); }
-
-    CSnipDlg& Open() {
-        m_pDlg = new CSnipDlg(Folder());
-        m_pDlg->show();
-        return *m_pDlg;
-    }
-    bool IsGone() {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        return m_pDlg.isNull();
-    }
-    template <class T>
-    T* Item(int nId) const {
-        return GetDlgItemAs<T>(m_pDlg.data(), nId);
+    void StorePlaceAndTimes(const CutParamBlock& params, const SRect& rcMain = SRect()) {
+        StoreSettings([&](CSnipSettings& settings) {
+            settings.SetCutParams(params);
+            settings.SaveWindowPlacement(IDD_MAIN, rcMain);
+        });
     }
 
-    QTemporaryDir m_dir;
-    QPointer<CSnipDlg> m_pDlg;
-    CScriptedModalSeam m_seam;
-    CModalSeamScope m_seamInUse{m_seam};
     std::vector<SDialogSeen>& m_modals = m_seam.m_dialogs;
     std::vector<SPopupMenuSeen>& m_menus = m_seam.m_menus;
 };
 
 TEST_F(SnipDlgTest, EveryControlOfTheTemplateInItsPlaceWithItsText) {
-    StoreSettings(CutParamBlock());
+    StorePlaceAndTimes(CutParamBlock());
     CSnipDlg& dlg = Open();
     const SDlgTemplate& t = *FindDialogTemplate(IDD_MAIN);
     const SDialogBaseUnits units = BuiltDialogBaseUnits(&dlg);
@@ -113,7 +86,7 @@ TEST_F(SnipDlgTest, EveryControlOfTheTemplateInItsPlaceWithItsText) {
 }
 
 TEST_F(SnipDlgTest, TabVisitsButtonsListEditsAndCheckBoxInOrder) {
-    StoreSettings(CutParamBlock());
+    StorePlaceAndTimes(CutParamBlock());
     CSnipDlg& dlg = Open();
     const std::vector<int> expected = {IDC_ADD_FILES, IDC_REMOVE, IDC_CLEAR, IDC_GUIDE, IDC_README, IDC_SOURCE_LIST, IDC_PREFIX, IDC_SUFFIX, IDC_REPLACE, IDC_START, IDC_INITIALIZE, IDC_EXIT};
     std::vector<int> visited;
@@ -128,7 +101,7 @@ TEST_F(SnipDlgTest, TabVisitsButtonsListEditsAndCheckBoxInOrder) {
 }
 
 TEST_F(SnipDlgTest, EnterInTheListOrAnEditDoesNothingOnAFocusedButtonPressesIt) {
-    StoreSettings(CutParamBlock());
+    StorePlaceAndTimes(CutParamBlock());
     CSnipDlg& dlg = Open();
     int nClicks = 0;
     for (QPushButton* pButton : dlg.findChildren<QPushButton*>())
@@ -151,7 +124,7 @@ TEST_F(SnipDlgTest, EnterInTheListOrAnEditDoesNothingOnAFocusedButtonPressesIt) 
 }
 
 TEST_F(SnipDlgTest, AltWithTheUnderlinedLetterPressesEachButton) {
-    StoreSettings(CutParamBlock());
+    StorePlaceAndTimes(CutParamBlock());
     CSnipDlg& dlg = Open();
     const std::pair<Qt::Key, int> mnemonics[] = {
         {Qt::Key_F, IDC_ADD_FILES}, {Qt::Key_M, IDC_REMOVE}, {Qt::Key_C, IDC_CLEAR}, {Qt::Key_G, IDC_GUIDE},
@@ -178,7 +151,7 @@ TEST_F(SnipDlgTest, AltWithTheUnderlinedLetterPressesEachButton) {
 }
 
 TEST_F(SnipDlgTest, F1DoesNothingHelpRequestsShowTheGuide) {
-    StoreSettings(CutParamBlock());
+    StorePlaceAndTimes(CutParamBlock());
     CSnipDlg& dlg = Open();
     QTest::keyClick(&dlg, Qt::Key_F1);
     QTest::keyClick(dlg.GetDlgItem(IDC_PREFIX), Qt::Key_F1);
@@ -197,7 +170,7 @@ TEST_F(SnipDlgTest, EscapeExitAndTheCloseBoxEndAfterStoringTimesAndReplace) {
     };
     for (size_t i = 0; i < ways.size(); ++i) {
         SCOPED_TRACE(i);
-        StoreSettings(CutParamBlock());
+        StorePlaceAndTimes(CutParamBlock());
         CSnipDlg& dlg = Open();
         // Times as the up-down controls leave them; the prefix is not kept.
         dlg.m_nFromSec = 7;
@@ -210,7 +183,7 @@ TEST_F(SnipDlgTest, EscapeExitAndTheCloseBoxEndAfterStoringTimesAndReplace) {
         expected.nFromSec = 7;
         expected.nTailBlankMs = 250;
         expected.nReplace = kReplaceOn;
-        EXPECT_EQ(StoredParams(), expected);
+        EXPECT_EQ(StoredCutParams(), expected);
     }
 }
 
@@ -218,15 +191,15 @@ TEST_F(SnipDlgTest, AStoredReplaceOfOneShowsCheckedAndIsStoredAsMinusOne) {
     CutParamBlock params;
     params.nReplace = 1;
     params.nFadeOutSec = 9;
-    StoreSettings(params);
+    StorePlaceAndTimes(params);
     CSnipDlg& dlg = Open();
     EXPECT_TRUE(Item<QCheckBox>(IDC_REPLACE)->isChecked());
     EXPECT_EQ(dlg.m_bReplace, 1);
     EXPECT_EQ(dlg.m_nFadeOutSec, 9);
     dlg.DestroyWindow();
     ASSERT_TRUE(IsGone());
-    EXPECT_EQ(StoredParams().nReplace, kReplaceOn);
-    EXPECT_EQ(StoredParams().nFadeOutSec, 9);
+    EXPECT_EQ(StoredCutParams().nReplace, kReplaceOn);
+    EXPECT_EQ(StoredCutParams().nFadeOutSec, 9);
 }
 
 TEST_F(SnipDlgTest, TheGuideComesBeforeTheWindowOnAFirstStartOnly) {
@@ -242,7 +215,7 @@ TEST_F(SnipDlgTest, TheGuideComesBeforeTheWindowOnAFirstStartOnly) {
 }
 
 TEST_F(SnipDlgTest, TheWindowMenuHasNoMaximizeOrSizeAndEndsWithTheAboutEntry) {
-    StoreSettings(CutParamBlock());
+    StorePlaceAndTimes(CutParamBlock());
     CSnipDlg& dlg = Open();
     QMenu* pMenu = dlg.GetSystemMenu();
     ASSERT_NE(pMenu, nullptr);
@@ -260,7 +233,7 @@ TEST_F(SnipDlgTest, TheWindowMenuHasNoMaximizeOrSizeAndEndsWithTheAboutEntry) {
 }
 
 TEST_F(SnipDlgTest, TheWindowMenuOpensOnTheFreeAreaAndByTheMenuKey) {
-    StoreSettings(CutParamBlock());
+    StorePlaceAndTimes(CutParamBlock());
     CSnipDlg& dlg = Open();
     struct SClick {
         QPoint pt;
@@ -288,7 +261,7 @@ TEST_F(SnipDlgTest, TheWindowMenuOpensOnTheFreeAreaAndByTheMenuKey) {
 
 TEST_F(SnipDlgTest, ThePlaceIsRestoredCentredWhenNoneAndSavedWhileMinimized) {
     const QRect rcScreen = QGuiApplication::primaryScreen()->geometry();
-    StoreSettings(CutParamBlock(), SRect{30, 40, 0, 0});
+    StorePlaceAndTimes(CutParamBlock(), SRect{30, 40, 0, 0});
     CSnipDlg& dlg = Open();
     EXPECT_EQ(dlg.frameGeometry().topLeft(), QPoint(30, 40));
     const QSize size = dlg.frameGeometry().size();
@@ -296,9 +269,9 @@ TEST_F(SnipDlgTest, ThePlaceIsRestoredCentredWhenNoneAndSavedWhileMinimized) {
     dlg.showMinimized();
     dlg.DestroyWindow();
     ASSERT_TRUE(IsGone());
-    EXPECT_EQ(StoredCorner(Folder(), IDD_MAIN), QPoint(60, 20));
+    EXPECT_EQ(StoredCorner(IDD_MAIN), QPoint(60, 20));
 
-    StoreSettings(CutParamBlock(), SRect{});
+    StorePlaceAndTimes(CutParamBlock(), SRect{});
     Open();
     const QRect rcCentred = m_pDlg->frameGeometry();
     EXPECT_EQ(rcCentred.size(), size);

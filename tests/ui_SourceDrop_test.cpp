@@ -1,9 +1,10 @@
+// SPDX-License-Identifier: MIT
 // Drags from a file manager over the source list: which are taken, with which
 // action, and what reaches the list.
 #include "ui/SourceDrop.h"
 
-#include "UiApp.h"
 #include "support/WavFixture.h"
+#include "ui/testing/UiApp.h"
 
 #include <QDragEnterEvent>
 #include <QListWidget>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The up-down control: range and position as the owner sets them, the
 // owner's say over every step, arrow keys, and a held arrow that speeds up.
 
@@ -9,9 +10,9 @@
 
 #include <vector>
 
-#include "UiApp.h"
 #include "support/ManualRepeatClock.h"
 #include "ui/SpinButtonCtrl.h"
+#include "ui/testing/UiApp.h"
 
 namespace {
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every static text of every dialog fits its control at the scale and the
 // font resolution the test runs under: the build runs it at 1, 1.5 and 2 and
 // at 96, 120 and 144 dpi.
@@ -13,7 +14,7 @@
 
 #include <gtest/gtest.h>
 
-#include "UiApp.h"
+#include "ui/testing/UiApp.h"
 
 namespace {
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A time group's text, without the window.
 #include "ui/TimeText.h"
 

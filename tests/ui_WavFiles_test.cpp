@@ -1,8 +1,9 @@
+// SPDX-License-Identifier: MIT
 #include "ui/WavFiles.h"
 
 #include "QtPrint.h"
-#include "UiApp.h"
 #include "support/WavFixture.h"
+#include "ui/testing/UiApp.h"
 
 #include <QDir>
 #include <QFileDialog>

@@ -1,19 +1,19 @@
+// SPDX-License-Identifier: MIT
 // Fixed-size windows ask the window manager for no maximize: what the X
 // server holds for each of them, as window managers read it (the Motif hints
 // KWin, Mutter and openbox read, and a minimum size equal to the maximum).
 #include <QProcess>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 #include "WmDisplay.h"
-#include "settings/SnipSettings.h"
+#include "res/Strings.h"
 #include "ui/GuideDlg.h"
 #include "ui/MessageBoxes.h"
-#include "ui/ScriptedModalSeam.h"
-#include "ui/SnipDlg.h"
+#include "ui/Resources.h"
+#include "ui/testing/MainWindowFixture.h"
 
 namespace {
 
@@ -61,23 +61,18 @@ void ExpectNoMaximize(QWidget& window, const char* pszName) {
 
 TEST(WmNoMaximize, TheMainWindowTheGuideAndTheMessageBoxesAskForNone) {
     SKIP_WITHOUT_WM_DISPLAY();
-    QTemporaryDir programDir;
-    ASSERT_TRUE(programDir.isValid());
-    const std::string strProgram = programDir.path().toStdString() + "/";
-    { CSnipSettings settings(strProgram); }
-    CScriptedModalSeam seam;
-    CModalSeamScope seamInUse(seam);
-    auto* pDlg = new CSnipDlg(strProgram);
-    ExpectNoMaximize(*pDlg, "main window");
+    CMainWindowFixture window;
+    window.StoreSettings([](CSnipSettings&) {});
+    CSnipDlg& dlg = window.Open();
+    ExpectNoMaximize(dlg, "main window");
     {
-        CGuideDlg guide(pDlg);
+        CGuideDlg guide(&dlg);
         ExpectNoMaximize(guide, "guide");
     }
     for (EMsgStyle eStyle : {EMsgStyle::Plain, EMsgStyle::Question}) {
-        auto box = MakeMessageBox(pDlg, QString::fromUtf8("終了しました。"), QStringLiteral("My Snipwright"), eStyle);
+        auto box = MakeMessageBox(&dlg, LoadStringResource(IDS_FINISHED), LoadStringResource(IDS_APP_NAME), eStyle);
         ExpectNoMaximize(*box, "message box");
     }
-    delete pDlg;
 }
 
 }  // namespace

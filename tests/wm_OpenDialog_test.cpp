@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The real open dialog, driven through the keyboard as a user types names
 // into it: every name typed reaches the list.
 #include <QFileDialog>

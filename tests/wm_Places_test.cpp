@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main window's place under a real window manager, where the frame and
 // its title bar exist: restored to the stored frame, stored as the frame,
 // never drifting from run to run, saved while minimized, centred when none.
@@ -6,39 +7,30 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QtEndian>
-#include <QPointer>
 #include <QScreen>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 
-#include "StoredCorner.h"
 #include "WmDisplay.h"
 #include "res/ResourceIds.h"
-#include "ui/ScriptedModalSeam.h"
+#include "ui/testing/MainWindowFixture.h"
 
 namespace {
 
-class WmPlacesTest : public ::testing::Test {
+class WmPlacesTest : public ::testing::Test, protected CMainWindowFixture {
 protected:
-    void SetUp() override {
-        SKIP_WITHOUT_WM_DISPLAY();
-        ASSERT_TRUE(m_dir.isValid());
-    }
-    void TearDown() override { delete m_pDlg.data(); }
+    void SetUp() override { SKIP_WITHOUT_WM_DISPLAY(); }
 
-    std::string Folder() const { return m_dir.path().toStdString() + "/"; }
     void StorePlace(const SRect& rc) {
-        CSnipSettings settings(Folder());
-        settings.SaveWindowPlacement(IDD_MAIN, rc);
+        StoreSettings([&rc](CSnipSettings& settings) { settings.SaveWindowPlacement(IDD_MAIN, rc); });
     }
     // The main window's rectangle as the file holds it: four little-endian
     // 32-bit values from byte 4.
     SRect StoredRect() const {
-        QFile file(QString::fromStdString(CSnipSettings(Folder()).GetSettingsPath()));
+        QFile file(QString::fromStdString(CSnipSettings(ProgramFolder()).GetSettingsPath()));
         const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
         int32_t an[4] = {};
         if (bytes.size() >= 20)
@@ -49,23 +41,17 @@ protected:
 
     // Opens the window and waits until the window manager has framed it.
     CSnipDlg& OpenFramed() {
-        m_pDlg = new CSnipDlg(Folder());
-        m_pDlg->show();
+        Open();
         EXPECT_TRUE(WaitUntilFramed(*m_pDlg));
         m_frameSize = m_pDlg->frameGeometry().size();
         return *m_pDlg;
     }
     void Close() {
         m_pDlg->DestroyWindow();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        ASSERT_TRUE(m_pDlg.isNull());
+        ASSERT_TRUE(IsGone());
     }
 
-    QTemporaryDir m_dir;
-    QPointer<CSnipDlg> m_pDlg;
     QSize m_frameSize;
-    CScriptedModalSeam m_seam;
-    CModalSeamScope m_seamInUse{m_seam};
 };
 
 TEST_F(WmPlacesTest, TheStoredFrameComesBackAndIsStoredAgainUnchanged) {
@@ -103,7 +89,7 @@ TEST_F(WmPlacesTest, AMinimizedWindowStoresWhereItStandsWhenRestored) {
     dlg.showMinimized();
     ASSERT_TRUE(QTest::qWaitFor([&dlg] { return dlg.windowHandle()->windowState() == Qt::WindowMinimized; }, kWaitMs));
     Close();
-    EXPECT_EQ(StoredCorner(Folder(), IDD_MAIN), QPoint(240, 180));
+    EXPECT_EQ(StoredCorner(IDD_MAIN), QPoint(240, 180));
 }
 
 TEST_F(WmPlacesTest, WithNoPlaceTheFrameIsCentredOnTheScreen) {

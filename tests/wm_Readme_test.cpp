@@ -1,57 +1,40 @@
+// SPDX-License-Identifier: MIT
 // The readme viewer's place under a real window manager: its frame comes
 // back where it was closed, run after run, also when the main window ended
 // while the viewer was still open.
 #include "ui/ReadmeDlg.h"
 #include "ui/SnipDlg.h"
 
-#include <QPointer>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <functional>
 
-#include "StoredCorner.h"
 #include "WmDisplay.h"
 #include "res/ResourceIds.h"
 #include "support/WavFixture.h"
-#include "ui/ScriptedModalSeam.h"
+#include "ui/testing/MainWindowFixture.h"
 
 namespace {
 
-class WmReadmeTest : public ::testing::Test {
+class WmReadmeTest : public ::testing::Test, protected CMainWindowFixture {
 protected:
     void SetUp() override {
         SKIP_WITHOUT_WM_DISPLAY();
-        ASSERT_TRUE(m_dir.isValid());
-        WriteBytes(Folder() + "readmesnw.txt", {'r', 'e', 'a', 'd', '\n'});
-        CSnipSettings settings(Folder());
-        settings.SaveWindowPlacement(IDD_README, SRect{150, 90, 0, 0});
+        WriteBytes(ProgramFolder() + "readmesnw.txt", {'r', 'e', 'a', 'd', '\n'});
+        StoreSettings([](CSnipSettings& settings) { settings.SaveWindowPlacement(IDD_README, SRect{150, 90, 0, 0}); });
     }
-    void TearDown() override { delete m_pDlg.data(); }
-
-    std::string Folder() const { return m_dir.path().toStdString() + "/"; }
 
     // The main window and the viewer, both framed by the window manager.
     CReadmeDlg& OpenViewerFramed() {
-        m_pDlg = new CSnipDlg(Folder());
-        m_pDlg->show();
+        Open();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(m_pDlg.data(), kWaitMs));
         m_pDlg->OnReadme();
         CReadmeDlg& viewer = *m_pDlg->m_pReadmeDlg;
         EXPECT_TRUE(WaitUntilFramed(viewer));
         return viewer;
     }
-    void Gone() {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        ASSERT_TRUE(m_pDlg.isNull());
-    }
-
-    QTemporaryDir m_dir;
-    QPointer<CSnipDlg> m_pDlg;
-    CScriptedModalSeam m_seam;
-    CModalSeamScope m_seamInUse{m_seam};
 };
 
 TEST_F(WmReadmeTest, TheViewersFrameComesBackWhereItWasClosed) {
@@ -73,8 +56,8 @@ TEST_F(WmReadmeTest, TheViewersFrameComesBackWhereItWasClosed) {
         viewer.move(ptExpected);
         ASSERT_TRUE(QTest::qWaitFor([&] { return viewer.frameGeometry().topLeft() == ptExpected; }, kWaitMs));
         ends[i](*m_pDlg, viewer);
-        Gone();
-        EXPECT_EQ(StoredCorner(Folder(), IDD_README), ptExpected);
+        ASSERT_TRUE(IsGone());
+        EXPECT_EQ(StoredCorner(IDD_README), ptExpected);
     }
 }
 

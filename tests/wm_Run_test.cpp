@@ -1,16 +1,22 @@
+// SPDX-License-Identifier: MIT
 // A run under a real X server and window manager: the window, covered and
 // uncovered while the run holds the thread, is painted again before the run
 // ends, as the run's own progress lets the server's events through.
-#include "SnipDlgFixture.h"
-
 #include <QGuiApplication>
+#include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPixmap>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 
+#include <gtest/gtest.h>
+
 #include "WmDisplay.h"
+#include "support/WavFixture.h"
 #include "ui/Resources.h"
+#include "ui/testing/MainWindowFixture.h"
 
 namespace {
 
@@ -29,24 +35,15 @@ QImage Rendered(QWidget& window) { return window.grab().toImage().convertToForma
 
 TEST(WmRun, AWindowUncoveredDuringARunIsPaintedAgainBeforeTheRunEnds) {
     SKIP_WITHOUT_WM_DISPLAY();
-    QTemporaryDir programDir;
-    ASSERT_TRUE(programDir.isValid());
-    const std::string strProgram = programDir.path().toStdString() + "/";
-    {
-        CutParamBlock params;
-        params.nLengthMin = 0;
-        params.nLengthSec = 1;
-        params.nFadeOutSec = 0;
-        params.nTailBlankSec = 0;
-        CSnipSettings settings(strProgram);
-        settings.SetCutParams(params);
-    }
-    CTempDir wavs;
-    CScriptedModalSeam seam;
-    CModalSeamScope seamInUse(seam);
-    QPointer<CWatchedDlg> pDlg = new CWatchedDlg(strProgram);
-    pDlg->show();
+    CutParamBlock params;
+    params.nLengthMin = 0;
+    params.nLengthSec = 1;
+    params.nFadeOutSec = 0;
+    params.nTailBlankSec = 0;
+    CMainWindowFixture window;
+    CWatchedDlg* pDlg = &window.Open(params);
     ASSERT_TRUE(WaitUntilFramed(*pDlg));
+    CTempDir wavs;
     QStringList sources;
     for (int i = 0; i < kSources; ++i) {
         const std::string strPath = wavs / ("s" + std::to_string(i) + ".wav");
@@ -54,7 +51,7 @@ TEST(WmRun, AWindowUncoveredDuringARunIsPaintedAgainBeforeTheRunEnds) {
         sources.append(QString::fromStdString(strPath));
     }
     pDlg->AddSourceFiles(sources);
-    qobject_cast<QLineEdit*>(pDlg->GetDlgItem(IDC_PREFIX))->setText(QStringLiteral("cut_"));
+    window.Item<QLineEdit>(IDC_PREFIX)->setText(QStringLiteral("cut_"));
     QCoreApplication::processEvents();
 
     // Another program's window, on top of ours without a frame of its own.
@@ -83,16 +80,15 @@ TEST(WmRun, AWindowUncoveredDuringARunIsPaintedAgainBeforeTheRunEnds) {
         if (nPaintedAgainAt == 0 && ServerPixels(dlg) == Rendered(dlg))
             nPaintedAgainAt = nCall;
     };
-    qobject_cast<QPushButton*>(pDlg->GetDlgItem(IDC_START))->click();
+    window.Item<QPushButton>(IDC_START)->click();
     pDlg->m_onProgress = nullptr;
 
     EXPECT_TRUE(bComparable) << "the server shows what the window paints";
     EXPECT_TRUE(bCovered);
     EXPECT_EQ(nUncoveredAt, 1);
     EXPECT_GT(nPaintedAgainAt, nUncoveredAt) << "still not painted when the run ended, " << nCall << " calls on";
-    ASSERT_EQ(seam.m_boxes.size(), 1u);
-    EXPECT_EQ(seam.m_boxes[0].strText, LoadStringResource(IDS_FINISHED));
-    delete pDlg.data();
+    ASSERT_EQ(window.m_seam.m_boxes.size(), 1u);
+    EXPECT_EQ(window.m_seam.m_boxes[0].strText, LoadStringResource(IDS_FINISHED));
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Starts Xvfb and openbox for the window-manager tests, and the application on
 // that display, before the tests run; ends both afterwards.
 #include <QApplication>

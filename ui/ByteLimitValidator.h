@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Limits an edit to a number of bytes of its UTF-8 text, as the prefix and
 // suffix fields hold at most 5 bytes of a file name. Text that would pass the

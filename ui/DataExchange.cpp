@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/DataExchange.h"
 
 #include <QCheckBox>

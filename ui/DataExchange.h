@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The exchange between a dialog's controls and its members: one call per
 // control, in either direction.

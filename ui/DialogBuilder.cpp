@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/DialogBuilder.h"
 
 #include <QCheckBox>

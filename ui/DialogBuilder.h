@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Turns a dialog template of res/ into widgets: the window's font, caption,
 // frame and fixed size, and every control in its place, measured in dialog

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The two small modal dialogs: the guide (template 131, bitmap 135 that
 // explains the six times) and the about box (template 140). Each is built

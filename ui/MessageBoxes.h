@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The window's message boxes in the two styles the batch run uses: plain (OK,
 // no icon) and question (Yes and No, the question icon, Yes the default).

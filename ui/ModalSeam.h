@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Where the window shows its modal things: dialogs, message boxes, the
 // open-files dialog and pop-up menus. The window prepares each one in full;

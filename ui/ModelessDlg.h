@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A dialog that lives beside the others rather than in a modal loop, as the
 // main window and the readme viewer do. OK, Escape and the close box come to

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The progress bar's pixels: a white bar when no file is being cut, else blue
 // for the share written, one column left unpainted, light yellow for the rest.

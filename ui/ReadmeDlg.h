@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The readme viewer: template IDD_README, a modeless window owned by the main
 // window that shows a text file of the program folder. One exists at a time.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/ReadmeText.h"
 
 #include "paths/Chars.h"

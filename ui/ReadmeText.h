@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The readme file as the viewer shows it, without any window: where it is
 // looked for, how its bytes become lines, and what stands in the viewer when

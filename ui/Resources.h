@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The resources of res/ as the window takes them: texts of the string table,
 // and the pictures compiled into the program, icons and bitmaps by number. A

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // While a batch run holds the one thread, the program takes no input and no
 // window closes, yet every window keeps answering the desktop: pending paint,

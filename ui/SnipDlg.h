@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The main window: dialog IDD_MAIN with the source list, the six time groups, the
 // new name's prefix and suffix, Start and the progress line. It owns the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The guide, the readme viewer and the about box.
 #include "ui/SnipDlg.h"
 

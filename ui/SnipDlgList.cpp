@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The source list: adding files through the open dialog or by a drop,
 // removing, clearing.
 #include "ui/SnipDlg.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The progress line: the label with the run's numbers and the bar for the
 // bytes of the current file, repainted at once.
 #include "ui/SnipDlg.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Start: the batch run over the listed files, with the window as its host.
 #include "ui/SnipDlg.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The six times: fourteen up-down controls, their step rule and the six texts.
 //
 // The controls have no buddy: the time members hold the values, each

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/SourceDrop.h"
 
 #include "ui/WavFiles.h"

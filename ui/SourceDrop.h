@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Files dropped from a file manager onto the source list: the WAV files among
 // them, and those directly inside dropped folders, handed on to be added by the

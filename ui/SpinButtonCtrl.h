@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // An up-down control without a buddy: two arrow buttons stacked, a range and
 // a position. The owner keeps and shows the value; before every step the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Time as a held arrow sees it, and the one pending repeat tick. The window
 // uses the system clock and a timer; tests step a clock by hand.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/TimeText.h"
 
 #include "res/Strings.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // How a time group shows its value: "1 分 30 秒 0 ﾐﾘ秒", or "4 秒 0 ﾐﾘ秒" for a
 // group without minutes. Units are shown as they are set, without carrying.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Which files reach the source list: the open-files dialog as the window
 // prepares it, and the rule for files and folders dropped onto the list.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The remembered places of the lasting windows on screen: the window's frame,
 // title bar included, in screen coordinates, kept in the settings record by

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program as main.cpp starts it, for tests that run copies of it side by
 // side: every modal dialog and message box is answered at once and reported
 // on standard output, one line each, and the main window ends when standard
@@ -9,7 +10,7 @@
 #include <unistd.h>
 
 #include "app/SnipApp.h"
-#include "ui/ScriptedModalSeam.h"
+#include "ui/testing/ScriptedModalSeam.h"
 
 namespace {
 

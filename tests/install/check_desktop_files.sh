@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The menu entry and the AppStream record as the desktop's own tools read them.
 #   check_desktop_files.sh DESKTOP_FILE METAINFO_FILE
 set -euo pipefail
@@ -12,7 +13,12 @@ if command -v desktop-file-validate >/dev/null; then
   ran=1
 fi
 if command -v appstreamcli >/dev/null; then
-  appstreamcli validate --no-net "$metainfo"
+  appstreamcli validate --pedantic --no-net "$metainfo"
   ran=1
 fi
-[ "$ran" = 1 ] || { echo "skipped: neither desktop-file-validate nor appstreamcli is installed (./snip installs them)"; exit 77; }
+# The older validator, in its strict form: it knows other rules.
+if command -v appstream-util >/dev/null; then
+  appstream-util validate --nonet "$metainfo"
+  ran=1
+fi
+[ "$ran" = 1 ] || { echo "skipped: none of desktop-file-validate, appstreamcli and appstream-util is installed (./snip installs them)"; exit 77; }

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# snipwright-cli's man page and the readme's command-line section beside its --help.
-#   check_man_page.sh options CLI MAN_PAGE   every option of the help is in the page, and no other
+# SPDX-License-Identifier: MIT
+# The man pages and the readme's command-line section beside the programs' --help.
+#   check_man_page.sh options PROGRAM MAN_PAGE  every option of the help is in the page, and no other
 #   check_man_page.sh readme CLI README      every option of the help is in the readme's
 #                                            "Command-line tool" section, and no other
-#   check_man_page.sh render MAN_PAGE        man shows the page without a warning
+#   check_man_page.sh render MAN_PAGE...     man shows each page without a warning
 set -euo pipefail
 
 # The options a text names: words that begin with one or two dashes and a
@@ -15,9 +16,9 @@ options_in() {
 
 case $1 in
   options)
-    cli=$2
+    program=$2
     page=$3
-    help=$("$cli" --help)
+    help=$("$program" --help)
     # The page's own text: \- is a dash, font changes are no text.
     text=$(sed -e 's/\\-/-/g' -e 's/\\f[BIRP]//g' -e 's/\\c//g' "$page")
     if ! diff <(options_in <<<"$help") <(options_in <<<"$text"); then
@@ -38,16 +39,18 @@ case $1 in
     fi
     ;;
   render)
-    page=$2
+    shift
     command -v man >/dev/null || { echo "skipped: man is not installed (./snip installs man-db)"; exit 77; }
-    warnings=$(MANWIDTH=80 man --warnings -l "$page" 2>&1 >/dev/null)
-    if [ -n "$warnings" ]; then
-      echo "$warnings" >&2
-      exit 1
-    fi
+    for page in "$@"; do
+      warnings=$(MANWIDTH=80 man --warnings -l "$page" 2>&1 >/dev/null)
+      if [ -n "$warnings" ]; then
+        echo "$page: $warnings" >&2
+        exit 1
+      fi
+    done
     ;;
   *)
-    echo "usage: $0 options CLI MAN_PAGE | readme CLI README | render MAN_PAGE" >&2
+    echo "usage: $0 options PROGRAM MAN_PAGE | readme CLI README | render MAN_PAGE..." >&2
     exit 2
     ;;
 esac

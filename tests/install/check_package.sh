@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The Debian package of this build: built by CPack into a scratch folder,
-# unpacked with dpkg-deb into a scratch root, and checked there: every file in
-# its place and nothing else, the dependencies declared, the libraries the
-# programs link all there, the menu entry, the AppStream record and the icons
-# naming each other, and the tool running. The window takes no options and
-# runs until it is closed, so it is not started here: its linkage stands in.
+# twice, giving the same bytes; unpacked with dpkg-deb into a scratch root,
+# and checked there: every file in its place and nothing else, the programs
+# stripped, the dependencies declared, the libraries the programs link all
+# there, the menu entry, the AppStream record and the icons naming each
+# other, and both programs answering --version; and lintian finding no error
+# and no warning in it.
 #   check_package.sh SOURCE_DIR BUILD_DIR WITH_WINDOW(0|1)
 set -euo pipefail
 top=$1
@@ -13,19 +15,23 @@ window=$3
 
 skip() { echo "skipped: $*"; exit 77; }
 fail() { echo "FAIL: $*" >&2; exit 1; }
-for tool in cpack dpkg dpkg-deb dpkg-shlibdeps file; do
+for tool in cpack dpkg dpkg-deb dpkg-shlibdeps file readelf; do
   command -v "$tool" >/dev/null || skip "$tool is not installed (./snip installs it)"
 done
 
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
-cpack --config "$build/CPackConfig.cmake" -B "$scratch/out" >"$scratch/cpack.log" 2>&1 ||
-  { cat "$scratch/cpack.log" >&2; fail "cpack could not build the package"; }
-
+# Packed as ./snip packs it: file times from the last commit.
+export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git -C "$top" log -1 --format=%ct 2>/dev/null || echo 0)}
 shopt -s nullglob
-debs=("$scratch"/out/*.deb)
-[ ${#debs[@]} -eq 1 ] || fail "cpack made ${#debs[@]} packages, not one"
+for pass in 1 2; do
+  cpack --config "$build/CPackConfig.cmake" -B "$scratch/out$pass" >"$scratch/cpack.log" 2>&1 ||
+    { cat "$scratch/cpack.log" >&2; fail "cpack could not build the package"; }
+  debs=("$scratch"/out$pass/*.deb)
+  [ ${#debs[@]} -eq 1 ] || fail "cpack made ${#debs[@]} packages, not one"
+done
 deb=${debs[0]}
+cmp "$scratch"/out1/*.deb "$deb" >&2 || fail "two packages of the same build differ"
 version=$(dpkg-deb -f "$deb" Version)
 arch=$(dpkg --print-architecture)
 [ "$(basename "$deb")" = "snipwright_${version}_${arch}.deb" ] || fail "package named $(basename "$deb")"
@@ -36,16 +42,19 @@ dpkg-deb -x "$deb" "$root"
 
 expected=(
   usr/bin/snipwright-cli
-  usr/share/applications/snipwright.desktop
+  usr/share/applications/io.github.snipwright.Snipwright.desktop
+  usr/share/doc/snipwright/changelog.gz
+  usr/share/doc/snipwright/copyright
   usr/share/icons/hicolor/16x16/apps/snipwright.png
   usr/share/icons/hicolor/32x32/apps/snipwright.png
   usr/share/icons/hicolor/48x48/apps/snipwright.png
   usr/share/icons/hicolor/scalable/apps/snipwright.svg
+  usr/share/lintian/overrides/snipwright
   usr/share/man/man1/snipwright-cli.1.gz
   usr/share/metainfo/io.github.snipwright.Snipwright.metainfo.xml
   usr/share/snipwright/readmesnw.txt
 )
-[ "$window" = 1 ] && expected+=(usr/bin/snipwright)
+[ "$window" = 1 ] && expected+=(usr/bin/snipwright usr/share/man/man1/snipwright.1.gz)
 diff <(printf '%s\n' "${expected[@]}" | sort) <(cd "$root" && find . -type f -o -type l | sed 's|^\./||' | sort) ||
   fail "the package's files differ from the installed layout (< expected, > packed)"
 
@@ -80,16 +89,17 @@ done
 metainfo=$root/usr/share/metainfo/io.github.snipwright.Snipwright.metainfo.xml
 launchable=$(sed -n 's|.*<launchable type="desktop-id">\(.*\)</launchable>.*|\1|p' "$metainfo")
 [ -f "$root/usr/share/applications/$launchable" ] || fail "the record launches '$launchable', which is not installed"
-icon=$(sed -n 's/^Icon=//p' "$root/usr/share/applications/snipwright.desktop")
+desktop=$root/usr/share/applications/$launchable
+icon=$(sed -n 's/^Icon=//p' "$desktop")
 for size in 16x16 32x32 48x48; do
   [ -f "$root/usr/share/icons/hicolor/$size/apps/$icon.png" ] || fail "no $size icon named '$icon'"
 done
-exec_name=$(sed -n 's/^Exec=//p' "$root/usr/share/applications/snipwright.desktop")
+exec_name=$(sed -n 's/^Exec=//p' "$desktop")
 [ "$window" = 0 ] || [ -x "$root/usr/bin/$exec_name" ] || fail "the menu entry starts '$exec_name', which is not installed"
 # The program takes no arguments; a file handed to it would never reach the
 # list, so the entry passes none and offers to open no kind of file.
 [[ $exec_name =~ ^[^[:space:]%]+$ ]] || fail "the menu entry starts '$exec_name': the program takes no arguments"
-! grep -q '^MimeType=' "$root/usr/share/applications/snipwright.desktop" ||
+! grep -q '^MimeType=' "$desktop" ||
   fail "the menu entry offers to open files"
 
 # The software centre's picture is the screenshot this project keeps, as the
@@ -101,6 +111,16 @@ picture=$top/${image#"$served"}
 [ "$(file -b --mime-type "$picture" 2>/dev/null)" = image/png ] ||
   fail "the record's screenshot ${image#"$served"} is no PNG picture of the project"
 
-out=$("$root/usr/bin/snipwright-cli" --version) || fail "snipwright-cli --version failed from the unpacked package"
-grep -q -- "$version" <<<"$out" || fail "snipwright-cli --version says '$out', the package is $version"
+for program in "$root"/usr/bin/*; do
+  name=$(basename "$program")
+  ! readelf -S "$program" | grep -qE '\.(comment|symtab)\b' || fail "$name is not stripped of its symbols and .comment"
+  out=$(env -u DISPLAY -u WAYLAND_DISPLAY "$program" --version) || fail "$name --version failed from the unpacked package"
+  [ "$out" = "$name $version" ] || fail "$name --version says '$out', the package is $version"
+done
+
+if command -v lintian >/dev/null; then
+  lintian --pedantic --fail-on error,warning "$deb" >&2 || fail "lintian finds errors or warnings in the package (above)"
+else
+  echo "lintian is not installed (./snip installs it): the package was not shown to it"
+fi
 echo "ok: $(basename "$deb"), Depends: $depends"

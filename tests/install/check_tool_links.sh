@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # snipwright-cli links the core alone: none of the libraries it needs is Qt's.
 #   check_tool_links.sh CLI
 set -euo pipefail

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writes pictures of the program's windows, as a user would see them, into a
 // folder: snip_screenshot DOCS_FOLDER [NAME]. Runs offscreen or on any X
 // display. With NAME, only the main window with a long path listed, as
@@ -15,11 +16,10 @@
 #include <cstdio>
 #include <iterator>
 
-#include "tests/WatchedDlg.h"
 #include "ui/GuideDlg.h"
 #include "ui/ReadmeDlg.h"
-#include "ui/ScriptedModalSeam.h"
 #include "ui/SnipDlg.h"
+#include "ui/testing/MainWindowFixture.h"
 
 namespace {
 
@@ -77,23 +77,16 @@ int main(int argc, char* argv[]) {
         return 2;
     }
     const QDir docs(QString::fromLocal8Bit(argv[1]));
-    QTemporaryDir programFolder;
-    if (!programFolder.isValid() || !docs.exists()) {
+    if (!docs.exists()) {
         std::fprintf(stderr, "snip_screenshot: no folder to work in\n");
         return 1;
     }
-    // A first start would show the guide: it is answered at once.
-    CScriptedModalSeam seam;
-    CModalSeamScope seamInUse(seam);
-
-    auto* pDlg = new CWatchedDlg(QDir(programFolder.path()).absolutePath().toStdString() + "/");
-    pDlg->show();
-    QApplication::processEvents();
+    // A first start would show the guide: the fixture's seam answers it at once.
+    CMainWindowFixture window;
+    CWatchedDlg* pDlg = &window.Open();
     if (argc == 3) {
         pDlg->AddSourceFiles({LongTakePath()});
-        const bool bSaved = Save(*pDlg, docs.filePath(QString::fromLocal8Bit(argv[2]) + QStringLiteral(".png")));
-        delete pDlg;
-        return bSaved ? 0 : 1;
+        return Save(*pDlg, docs.filePath(QString::fromLocal8Bit(argv[2]) + QStringLiteral(".png"))) ? 0 : 1;
     }
     bool bOk = Save(*pDlg, docs.filePath(QStringLiteral("main-window.png")));
     pDlg->AddSourceFiles({LongTakePath()});
@@ -119,7 +112,7 @@ int main(int argc, char* argv[]) {
         bOk = takes.isValid() && WriteSilentWav(sources.back(), 20) && bOk;
     }
     pDlg->AddSourceFiles(sources);
-    qobject_cast<QLineEdit*>(pDlg->GetDlgItem(IDC_PREFIX))->setText(QStringLiteral("cut_"));
+    window.Item<QLineEdit>(IDC_PREFIX)->setText(QStringLiteral("cut_"));
     bool bTaken = false;
     pDlg->m_onProgress = [&](CWatchedDlg& dlg) {
         if (bTaken || dlg.m_nDone != 2 || dlg.m_nBytesTotal == 0 || dlg.m_nBytesDone * 10 < dlg.m_nBytesTotal * 4)
@@ -127,7 +120,7 @@ int main(int argc, char* argv[]) {
         bTaken = true;
         bOk = Save(dlg, docs.filePath(QStringLiteral("main-window-run.png"))) && bOk;
     };
-    qobject_cast<QPushButton*>(pDlg->GetDlgItem(IDC_START))->click();
+    window.Item<QPushButton>(IDC_START)->click();
     pDlg->m_onProgress = nullptr;
     if (!bTaken) {
         std::fprintf(stderr, "snip_screenshot: the run ended before its picture was taken\n");
@@ -144,13 +137,11 @@ int main(int argc, char* argv[]) {
     }
 
     // The viewer with the program's own readme, put where the program looks.
-    QFile::copy(QStringLiteral(SNIP_README_PATH), QDir(programFolder.path()).filePath(QStringLiteral("readmesnw.txt")));
+    QFile::copy(QStringLiteral(SNIP_README_PATH), QString::fromStdString(window.ProgramFolder() + "readmesnw.txt"));
     pDlg->OnReadme();
     if (pDlg->m_pReadmeDlg)
         bOk = Save(*pDlg->m_pReadmeDlg, docs.filePath(QStringLiteral("readme.png"))) && bOk;
     else
         bOk = false;
-
-    delete pDlg;
     return bOk ? 0 : 1;
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Six times as a failed expectation shows them: {from, length, head blank,
 // fade-in, fade-out, tail blank} in ms.

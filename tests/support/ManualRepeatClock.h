@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A repeat clock that moves only when a test says so: Advance fires every
 // tick that falls due on the way, in time order.

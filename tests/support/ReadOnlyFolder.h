@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A folder that is filled first and then made read-only, the way an installed
 // program's folder is to its user. Root may write any folder its mode forbids,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A small file system of its own for tests of a full disk: a tmpfs mounted on
 // a fresh folder and unmounted when the object goes. Mounting needs root;

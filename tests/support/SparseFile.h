@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Files of gigabytes that take no room on the disk: sparse files, and an
 // in-kernel copy that keeps their holes, so that cuts past 4 GiB write only

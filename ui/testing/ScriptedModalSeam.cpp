@@ -1,4 +1,5 @@
-#include "ui/ScriptedModalSeam.h"
+// SPDX-License-Identifier: MIT
+#include "ui/testing/ScriptedModalSeam.h"
 
 #include <QDialog>
 #include <QMenu>

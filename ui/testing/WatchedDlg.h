@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The main window, watched each time it is told to show the run's progress:
 // for the window's tests and for the pictures taken during a run.

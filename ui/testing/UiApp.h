@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The one QApplication of the window tests, made on first use (offscreen, as
 // the test runner's environment sets it).

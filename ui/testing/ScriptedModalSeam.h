@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The modal seam answered by a script instead of a person: for the window's
 // tests and its benchmark. Everything the window would have shown is recorded

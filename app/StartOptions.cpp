@@ -1,0 +1,34 @@
+// SPDX-License-Identifier: MIT
+#include "app/StartOptions.h"
+
+#include "res/Project.h"
+
+#include <cstring>
+
+EStartRequest StartRequestOf(int argc, char* argv[]) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "-h") == 0 || std::strcmp(argv[i], "--help") == 0)
+            return EStartRequest::Help;
+        if (std::strcmp(argv[i], "--version") == 0)
+            return EStartRequest::Version;
+    }
+    return EStartRequest::Window;
+}
+
+std::string StartHelpText() {
+    return "Usage: snipwright [QT OPTION...]\n"
+           "Opens the Snipwright window, which cuts a batch of PCM WAV files to one\n"
+           "length, with fades and silence. The files are chosen in the window; the\n"
+           "window takes none on its command line. snipwright-cli runs the same batch\n"
+           "from a shell, without a display.\n"
+           "\n"
+           "  -h, --help     show this help and exit\n"
+           "      --version  show the version and exit\n"
+           "\n"
+           "Qt's own options are taken as well, among them -platform NAME (xcb,\n"
+           "wayland, offscreen) and -display DISPLAY.\n"
+           "\n"
+           "Home page: " SNIP_HOMEPAGE "\n";
+}
+
+std::string StartVersionText() { return "snipwright " SNIP_VERSION "\n"; }

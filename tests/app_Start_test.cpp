@@ -1,0 +1,70 @@
+// SPDX-License-Identifier: MIT
+// What the window's command line answers before any window exists: --help
+// and --version, printed and ended with 0 by the program itself, with no
+// display to open.
+#include "app/StartOptions.h"
+#include "res/Project.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+TEST(StartRequest, TheFirstOfHelpAndVersionDecides) {
+    struct SCase {
+        std::vector<std::string> args;
+        EStartRequest eExpected;
+    };
+    const SCase kCases[] = {
+        {{}, EStartRequest::Window},
+        {{"-platform", "offscreen"}, EStartRequest::Window},
+        {{"--helpme"}, EStartRequest::Window},
+        {{"-h"}, EStartRequest::Help},
+        {{"--help"}, EStartRequest::Help},
+        {{"-platform", "xcb", "--version"}, EStartRequest::Version},
+        {{"--version", "--help"}, EStartRequest::Version},
+    };
+    for (const SCase& c : kCases) {
+        std::vector<char*> argv{const_cast<char*>("snipwright")};
+        for (const std::string& s : c.args)
+            argv.push_back(const_cast<char*>(s.c_str()));
+        argv.push_back(nullptr);
+        EXPECT_EQ(StartRequestOf(static_cast<int>(argv.size() - 1), argv.data()), c.eExpected)
+            << testing::PrintToString(c.args);
+    }
+}
+
+TEST(StartRequest, HelpAndVersionNeedNoDisplay) {
+    if (!QCoreApplication::instance()) {
+        static int argc = 1;
+        static char arg0[] = "test_app";
+        static char* argv[] = {arg0, nullptr};
+        new QCoreApplication(argc, argv);
+    }
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* pszName : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        env.remove(pszName);
+    const std::pair<const char*, std::string> kCases[] = {
+        {"--help", StartHelpText()},
+        {"-h", StartHelpText()},
+        {"--version", "snipwright " SNIP_VERSION "\n"},
+    };
+    for (const auto& [pszOption, strExpected] : kCases) {
+        SCOPED_TRACE(pszOption);
+        QProcess program;
+        program.setProcessEnvironment(env);
+        program.start(QStringLiteral(SNIP_APP_PATH), {QString::fromLatin1(pszOption)});
+        ASSERT_TRUE(program.waitForFinished(30000));
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(program.exitCode(), 0);
+        EXPECT_EQ(program.readAllStandardOutput().toStdString(), strExpected);
+        EXPECT_EQ(program.readAllStandardError().toStdString(), "");
+    }
+}
+
+}  // namespace
