@@ -66,6 +66,7 @@ const SStringEntry kStrings[] = {
      "These files were left out: their names are not valid UTF-8, and the window cannot tell which file each "
      "stands for. snipwright-cli cuts them."},
     {IDS_SHORTER_FILES, "%1 of the new files are shorter than the new wave length: the audio ends first."},
+    {IDS_STOP_QUESTION, "中止しますか？"},
     {IDS_README_CUT_SHORT, "(The rest of the file is not shown: the viewer shows its first 1 MiB.)"},
 
     {IDS_NO_WAVEFILE, "No Wavefile"},
