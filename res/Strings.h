@@ -74,6 +74,7 @@ enum EStringId : int {
     IDS_FILES_LEFT_OUT,     // followed by the names, a line each
     IDS_SHORTER_FILES,      // %1: how many; followed by the first names, a line each
     IDS_STOP_QUESTION,      // Escape or the close box during a run
+    IDS_README_CUT_SHORT,   // the viewer's last line when the readme is too long to show whole
 
     // The batch run's messages and captions.
     IDS_NO_WAVEFILE = 301,
@@ -99,6 +100,45 @@ enum EStringId : int {
     IDS_CLIP_CREATE,
     IDS_CLIP_WRITE,
     IDS_CLIP_READ,
+
+    // What assistive technology reads for controls without words of their own.
+    IDS_ACC_SOURCE_LIST = 501,
+    IDS_ACC_PREFIX,
+    IDS_ACC_SUFFIX,
+    IDS_ACC_FROM_MIN,
+    IDS_ACC_FROM_SEC,
+    IDS_ACC_FROM_MS,
+    IDS_ACC_LENGTH_MIN,
+    IDS_ACC_LENGTH_SEC,
+    IDS_ACC_LENGTH_MS,
+    IDS_ACC_HEAD_BLANK_SEC,
+    IDS_ACC_HEAD_BLANK_MS,
+    IDS_ACC_FADE_IN_SEC,
+    IDS_ACC_FADE_IN_MS,
+    IDS_ACC_FADE_OUT_SEC,
+    IDS_ACC_FADE_OUT_MS,
+    IDS_ACC_TAIL_BLANK_SEC,
+    IDS_ACC_TAIL_BLANK_MS,
+    IDS_ACC_PROGRESS_LABEL,
+    IDS_ACC_PROGRESS_BAR,
+    IDS_ACC_PROGRESS_FRAME,
+    IDS_ACC_GUIDE_PICTURE,
+    IDS_ACC_README_TEXT,
+
+    // The source list's menu and the preview.
+    IDS_PREVIEW_MENU = 601,
+    IDS_PREVIEW_DLG_CAPTION,  // the template's, with no source shown
+    IDS_PREVIEW_CAPTION,      // %1: the source's file name
+    IDS_PREVIEW_FORMAT,       // %1 name, %2 bits, %3 IDS_PREVIEW_PCM or IDS_PREVIEW_FLOAT, %4 channels, %5 rate, %6 length
+    IDS_PREVIEW_PCM,
+    IDS_PREVIEW_FLOAT,
+    IDS_PREVIEW_MIX,          // after the format, where the channels are drawn as one lane
+    IDS_PREVIEW_FIRST_END,
+    IDS_PREVIEW_LAST_END,
+    IDS_ACC_PREVIEW_PICTURE,
+    IDS_ACC_PREVIEW_BUSY,
+    IDS_ACC_PREVIEW_HEAD,
+    IDS_ACC_PREVIEW_TAIL,
 };
 
 // The text of a string (UTF-8), or an empty text for IDS_NONE and for a
