@@ -71,4 +71,7 @@ enum EControlId : int {
 
     // The readme viewer's text.
     IDC_README_TEXT = 1020,
+
+    // The guide's picture.
+    IDC_GUIDE_PICTURE = 1021,
 };

@@ -66,6 +66,7 @@ const SStringEntry kStrings[] = {
      "These files were left out: their names are not valid UTF-8, and the window cannot tell which file each "
      "stands for. snipwright-cli cuts them."},
     {IDS_SHORTER_FILES, "%1 of the new files are shorter than the new wave length: the audio ends first."},
+    {IDS_STOP_QUESTION, "中止しますか？"},
 
     {IDS_NO_WAVEFILE, "No Wavefile"},
     {IDS_NO_PREFIX_OR_SUFFIX, "Input prefix or suffix"},
@@ -90,6 +91,29 @@ const SStringEntry kStrings[] = {
     {IDS_CLIP_CREATE, "wavefile create error. bad filename?"},
     {IDS_CLIP_WRITE, "error of wavefile writing."},
     {IDS_CLIP_READ, "Error of reading wavefile."},
+
+    {IDS_ACC_SOURCE_LIST, "source files"},
+    {IDS_ACC_PREFIX, "prefix"},
+    {IDS_ACC_SUFFIX, "suffix"},
+    {IDS_ACC_FROM_MIN, "from, minutes"},
+    {IDS_ACC_FROM_SEC, "from, seconds"},
+    {IDS_ACC_FROM_MS, "from, milliseconds"},
+    {IDS_ACC_LENGTH_MIN, "new wave length, minutes"},
+    {IDS_ACC_LENGTH_SEC, "new wave length, seconds"},
+    {IDS_ACC_LENGTH_MS, "new wave length, milliseconds"},
+    {IDS_ACC_HEAD_BLANK_SEC, "head blank, seconds"},
+    {IDS_ACC_HEAD_BLANK_MS, "head blank, milliseconds"},
+    {IDS_ACC_FADE_IN_SEC, "fade-in, seconds"},
+    {IDS_ACC_FADE_IN_MS, "fade-in, milliseconds"},
+    {IDS_ACC_FADE_OUT_SEC, "fade-out, seconds"},
+    {IDS_ACC_FADE_OUT_MS, "fade-out, milliseconds"},
+    {IDS_ACC_TAIL_BLANK_SEC, "tail blank, seconds"},
+    {IDS_ACC_TAIL_BLANK_MS, "tail blank, milliseconds"},
+    {IDS_ACC_PROGRESS_LABEL, "file being cut"},
+    {IDS_ACC_PROGRESS_BAR, "bytes written"},
+    {IDS_ACC_PROGRESS_FRAME, "progress"},
+    {IDS_ACC_GUIDE_PICTURE, "how the times shape the new file"},
+    {IDS_ACC_README_TEXT, "readme"},
 };
 }  // namespace
 

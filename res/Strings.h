@@ -67,6 +67,7 @@ enum EStringId : int {
     IDS_WAV_FILTER,         // the open dialog's filter: its shown name, then its patterns
     IDS_FILES_LEFT_OUT,     // followed by the names, a line each
     IDS_SHORTER_FILES,      // %1: how many; followed by the first names, a line each
+    IDS_STOP_QUESTION,      // Escape or the close box during a run
 
     // The batch run's messages and captions.
     IDS_NO_WAVEFILE = 301,
@@ -92,6 +93,30 @@ enum EStringId : int {
     IDS_CLIP_CREATE,
     IDS_CLIP_WRITE,
     IDS_CLIP_READ,
+
+    // What assistive technology reads for controls without words of their own.
+    IDS_ACC_SOURCE_LIST = 501,
+    IDS_ACC_PREFIX,
+    IDS_ACC_SUFFIX,
+    IDS_ACC_FROM_MIN,
+    IDS_ACC_FROM_SEC,
+    IDS_ACC_FROM_MS,
+    IDS_ACC_LENGTH_MIN,
+    IDS_ACC_LENGTH_SEC,
+    IDS_ACC_LENGTH_MS,
+    IDS_ACC_HEAD_BLANK_SEC,
+    IDS_ACC_HEAD_BLANK_MS,
+    IDS_ACC_FADE_IN_SEC,
+    IDS_ACC_FADE_IN_MS,
+    IDS_ACC_FADE_OUT_SEC,
+    IDS_ACC_FADE_OUT_MS,
+    IDS_ACC_TAIL_BLANK_SEC,
+    IDS_ACC_TAIL_BLANK_MS,
+    IDS_ACC_PROGRESS_LABEL,
+    IDS_ACC_PROGRESS_BAR,
+    IDS_ACC_PROGRESS_FRAME,
+    IDS_ACC_GUIDE_PICTURE,
+    IDS_ACC_README_TEXT,
 };
 
 // The text of a string (UTF-8), or an empty text for IDS_NONE and for a

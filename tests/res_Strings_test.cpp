@@ -70,6 +70,7 @@ const SWords kWords[] = {
      "These files were left out: their names are not valid UTF-8, and the window cannot tell which file each "
      "stands for. snipwright-cli cuts them."},
     {IDS_SHORTER_FILES, "%1 of the new files are shorter than the new wave length: the audio ends first."},
+    {IDS_STOP_QUESTION, "中止しますか？"},
 
     {IDS_NO_WAVEFILE, "No Wavefile"},
     {IDS_NO_PREFIX_OR_SUFFIX, "Input prefix or suffix"},

@@ -210,8 +210,10 @@ void CSnipDlg::keyPressEvent(QKeyEvent* event) {
 void CSnipDlg::OnOK() {}
 
 void CSnipDlg::paintEvent(QPaintEvent* event) {
-    if (!isMinimized())
+    if (!isMinimized()) {
         DrawProgressBar();
+        NoteBarPainted(event->region());
+    }
     QDialog::paintEvent(event);
 }
 

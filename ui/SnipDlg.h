@@ -18,6 +18,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,7 @@ class QLabel;
 class QListWidget;
 class QListWidgetItem;
 class QMenu;
+class QRegion;
 
 // The path an entry of the source list stands for, byte for byte.
 std::string EntryPath(const QListWidgetItem& item);
@@ -81,10 +83,14 @@ public:
     void BeginRun() override;
     void EndRun() override;
     // CProgressTarget: the progress line painted at once (SnipDlgProgress.cpp),
-    // and the run's pauses, where the window answers the desktop
-    // (SnipDlgRun.cpp).
+    // and the run's pauses, where the window answers the desktop and, after
+    // Escape or the close box, asks whether to stop; true once the answer
+    // was Yes (SnipDlgRun.cpp).
     void UpdateProgress() override;
     bool ShouldStop() override;
+    // The clock a run keeps its time by (how often it handles pending events
+    // and paints the bar); the system's steady clock unless a test sets one.
+    void SetRunClock(CRunGuard::Clock clock);
 
     // Start (SnipDlgRun.cpp).
     void OnStart();
@@ -182,8 +188,14 @@ private:
     void MakeSystemMenu();
     bool IsFreeArea(const QPoint& ptClient) const;
 
+    // One of the run's message boxes, owned by the window (SnipDlgRun.cpp).
+    EMsgButton ShowRunMessage(const std::string& strText, const std::string& strCaption, EMsgStyle eStyle);
+
     void InitSourceList();
     void InitProgressLine();
+    // Whatever paints the bar whole, the run or the desktop, leaves it as
+    // BarFill says (SnipDlgProgress.cpp).
+    void NoteBarPainted(const QRegion& rgnPainted);
     // The fourteen time members and the replace box as the settings block
     // holds them (SnipDlgTimes.cpp).
     CutParamBlock CurrentCutParams() const;
@@ -193,8 +205,12 @@ private:
     CRunGuard m_runGuard;
     // The run's new files that came out shorter than the length, by name.
     std::vector<std::string> m_shorterOutputs;
-    // The bar's columns as last painted (BarFill; below -1 before the first paint).
+    // The run was asked to stop and the user said Yes.
+    bool m_bStopRun = false;
+    // The bar's columns as last painted (BarFill; below -1 before the first
+    // paint), and when the run last had it painted, by the run's clock.
     int m_nBarShown = -2;
+    std::optional<int64_t> m_nBarPaintedMs;
     // The label has changed since the run last let the window answer the
     // desktop: the next pause does so at once.
     bool m_bLabelChanged = false;
