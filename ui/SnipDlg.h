@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// The main window: dialog IDD_MAIN with the source list, the six time groups, the
-// new name's prefix and suffix, Start and the progress line. It owns the
-// settings record: constructing the window loads the settings file, and the
-// window's end stores its place, the times and the replace flag, after which
-// the record writes the file.
+// The main window: dialog IDD_MAIN with the source list, the six time
+// groups, the new name's prefix and suffix, Start and the progress line. It
+// owns the settings record: constructing the window loads the settings file,
+// and the window's end stores its place, the times and the replace flag,
+// after which the record writes the file. Its controls are named in
+// res/ResourceIds.h; the click map in SnipDlg.cpp and the time tables in
+// SnipDlgTimes.cpp say which handler each one reaches.
 //
 // Handlers live by concern: SnipDlgList.cpp (the source list), SnipDlgRun.cpp
 // (Start and the run's host), SnipDlgTimes.cpp (the time controls),
