@@ -7,8 +7,9 @@
 // A run calls, in this order: BeginRun; ReadControls; KeepTrimmedNames (once
 // the list is known not to be empty); then per entry GetEntryCount,
 // ShouldStop, GetEntryText, ShowMessage and UpdateProgress as it goes
-// (ShouldStop also between the pieces of a cut); EndRun. All on the
-// caller's thread, without returning to an event loop in between. The clipper
+// (ShouldStop also between the pieces of a cut); EndRun; and, when every
+// entry is done, the finishing message. All on the caller's thread, without
+// returning to an event loop in between. The clipper
 // reports its byte progress to the same object (CProgressTarget).
 
 #include "engine/ProgressTarget.h"
@@ -111,7 +112,8 @@ public:
 
     // Called once each around every run, whichever way it ends: refused,
     // stopped or finished. Between the two the run holds the thread: the host
-    // shows the wait cursor, takes no input and does not close.
+    // shows the wait cursor, takes no input and does not close. A finished
+    // run ends before its finishing message: the work is over.
     virtual void BeginRun() = 0;
     virtual void EndRun() = 0;
 

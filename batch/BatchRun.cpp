@@ -53,12 +53,20 @@ SBatchMessage FixedMessage(EBatchMessage eId) {
 class CRunScope {
 public:
     explicit CRunScope(CBatchHost& host) : m_host(host) { m_host.BeginRun(); }
-    ~CRunScope() { m_host.EndRun(); }
+    ~CRunScope() { End(); }
     CRunScope(const CRunScope&) = delete;
     CRunScope& operator=(const CRunScope&) = delete;
 
+    void End() {
+        if (m_bEnded)
+            return;
+        m_bEnded = true;
+        m_host.EndRun();
+    }
+
 private:
     CBatchHost& m_host;
+    bool m_bEnded = false;
 };
 
 class CBatchRun {
@@ -81,6 +89,9 @@ public:
             }
         }
         ClearLabel();
+        // The last file is done: while the finishing message shows, the host
+        // is idle again (an interruption ends the window in its own order).
+        scope.End();
         Show({EBatchMessage::Finished, LoadResString(IDS_FINISHED), LoadResString(IDS_APP_NAME), EMsgStyle::Plain});
         return Result(EBatchEnd::Finished);
     }

@@ -68,6 +68,7 @@ enum EStringId : int {
     IDS_FILES_LEFT_OUT,     // followed by the names, a line each
     IDS_SHORTER_FILES,      // %1: how many; followed by the first names, a line each
     IDS_STOP_QUESTION,      // Escape or the close box during a run
+    IDS_README_CUT_SHORT,   // the viewer's last line when the readme is too long to show whole
 
     // The batch run's messages and captions.
     IDS_NO_WAVEFILE = 301,

@@ -71,6 +71,7 @@ const SWords kWords[] = {
      "stands for. snipwright-cli cuts them."},
     {IDS_SHORTER_FILES, "%1 of the new files are shorter than the new wave length: the audio ends first."},
     {IDS_STOP_QUESTION, "中止しますか？"},
+    {IDS_README_CUT_SHORT, "(The rest of the file is not shown: the viewer shows its first 1 MiB.)"},
 
     {IDS_NO_WAVEFILE, "No Wavefile"},
     {IDS_NO_PREFIX_OR_SUFFIX, "Input prefix or suffix"},
