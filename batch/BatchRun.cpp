@@ -28,14 +28,6 @@ const SFixedMessage kFixedMessages[] = {
     {EBatchMessage::BadFileName, IDS_BAD_FILE_NAME},
 };
 
-// Whole milliseconds of sample data, cut towards zero; 0 for a format that
-// gives no bytes per second.
-uint64_t BytesToMs(uint64_t nBytes, uint32_t nAvgBytesPerSec) {
-    if (nAvgBytesPerSec == 0)
-        return 0;
-    return nBytes / nAvgBytesPerSec * 1000 + nBytes % nAvgBytesPerSec * 1000 / nAvgBytesPerSec;
-}
-
 int FixedTextId(EBatchMessage eId) {
     for (const SFixedMessage& m : kFixedMessages) {
         if (m.eId == eId)
@@ -144,13 +136,8 @@ private:
     }
 
     void NoteIfShort(const std::string& strOutput) {
-        const SSegmentExtent& x = m_clipper.GetSegmentExtent();
-        const uint64_t nAudioMs = BytesToMs(x.nAudioBytes, x.nAvgBytesPerSec);
-        if (x.nStart >= x.nAudioBytes)
-            m_host.NoteShortSegment({EShortSegment::StartsAfterEnd, strOutput, nAudioMs, 0});
-        else if (x.nEnd > x.nAudioBytes)
-            m_host.NoteShortSegment({EShortSegment::EndsEarly, strOutput, nAudioMs,
-                                     BytesToMs(x.nAudioBytes - x.nStart, x.nAvgBytesPerSec)});
+        if (const std::optional<SShortSegment> note = ShortSegmentOf(m_clipper.GetSegmentExtent(), strOutput))
+            m_host.NoteShortSegment(*note);
     }
 
     EEntryStep StepFor(const std::string& strSource, const std::string& strDest) {

@@ -106,6 +106,18 @@ const SDlgControl kAboutControls[] = {
     {IDC_NONE, ECtlKind::Text, IDS_ABOUT_WEB, 7, 47, 191, 8, TXT_RIGHT},
 };
 
+// The picture and the two ends are frames that the window fills with its drawings.
+const SDlgControl kPreviewControls[] = {
+    {IDC_PREVIEW_INFO, ECtlKind::Text, IDS_NONE, 4, 4, 392, 9, TXT_LEFT | TXT_NOPREFIX},
+    {IDC_PREVIEW_PICTURE, ECtlKind::Frame, IDS_NONE, 4, 15, 392, 134, FRM_ETCHED},
+    {IDC_PREVIEW_NOTE, ECtlKind::Text, IDS_NONE, 4, 152, 330, 9, TXT_LEFT | TXT_NOPREFIX},
+    {IDC_PREVIEW_BUSY, ECtlKind::Frame, IDS_NONE, 340, 152, 56, 8, 0},
+    {IDC_NONE, ECtlKind::Text, IDS_PREVIEW_FIRST_END, 4, 164, 194, 9, TXT_LEFT},
+    {IDC_NONE, ECtlKind::Text, IDS_PREVIEW_LAST_END, 202, 164, 194, 9, TXT_LEFT},
+    {IDC_PREVIEW_HEAD, ECtlKind::Frame, IDS_NONE, 4, 174, 194, 82, FRM_ETCHED},
+    {IDC_PREVIEW_TAIL, ECtlKind::Frame, IDS_NONE, 202, 174, 194, 82, FRM_ETCHED},
+};
+
 const SAccessibleName kAccessibleNames[] = {
     {IDD_MAIN, IDC_SOURCE_LIST, IDS_ACC_SOURCE_LIST},
     {IDD_MAIN, IDC_PREFIX, IDS_ACC_PREFIX},
@@ -129,6 +141,10 @@ const SAccessibleName kAccessibleNames[] = {
     {IDD_MAIN, IDC_PROGRESS_FRAME, IDS_ACC_PROGRESS_FRAME},
     {IDD_GUIDE, IDC_GUIDE_PICTURE, IDS_ACC_GUIDE_PICTURE},
     {IDD_README, IDC_README_TEXT, IDS_ACC_README_TEXT},
+    {IDD_PREVIEW, IDC_PREVIEW_PICTURE, IDS_ACC_PREVIEW_PICTURE},
+    {IDD_PREVIEW, IDC_PREVIEW_BUSY, IDS_ACC_PREVIEW_BUSY},
+    {IDD_PREVIEW, IDC_PREVIEW_HEAD, IDS_ACC_PREVIEW_HEAD},
+    {IDD_PREVIEW, IDC_PREVIEW_TAIL, IDS_ACC_PREVIEW_TAIL},
 };
 
 constexpr uint32_t kSmallDialog = DLG_CAPTION | DLG_SYSMENU | DLG_MODALFRAME;
@@ -142,6 +158,8 @@ const SDlgTemplate kTemplates[] = {
      std::size(kReadmeControls)},
     {IDD_ABOUT, 226, 81, "ＭＳ Ｐゴシック", 9, IDS_ABOUT_CAPTION, kSmallDialog, kAboutControls,
      std::size(kAboutControls)},
+    {IDD_PREVIEW, 400, 260, "MS Sans Serif", 10, IDS_PREVIEW_DLG_CAPTION, kSmallDialog | DLG_MINIMIZEBOX, kPreviewControls,
+     std::size(kPreviewControls)},
 };
 
 }  // namespace

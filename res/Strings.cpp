@@ -115,6 +115,20 @@ const SStringEntry kStrings[] = {
     {IDS_ACC_PROGRESS_FRAME, "progress"},
     {IDS_ACC_GUIDE_PICTURE, "how the times shape the new file"},
     {IDS_ACC_README_TEXT, "readme"},
+
+    {IDS_PREVIEW_MENU, "&preview"},
+    {IDS_PREVIEW_DLG_CAPTION, "preview"},
+    {IDS_PREVIEW_CAPTION, "preview - %1"},
+    {IDS_PREVIEW_FORMAT, "%1: %2-bit %3, %4 channels, %5 Hz, %6"},
+    {IDS_PREVIEW_PCM, "PCM"},
+    {IDS_PREVIEW_FLOAT, "float"},
+    {IDS_PREVIEW_MIX, " (drawn as their mix)"},
+    {IDS_PREVIEW_FIRST_END, "first 50 ms"},
+    {IDS_PREVIEW_LAST_END, "last 50 ms"},
+    {IDS_ACC_PREVIEW_PICTURE, "the source's waveform with the cut over it"},
+    {IDS_ACC_PREVIEW_BUSY, "reading the source"},
+    {IDS_ACC_PREVIEW_HEAD, "the new file's first 50 ms"},
+    {IDS_ACC_PREVIEW_TAIL, "the new file's last 50 ms"},
 };
 }  // namespace
 

@@ -118,6 +118,21 @@ enum EStringId : int {
     IDS_ACC_PROGRESS_FRAME,
     IDS_ACC_GUIDE_PICTURE,
     IDS_ACC_README_TEXT,
+
+    // The source list's menu and the preview.
+    IDS_PREVIEW_MENU = 601,
+    IDS_PREVIEW_DLG_CAPTION,  // the template's, with no source shown
+    IDS_PREVIEW_CAPTION,      // %1: the source's file name
+    IDS_PREVIEW_FORMAT,       // %1 name, %2 bits, %3 IDS_PREVIEW_PCM or IDS_PREVIEW_FLOAT, %4 channels, %5 rate, %6 length
+    IDS_PREVIEW_PCM,
+    IDS_PREVIEW_FLOAT,
+    IDS_PREVIEW_MIX,          // after the format, where the channels are drawn as one lane
+    IDS_PREVIEW_FIRST_END,
+    IDS_PREVIEW_LAST_END,
+    IDS_ACC_PREVIEW_PICTURE,
+    IDS_ACC_PREVIEW_BUSY,
+    IDS_ACC_PREVIEW_HEAD,
+    IDS_ACC_PREVIEW_TAIL,
 };
 
 // The text of a string (UTF-8), or an empty text for IDS_NONE and for a

@@ -129,6 +129,7 @@ int OnDeltaposTime(CSnipDlg& dlg, const STimeControl& control, const SUpDownNoti
     dlg.*group.pText = GroupText(dlg, group);
     ShowGroupText(dlg, group);
     pSpin->update();
+    dlg.OnTimesChanged();
     return 0;
 }
 
@@ -182,4 +183,5 @@ void CSnipDlg::OnInitialize() {
     SetUpTimeControls(*this, m_settings.ResetCutParams());
     for (const STimeGroup& group : kTimeGroups)
         ShowGroupText(*this, group);
+    OnTimesChanged();
 }
