@@ -43,6 +43,7 @@ void ChooseWindowPlatform(int argc, char* argv[]) {
         ChosenWindowPlatform(std::getenv("QT_QPA_PLATFORM"), std::getenv("DISPLAY"), HasPlatformOption(argc, argv));
     if (pszPlatform)
         setenv("QT_QPA_PLATFORM", pszPlatform, 1);
+    setenv("QT_XCB_NO_MITSHM", "1", 0);
 }
 
 bool IsRuntimeFolderNote(const std::string& strMessage) {

@@ -13,6 +13,11 @@
 const char* ChosenWindowPlatform(const char* pszQtPlatform, const char* pszDisplay, bool bPlatformOption);
 
 // Applies the choice for this process before the application object exists.
+// On X11 the window is also painted without shared memory, unless the user
+// said otherwise (QT_XCB_NO_MITSHM): through shared memory Qt waits for the
+// server each time it paints a place it painted before, as the progress bar
+// is painted over and over during a run; without it a paint is sent and the
+// run goes on.
 void ChooseWindowPlatform(int argc, char* argv[]);
 
 // Qt says on every start without XDG_RUNTIME_DIR that it is not set (Qt looks

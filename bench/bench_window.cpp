@@ -1,12 +1,16 @@
 // SPDX-License-Identifier: MIT
-// The window's run against snipwright-cli's on the same batch: 20 sources of
-// 3 minutes, 16-bit stereo 44100 Hz, in /dev/shm. The window runs offscreen;
-// the benchmark presses Start and its message boxes are answered by a script.
-// Both cut the same files with the same times into outputs of their own
-// prefix; the outputs are compared byte for byte, then the medians printed.
+// The window's run against snipwright-cli's on the same batches: 20 sources
+// of 3 minutes and 200 of 10 seconds, 16-bit stereo 44100 Hz, in /dev/shm.
+// The window runs offscreen unless QT_QPA_PLATFORM says otherwise
+// (bench/window_on_x.sh runs it on Xvfb with openbox); the benchmark presses
+// Start and its message boxes are answered by a script. The window's time runs
+// from the click to the finishing message appearing, the tool's is its whole
+// process. Both cut the same files with the same times into outputs of their
+// own prefix; the outputs are compared byte for byte, then the medians printed.
 //
 //   bench_window [RUNS] [CLI]
 
+#include "app/Platform.h"
 #include "ui/Resources.h"
 #include "ui/SnipDlg.h"
 #include "ui/testing/ScriptedModalSeam.h"
@@ -14,6 +18,8 @@
 #include "settings/SnipSettings.h"
 
 #include <QApplication>
+#include <QGuiApplication>
+#include <QWindow>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -39,26 +45,43 @@
 extern char** environ;
 
 namespace {
-constexpr int kFiles = 20;
-constexpr uint32_t kSeconds = 180;
 constexpr uint32_t kRate = 44100;
 constexpr uint32_t kBytesPerSec = kRate * 4;
 
-// The cut: from 10 s for 2:30, head blank 1 s, fade-in 2 s, fade-out 4 s, tail blank 1 s.
-CutParamBlock BenchTimes() {
+// One batch: its sources, and the cut both make of each, in the window's
+// settings and in the tool's options.
+struct SBatch {
+    int nFiles;
+    uint32_t nSeconds;
+    CutParamBlock times;
+    std::vector<std::string> cliTimes;
+};
+
+CutParamBlock WindowTimes(int32_t nFromSec, int32_t nLengthMin, int32_t nLengthSec, int32_t nHeadBlankMs,
+                          int32_t nFadeInMs, int32_t nFadeOutMs, int32_t nTailBlankMs) {
     CutParamBlock p;
-    p.nFromSec = 10;
-    p.nLengthMin = 2;
-    p.nLengthSec = 30;
-    p.nHeadBlankSec = 1;
-    p.nFadeInSec = 2;
-    p.nFadeOutSec = 4;
-    p.nTailBlankSec = 1;
+    p.nFromSec = nFromSec;
+    p.nLengthMin = nLengthMin;
+    p.nLengthSec = nLengthSec;
+    p.nHeadBlankSec = p.nFadeInSec = p.nFadeOutSec = p.nTailBlankSec = 0;
+    p.nHeadBlankMs = nHeadBlankMs;
+    p.nFadeInMs = nFadeInMs;
+    p.nFadeOutMs = nFadeOutMs;
+    p.nTailBlankMs = nTailBlankMs;
     p.nReplace = kReplaceOn;
     return p;
 }
-const std::vector<std::string> kCliTimes = {"--from", "10", "--length", "2:30", "--head-blank", "1",
-                                            "--fade-in", "2", "--fade-out", "4", "--tail-blank", "1"};
+
+const SBatch kBatches[] = {
+    // From 10 s for 2:30, head blank 1 s, fade-in 2 s, fade-out 4 s, tail blank 1 s.
+    {20, 180, WindowTimes(10, 2, 30, 1000, 2000, 4000, 1000),
+     {"--from", "10", "--length", "2:30", "--head-blank", "1", "--fade-in", "2", "--fade-out", "4", "--tail-blank",
+      "1"}},
+    // From 1 s for 8 s, head blank 0.1 s, fade-in 0.5 s, fade-out 1 s, tail blank 0.1 s.
+    {200, 10, WindowTimes(1, 0, 8, 100, 500, 1000, 100),
+     {"--from", "1", "--length", "8", "--head-blank", "100ms", "--fade-in", "500ms", "--fade-out", "1",
+      "--tail-blank", "100ms"}},
+};
 
 void PutLe(std::string& s, uint32_t v, int nBytes) {
     for (int i = 0; i < nBytes; ++i)
@@ -66,8 +89,8 @@ void PutLe(std::string& s, uint32_t v, int nBytes) {
 }
 
 // Random samples, so that a shifted byte shows in the comparison.
-void WriteSource(const std::string& strPath, std::mt19937& rng) {
-    const uint32_t nData = kSeconds * kBytesPerSec;
+void WriteSource(const std::string& strPath, uint32_t nSeconds, std::mt19937& rng) {
+    const uint32_t nData = nSeconds * kBytesPerSec;
     std::string h = "RIFF";
     PutLe(h, 36 + nData, 4);
     h += "WAVEfmt ";
@@ -104,9 +127,9 @@ double SecondsSince(Clock::time_point t0) {
     return std::chrono::duration<double>(Clock::now() - t0).count();
 }
 
-double RunCli(const std::string& strCli, const std::vector<std::string>& sources) {
+double RunCli(const std::string& strCli, const SBatch& batch, const std::vector<std::string>& sources) {
     std::vector<std::string> args = {strCli, "-q", "--replace", "--prefix", "cli_"};
-    args.insert(args.end(), kCliTimes.begin(), kCliTimes.end());
+    args.insert(args.end(), batch.cliTimes.begin(), batch.cliTimes.end());
     args.insert(args.end(), sources.begin(), sources.end());
     std::vector<char*> argv;
     for (std::string& a : args)
@@ -134,13 +157,15 @@ double Median(std::vector<double> v) {
     return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
-// One Start in the window, from the click to the finishing message answered.
+// One Start in the window, from the click to the finishing message appearing.
 double RunWindow(CSnipDlg& dlg, CScriptedModalSeam& seam) {
     seam.m_boxes.clear();
     auto* pStart = qobject_cast<QPushButton*>(dlg.GetDlgItem(IDC_START));
+    double dSeconds = 0;
     Clock::time_point t0 = Clock::now();
+    seam.m_onMessageBox = [&](const SMessageBoxSeen&) { dSeconds = SecondsSince(t0); };
     pStart->click();
-    double dSeconds = SecondsSince(t0);
+    seam.m_onMessageBox = nullptr;
     if (seam.m_boxes.size() != 1 || seam.m_boxes[0].strText != LoadStringResource(IDS_FINISHED)) {
         std::fprintf(stderr, "the window's run did not finish cleanly\n");
         std::exit(1);
@@ -176,29 +201,47 @@ std::string MakeWorkDir() {
     return strTemplate;
 }
 
-// The 20 sources, with random samples of their own each.
-std::vector<std::string> WriteSources(const std::string& strWork) {
+// The batch's sources, with random samples of their own each, in a folder of
+// their own.
+std::vector<std::string> WriteSources(const std::string& strFolder, const SBatch& batch) {
+    if (mkdir(strFolder.c_str(), 0700) != 0) {
+        std::perror(strFolder.c_str());
+        std::exit(1);
+    }
     std::mt19937 rng(13);
     std::vector<std::string> sources;
-    for (int i = 0; i < kFiles; ++i) {
+    for (int i = 0; i < batch.nFiles; ++i) {
         char szName[32];
-        std::snprintf(szName, sizeof szName, "/src_%02d.wav", i);
-        sources.push_back(strWork + szName);
-        WriteSource(sources.back(), rng);
+        std::snprintf(szName, sizeof szName, "/src_%03d.wav", i);
+        sources.push_back(strFolder + szName);
+        WriteSource(sources.back(), batch.nSeconds, rng);
     }
     return sources;
 }
 
-// A program folder whose settings hold the benchmark's times and the replace box.
-std::string WriteProgramFolder(const std::string& strWork) {
-    std::string strProgram = strWork + "/program/";
+// A program folder whose settings hold the batch's times and the replace box.
+std::string WriteProgramFolder(const std::string& strFolder, const SBatch& batch) {
+    std::string strProgram = strFolder + "/program/";
     if (mkdir(strProgram.c_str(), 0700) != 0) {
         std::perror(strProgram.c_str());
         std::exit(1);
     }
     CSnipSettings settings(strProgram);  // writes the times when it goes
-    settings.SetCutParams(BenchTimes());
+    settings.SetCutParams(batch.times);
     return strProgram;
+}
+
+// On a display with a window manager the window is mapped some time after
+// show(); a run before that would paint nothing.
+void WaitUntilExposed(QWidget& window) {
+    const Clock::time_point t0 = Clock::now();
+    while (!window.windowHandle()->isExposed() && SecondsSince(t0) < 10)
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+    if (!window.windowHandle()->isExposed()) {
+        std::fprintf(stderr, "the window was never shown\n");
+        std::exit(1);
+    }
+    QApplication::processEvents();
 }
 
 // The window as a user leaves it before Start: the files chosen in the open
@@ -207,15 +250,15 @@ std::unique_ptr<CSnipDlg> OpenWindow(const std::string& strProgram, const std::v
                                      CScriptedModalSeam& seam) {
     auto pDlg = std::make_unique<CSnipDlg>(strProgram);
     pDlg->show();
-    QApplication::processEvents();
+    WaitUntilExposed(*pDlg);
     QStringList sourceList;
     for (const std::string& strSource : sources)
         sourceList.append(QString::fromStdString(strSource));
     seam.m_fileAnswers.push_back(sourceList);
     pDlg->OnAddFiles();
     qobject_cast<QLineEdit*>(pDlg->GetDlgItem(IDC_PREFIX))->setText(QStringLiteral("win_"));
-    if (pDlg->m_lbSource->count() != kFiles) {
-        std::fprintf(stderr, "the window lists %d files, not %d\n", pDlg->m_lbSource->count(), kFiles);
+    if (pDlg->m_lbSource->count() != static_cast<int>(sources.size())) {
+        std::fprintf(stderr, "the window lists %d files, not %zu\n", pDlg->m_lbSource->count(), sources.size());
         std::exit(1);
     }
     return pDlg;
@@ -234,7 +277,7 @@ bool OutputsIdentical(const std::vector<std::string>& sources) {
     return true;
 }
 
-void PrintResults(const std::string& strWork, const std::vector<double>& cliTimes,
+void PrintResults(const std::string& strFolder, const SBatch& batch, const std::vector<double>& cliTimes,
                   const std::vector<double>& windowTimes, bool bSame) {
     // Each window run against the tool's run just before it, so that a
     // machine busy for a while weighs on both alike.
@@ -242,8 +285,9 @@ void PrintResults(const std::string& strWork, const std::vector<double>& cliTime
     for (size_t i = 0; i < cliTimes.size(); ++i)
         ratios.push_back(windowTimes[i] / cliTimes[i]);
     const double dRatio = Median(ratios);
-    std::printf("%d files of %u s, 16-bit stereo %u Hz, in %s; %zu runs each, alternating\n", kFiles, kSeconds,
-                kRate, strWork.c_str(), cliTimes.size());
+    std::printf("%d files of %u s, 16-bit stereo %u Hz, in %s, on %s; %zu runs each, alternating\n", batch.nFiles,
+                batch.nSeconds, kRate, strFolder.c_str(), qPrintable(QGuiApplication::platformName()),
+                cliTimes.size());
     std::printf("                   median   fastest\n");
     std::printf("  snipwright-cli   %.3f s  %.3f s\n", Median(cliTimes),
                 *std::min_element(cliTimes.begin(), cliTimes.end()));
@@ -253,29 +297,44 @@ void PrintResults(const std::string& strWork, const std::vector<double>& cliTime
     std::printf("  outputs %s\n", bSame ? "identical" : "DIFFER");
     std::printf("  target: window within 5%% of snipwright-cli: %s\n", dRatio <= 1.05 ? "met" : "MISSED");
 }
+
+// Both ways alternately on one batch; true when their outputs agree.
+bool RunBatch(const SBatch& batch, const std::string& strFolder, const std::string& strCli, int nRuns) {
+    const std::vector<std::string> sources = WriteSources(strFolder, batch);
+    CScriptedModalSeam seam;
+    CModalSeamScope seamInUse(seam);
+    std::unique_ptr<CSnipDlg> pDlg = OpenWindow(WriteProgramFolder(strFolder, batch), sources, seam);
+
+    std::vector<double> cliTimes, windowTimes;
+    for (int i = 0; i < nRuns; ++i) {
+        cliTimes.push_back(RunCli(strCli, batch, sources));
+        windowTimes.push_back(RunWindow(*pDlg, seam));
+    }
+    pDlg.reset();
+    const bool bSame = OutputsIdentical(sources);
+    PrintResults(strFolder, batch, cliTimes, windowTimes, bSame);
+    std::error_code ec;
+    std::filesystem::remove_all(strFolder, ec);  // room for the next batch
+    return bSame;
+}
 }  // namespace
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    ChooseWindowPlatform(argc, argv);  // the rest of the program's own choices
     const int nRuns = argc > 1 ? std::max(1, std::atoi(argv[1])) : 15;
     const std::string strCli = argc > 2 ? argv[2] : SNIP_CLI_PATH;
     QApplication app(argc, argv);
 
     const std::string strWork = MakeWorkDir();
-    const std::vector<std::string> sources = WriteSources(strWork);
-    CScriptedModalSeam seam;
-    CModalSeamScope seamInUse(seam);
-    std::unique_ptr<CSnipDlg> pDlg = OpenWindow(WriteProgramFolder(strWork), sources, seam);
-
-    std::vector<double> cliTimes, windowTimes;
-    for (int i = 0; i < nRuns; ++i) {
-        cliTimes.push_back(RunCli(strCli, sources));
-        windowTimes.push_back(RunWindow(*pDlg, seam));
+    bool bSame = true;
+    int nBatch = 0;
+    for (const SBatch& batch : kBatches) {
+        if (nBatch > 0)
+            std::printf("\n");
+        bSame = RunBatch(batch, strWork + "/batch" + std::to_string(++nBatch), strCli, nRuns) && bSame;
     }
-    pDlg.reset();
-    const bool bSame = OutputsIdentical(sources);
-    PrintResults(strWork, cliTimes, windowTimes, bSame);
     RemoveWorkDir();
     return bSame ? 0 : 1;
 }

@@ -2,6 +2,7 @@
 #include "cli/CliOptions.h"
 
 #include "paths/Text.h"
+#include "res/Translation.h"
 
 #include <algorithm>
 #include <cctype>
@@ -171,9 +172,9 @@ public:
         if (m_cmd.eAction == ECliAction::Run)
             CheckFiles();
         if (m_cmd.eAction == ECliAction::Run && m_cmd.options.bReplace && m_cmd.options.bSkipExisting)
-            Refuse("options '--replace' and '--skip-existing' exclude each other");
+            Refuse(TranslateText("options '--replace' and '--skip-existing' exclude each other"));
         if (m_cmd.eAction == ECliAction::Run && m_cmd.options.bNullSeparated && !m_cmd.options.filesFrom)
-            Refuse("option '--null' needs '--files-from'");
+            Refuse(TranslateText("option '--null' needs '--files-from'"));
         return m_cmd;
     }
 
@@ -199,7 +200,7 @@ private:
 
         if (const SFlagOption* pFlag = FindFlag(strName)) {
             if (value)
-                return Refuse("option '" + strName + "' takes no value");
+                return Refuse(FillPattern(TranslateText("option '%1' takes no value"), {strName}));
             m_cmd.options.*(pFlag->pFlag) = true;
             return;
         }
@@ -208,9 +209,9 @@ private:
         const bool bJobs = strName == kJobs || strName == kShortJobs;
         const bool bList = strName == kFilesFrom;
         if (!pTime && !pText && !bJobs && !bList)
-            return Refuse("unknown option '" + strArg + "'");
+            return Refuse(FillPattern(TranslateText("unknown option '%1'"), {strArg}));
         if (!value && !(value = NextValue()))
-            return Refuse("option '" + strName + "' needs a value");
+            return Refuse(FillPattern(TranslateText("option '%1' needs a value"), {strName}));
         if (bJobs)
             return TakeJobs(strName, *value);
         if (bList) {
@@ -223,15 +224,15 @@ private:
         }
         std::optional<uint32_t> nMs = ParseTime(*value);
         if (!nMs)
-            return Refuse("invalid TIME '" + *value + "' for " + strName);
+            return Refuse(FillPattern(TranslateText("invalid TIME '%1' for %2"), {*value, strName}));
         m_cmd.options.times.*(pTime->pTime) = *nMs;
     }
 
     void TakeJobs(const std::string& strName, const std::string& strValue) {
         std::optional<uint64_t> nJobs = ParseCount(strValue);
         if (!nJobs || *nJobs > static_cast<uint64_t>(kMaxJobs))
-            return Refuse("invalid N '" + strValue + "' for " + strName + " (0 to " + std::to_string(kMaxJobs) +
-                          ")");
+            return Refuse(FillPattern(TranslateText("invalid N '%1' for %2 (0 to %3)"),
+                                      {strValue, strName, std::to_string(kMaxJobs)}));
         m_cmd.options.nJobs = static_cast<int>(*nJobs);
     }
 
@@ -245,8 +246,8 @@ private:
     void CheckAffixes() {
         for (const STextOption& o : kTextOptions) {
             if ((m_cmd.options.*(o.pText)).size() > kMaxAffixBytes)
-                return Refuse(std::string(o.pszName) + " holds more than " + std::to_string(kMaxAffixBytes) +
-                              " bytes");
+                return Refuse(FillPattern(TranslateText("%1 holds more than %2 bytes"),
+                                          {o.pszName, std::to_string(kMaxAffixBytes)}));
         }
     }
 
@@ -255,7 +256,7 @@ private:
     void CheckFiles() {
         for (const std::string& strFile : m_cmd.options.files) {
             if (TrimTrailingSpace(strFile).empty())
-                return Refuse("an empty FILE name");
+                return Refuse(TranslateText("an empty FILE name"));
         }
     }
 
@@ -301,45 +302,46 @@ CutParamBlock CutParamsOf(const SCutTimes& times) {
 }
 
 std::string UsageText() {
-    return "Usage: snipwright-cli [OPTIONS] [--] FILE...\n"
-           "       snipwright-cli [OPTIONS] --files-from LIST [--] [FILE...]\n"
-           "Cuts one segment out of every FILE (PCM WAV) into a new WAV file next to it,\n"
-           "named PREFIX + old title + SUFFIX + \".wav\".\n"
-           "\n"
-           "Times, each TIME written as H:MM:SS[.FRAC], MIN:SEC[.FRAC], SEC[.FRAC],\n"
-           "SEC[.FRAC]s or Nms (FRAC is 1 to 3 digits of a second: 10.5 and 10.5s are\n"
-           "10 s 500 ms; 90ms is 90 ms; 1:30 is 90 s; 1:02:03 is 3723 s):\n"
-           "  --from TIME         start of the segment      (default 0)\n"
-           "  --length TIME       new wave length           (default 1:30)\n"
-           "  --head-blank TIME   silence at the start      (default 0)\n"
-           "  --fade-in TIME      fade-in after it          (default 0)\n"
-           "  --fade-out TIME     fade-out before the tail  (default 4)\n"
-           "  --tail-blank TIME   silence at the end        (default 1)\n"
-           "The four zones lie inside the length.\n"
-           "\n"
-           "Naming and policy:\n"
-           "  --prefix TEXT, --suffix TEXT   at least one non-empty after trimming;\n"
-           "                                 each at most 5 bytes\n"
-           "  --replace         replace existing output files without asking\n"
-           "  --skip-existing   keep existing output files and go on with the next FILE\n"
-           "                    (not together with --replace)\n"
-           "  --keep-going      after a file fails, go on with the next one\n"
-           "  -q, --quiet       no progress output and no closing line\n"
-           "  -h, --help        show this help\n"
-           "  --version         show the version\n"
-           "  --                every argument after it is a FILE\n"
-           "\n"
-           "Batches:\n"
-           "  -j, --jobs N        cut up to N files at the same time (default 1; 0: one per\n"
-           "                      core); with more than one nothing is asked, as without\n"
-           "                      a terminal\n"
-           "  --files-from LIST   also cut the FILEs that LIST names, one a line (\"-\":\n"
-           "                      standard input)\n"
-           "  -0, --null          the names in LIST each end with a NUL byte instead\n"
-           "\n"
-           "A value may also follow an equals sign: --from=10.\n"
-           "\n"
-           "Exit status: 0 when every file was cut (or kept by --skip-existing); 1 when\n"
-           "a file failed or the run stopped at a question or a bad name; 2 when the\n"
-           "input was refused.\n";
+    return TranslateText(
+        "Usage: snipwright-cli [OPTIONS] [--] FILE...\n"
+        "       snipwright-cli [OPTIONS] --files-from LIST [--] [FILE...]\n"
+        "Cuts one segment out of every FILE (PCM WAV) into a new WAV file next to it,\n"
+        "named PREFIX + old title + SUFFIX + \".wav\".\n"
+        "\n"
+        "Times, each TIME written as H:MM:SS[.FRAC], MIN:SEC[.FRAC], SEC[.FRAC],\n"
+        "SEC[.FRAC]s or Nms (FRAC is 1 to 3 digits of a second: 10.5 and 10.5s are\n"
+        "10 s 500 ms; 90ms is 90 ms; 1:30 is 90 s; 1:02:03 is 3723 s):\n"
+        "  --from TIME         start of the segment      (default 0)\n"
+        "  --length TIME       new wave length           (default 1:30)\n"
+        "  --head-blank TIME   silence at the start      (default 0)\n"
+        "  --fade-in TIME      fade-in after it          (default 0)\n"
+        "  --fade-out TIME     fade-out before the tail  (default 4)\n"
+        "  --tail-blank TIME   silence at the end        (default 1)\n"
+        "The four zones lie inside the length.\n"
+        "\n"
+        "Naming and policy:\n"
+        "  --prefix TEXT, --suffix TEXT   at least one non-empty after trimming;\n"
+        "                                 each at most 5 bytes\n"
+        "  --replace         replace existing output files without asking\n"
+        "  --skip-existing   keep existing output files and go on with the next FILE\n"
+        "                    (not together with --replace)\n"
+        "  --keep-going      after a file fails, go on with the next one\n"
+        "  -q, --quiet       no progress output and no closing line\n"
+        "  -h, --help        show this help\n"
+        "  --version         show the version\n"
+        "  --                every argument after it is a FILE\n"
+        "\n"
+        "Batches:\n"
+        "  -j, --jobs N        cut up to N files at the same time (default 1; 0: one per\n"
+        "                      core); with more than one nothing is asked, as without\n"
+        "                      a terminal\n"
+        "  --files-from LIST   also cut the FILEs that LIST names, one a line (\"-\":\n"
+        "                      standard input)\n"
+        "  -0, --null          the names in LIST each end with a NUL byte instead\n"
+        "\n"
+        "A value may also follow an equals sign: --from=10.\n"
+        "\n"
+        "Exit status: 0 when every file was cut (or kept by --skip-existing); 1 when\n"
+        "a file failed or the run stopped at a question or a bad name; 2 when the\n"
+        "input was refused.\n");
 }

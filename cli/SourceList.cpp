@@ -3,6 +3,7 @@
 
 #include "platform/FileIo.h"
 #include "platform/TrailingSpace.h"
+#include "res/Translation.h"
 
 #include <cerrno>
 #include <cstring>
@@ -84,17 +85,18 @@ std::vector<std::string> MakeSourceList(const std::vector<std::string>& files) {
 
 std::optional<std::string> AddListedFiles(SCliOptions& options) {
     const std::string strList = *options.filesFrom;
-    const std::string strShown = strList == "-" ? "standard input" : "'" + strList + "'";
+    const std::string strShown = strList == "-" ? TranslateText("standard input") : "'" + strList + "'";
     std::string strText;
     int nError = 0;
     if (!ReadFileList(strList, strText, nError))
-        return "cannot read the list " + strShown + " (" + std::strerror(nError) + ")";
+        return FillPattern(TranslateText("cannot read the list %1 (%2)"), {strShown, std::strerror(nError)});
     const std::vector<std::string> names = SplitFileList(strText, options.bNullSeparated ? '\0' : '\n');
     if (names.empty())
-        return "the list " + strShown + " names no file";
+        return FillPattern(TranslateText("the list %1 names no file"), {strShown});
     for (size_t i = 0; i < names.size(); ++i) {
         if (TrimPathTrailingSpace(names[i]).empty())
-            return "an empty FILE name in the list " + strShown + ", name " + std::to_string(i + 1);
+            return FillPattern(TranslateText("an empty FILE name in the list %1, name %2"),
+                               {strShown, std::to_string(i + 1)});
     }
     options.files.insert(options.files.end(), names.begin(), names.end());
     return std::nullopt;

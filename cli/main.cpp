@@ -7,6 +7,8 @@
 #include "cli/SourceList.h"
 #include "platform/Interrupt.h"
 #include "res/Project.h"
+#include "res/Translation.h"
+#include "settings/ProgramFolder.h"
 
 #include <algorithm>
 #include <iostream>
@@ -16,7 +18,7 @@
 
 namespace {
 int Refuse(const std::string& strError) {
-    std::cerr << "snipwright-cli: " << strError << "\nTry 'snipwright-cli --help'.\n";
+    std::cerr << "snipwright-cli: " << strError << '\n' << TranslateText("Try 'snipwright-cli --help'.") << '\n';
     return kExitRefused;
 }
 
@@ -41,6 +43,7 @@ int Run(const SCliOptions& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    StartTranslation(FindProgramFolder() + kCatalogueFolderFromPrograms);
     SCliCommand cmd = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     switch (cmd.eAction) {
     case ECliAction::Help:

@@ -4,6 +4,7 @@
 // status and messages.
 
 #include "engine/WaveClipper.h"
+#include "support/ShownLanguage.h"
 #include "support/SmallTmpfs.h"
 #include "support/WavFixture.h"
 
@@ -37,11 +38,14 @@ std::string ReadText(const std::string& strPath) {
 
 // The tool (or another program given by name, found on the PATH) started in
 // strFolder with stdin from strInput, its output captured; its standard output
-// goes to fdOut instead when one is given. HOME is a folder of its own.
+// goes to fdOut instead when one is given. With a locale, the tool starts as a
+// user whose LANG names it, nothing else set; else HOME, where GNU parallel
+// keeps its files, is a folder of its own.
 class CToolProcess {
 public:
     CToolProcess(const std::string& strFolder, const std::vector<std::string>& args, int fdOut = -1,
-                 const std::string& strInput = "/dev/null", const char* pszProgram = SNIP_CLI_PATH)
+                 const char* pszLocale = nullptr, const std::string& strInput = "/dev/null",
+                 const char* pszProgram = SNIP_CLI_PATH)
         : m_strOut(m_capture / "out"), m_strErr(m_capture / "err") {
         std::vector<char*> argv{const_cast<char*>(pszProgram)};
         for (const std::string& a : args)
@@ -56,6 +60,8 @@ public:
                 ::dup2(fdOut >= 0 ? fdOut : out, 1) < 0 || ::dup2(err, 2) < 0 ||
                 ::setenv("HOME", m_capture.Path().c_str(), 1) != 0)
                 ::_exit(127);
+            if (pszLocale)
+                StartAsUserOf(pszLocale);
             ::execvp(pszProgram, argv.data());
             ::_exit(127);
         }
@@ -84,8 +90,8 @@ private:
 };
 
 SToolRun RunTool(const std::string& strFolder, const std::vector<std::string>& args,
-                 const std::string& strInput = "/dev/null") {
-    return CToolProcess(strFolder, args, -1, strInput).Wait();
+                 const char* pszLocale = nullptr, const std::string& strInput = "/dev/null") {
+    return CToolProcess(strFolder, args, -1, pszLocale, strInput).Wait();
 }
 
 // 8-bit mono at 1000 samples a second: one data byte is one millisecond.
@@ -297,6 +303,33 @@ TEST_F(CliToolTest, FailuresAddTheSystemsReason) {
         SToolRun r = Run({"--prefix", "c_", "--replace", c.pszFile});
         EXPECT_EQ(r.nExit, 1);
         EXPECT_EQ(r.strErr, "snipwright-cli: ./" + std::string(c.pszFile) + ": " + c.pszCause + "\n");
+    }
+}
+
+// An English user reads the tool in English: its closing line, its messages
+// and its warnings.
+TEST_F(CliToolTest, AnEnglishLocaleReadsEnglish) {
+    if (!SystemHasLocale("en_US.UTF-8"))
+        GTEST_SKIP() << "the en_US.UTF-8 locale is missing here (./snip test makes it)";
+    WriteBytes(dir / "take.wav", MsWav(10000));
+    const struct {
+        std::vector<std::string> args;
+        const char* pszOut;
+        const char* pszErr;
+    } kCases[] = {
+        {{"--prefix", "c_", "--length", "5", "take.wav"}, "Finished.\n", ""},
+        {{"--prefix", "c_", "missing.wav"}, "",
+         "snipwright-cli: ./missing.wav: Failed to open the file. (No such file or directory)\n"},
+        {{"--prefix", "c_", "--replace", "--from", "7.5", "--length", "5", "take.wav"}, "Finished.\n",
+         "snipwright-cli: warning: c_take.wav: the audio ends 2.500 s into the segment; the new file is "
+         "shorter than the length\n"},
+        {{"take.wav"}, "", "snipwright-cli: Enter a prefix or a suffix.\n"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.args[0]);
+        SToolRun r = RunTool(dir.Path(), c.args, "en_US.UTF-8");
+        EXPECT_EQ(r.strOut, c.pszOut);
+        EXPECT_EQ(r.strErr, c.pszErr);
     }
 }
 
@@ -625,7 +658,7 @@ TEST_F(CliToolTest, FilesComeFromAList) {
         WriteBytes(strList, Bytes(c.strList.begin(), c.strList.end()));
         std::vector<std::string> args{"--prefix", "c_", "--length", "5"};
         args.insert(args.end(), c.args.begin(), c.args.end());
-        SToolRun r = RunTool(dir.Path(), args, strList);
+        SToolRun r = RunTool(dir.Path(), args, nullptr, strList);
         EXPECT_EQ(r.nExit, 0) << r.strErr;
         EXPECT_EQ(r.strErr, "");
         std::vector<std::string> listing{"a.wav", "b.wav", "new\nline.wav"};
@@ -683,7 +716,7 @@ TEST(CliJobsTest, GnuParallelSpreadsABatchAsOneRunCutsIt) {
     args.insert(args.end(), kShortCut.begin(), kShortCut.end());
     args.push_back(":::");
     args.insert(args.end(), files.begin(), files.end());
-    SToolRun spread = CToolProcess(dir.Path(), args, -1, "/dev/null", "parallel").Wait();
+    SToolRun spread = CToolProcess(dir.Path(), args, -1, nullptr, "/dev/null", "parallel").Wait();
     EXPECT_EQ(one.run.nExit, 0);
     EXPECT_EQ(spread.nExit, 0) << spread.strErr;
     EXPECT_EQ(spread.strErr, "");

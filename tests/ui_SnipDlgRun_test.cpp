@@ -2,6 +2,7 @@
 // Start in the window: a real run on generated files, the label and the bar as
 // the screen shows them, the run's message boxes, the prefix's focus, and the
 // window held still while the run holds the thread.
+#include <QAbstractButton>
 #include <QCloseEvent>
 #include <QCursor>
 #include <QImage>
@@ -15,9 +16,12 @@
 #include <QTest>
 #include <QWindow>
 
+#include <csignal>
+
 #include <gtest/gtest.h>
 
 #include "QtPrint.h"
+#include "platform/Interrupt.h"
 #include "support/WavFixture.h"
 #include "ui/DialogBuilder.h"
 #include "ui/ProgressBar.h"
@@ -98,12 +102,20 @@ protected:
         };
     }
 
+    // A clock on which every look is a pump's time later than the last:
+    // every pending event is handled and every change of the bar painted
+    // as the run reports it.
+    void EveryLookAFrameLater(CWatchedDlg& dlg) {
+        dlg.SetRunClock([nNowMs = int64_t(0)]() mutable { return nNowMs += CRunGuard::kEventsEveryMs; });
+    }
+
     std::vector<SProgressSeen> m_progress;
     CTempDir m_wavs;  // the sources and what is cut from them
 };
 
 TEST_F(SnipDlgRunTest, ARunCutsEveryFileAndShowsEachOnTheProgressLine) {
     CWatchedDlg& dlg = Open(PlainCut());
+    EveryLookAFrameLater(dlg);
     const std::vector<std::string> sources = {AddSource("s1.wav"), AddSource("s2.wav"), AddSource("s3.wav")};
     Prefix().setText(QStringLiteral("cut_"));
     WatchProgress();
@@ -161,7 +173,7 @@ TEST_F(SnipDlgRunTest, TheFinishingBoxNamesTheFilesThatCameOutShorter) {
     PressStart();
     ASSERT_EQ(m_seam.m_boxes.size(), 1u);
     EXPECT_EQ(m_seam.m_boxes[0].strText,
-              LoadStringResource(IDS_FINISHED) + "\n\n" + QString::fromStdString(LoadResString(IDS_SHORTER_FILES, "4")) +
+              LoadStringResource(IDS_FINISHED) + "\n\n" + QString::fromStdString(LoadResString(IDS_SHORTER_FILES, {"4"})) +
                   "\ncut_short1.wav\ncut_short2.wav\ncut_short3.wav\n…");
 
     // The next run, with nothing short, says nothing more.
@@ -175,6 +187,7 @@ TEST_F(SnipDlgRunTest, TheFinishingBoxNamesTheFilesThatCameOutShorter) {
 
 TEST_F(SnipDlgRunTest, TheBarsPixelsOnScreenInEachState) {
     CWatchedDlg& dlg = Open();
+    EveryLookAFrameLater(dlg);
     const QRect rc = dlg.m_rcBar;
     const int w = rc.width();
     EXPECT_EQ(Label().text(), "") << "right after start-up";
@@ -210,8 +223,10 @@ TEST_F(SnipDlgRunTest, TheBarsPixelsOnScreenInEachState) {
     }
 }
 
-TEST_F(SnipDlgRunTest, OnlyAChangedLabelOrAChangedColumnIsRepainted) {
+TEST_F(SnipDlgRunTest, OnlyAChangedLabelOrAChangedColumnIsRepaintedAndAMovingBarOnceAFrame) {
     CWatchedDlg& dlg = Open();
+    int64_t nNowMs = 0;
+    dlg.SetRunClock([&nNowMs] { return nNowMs; });
     const int w = dlg.m_rcBar.width();
     int nPaints = 0;
     struct CPaintCounter : QObject {
@@ -226,26 +241,35 @@ TEST_F(SnipDlgRunTest, OnlyAChangedLabelOrAChangedColumnIsRepainted) {
 
     struct SStep {
         const char* pszName;
+        int64_t nMs;
         int32_t nDone, nTotal;
         int64_t nBytesDone, nBytesTotal;
         bool bRepaint;
+        bool bHeldBack;  // a change of the bar left for later
     };
     const int64_t nTotal = int64_t(w) * 100;  // 100 bytes a column
+    const int64_t f = kBarFrameMs;
     const SStep steps[] = {
-        {"a file begins", 1, 2, 0, 0, true},
-        {"told again", 1, 2, 0, 0, false},
-        {"its bytes are known", 1, 2, 0, nTotal, true},
-        {"bytes within the first column", 1, 2, 99, nTotal, false},
-        {"the next column", 1, 2, 100, nTotal, true},
-        {"half a column more", 1, 2, 150, nTotal, false},
-        {"all done", 1, 2, nTotal, nTotal, true},
-        {"the next file, its bar white", 2, 2, nTotal, 0, true},
-        {"the same number, another name", 2, 2, 0, 0, true},
-        {"the run over", 2, 0, 0, 0, true},
-        {"told again", 2, 0, 0, 0, false},
+        {"a file begins", 0, 1, 2, 0, 0, true, false},
+        {"told again", 0, 1, 2, 0, 0, false, false},
+        {"its bytes are known", 1, 1, 2, 0, nTotal, true, false},
+        {"bytes within the first column", 2, 1, 2, 99, nTotal, false, false},
+        {"the next column in the same frame", 3, 1, 2, 100, nTotal, false, true},
+        {"more columns in the same frame", f, 1, 2, 300, nTotal, false, true},
+        {"a frame after the last paint", 1 + f, 1, 2, 500, nTotal, true, false},
+        {"half a column more, a frame on", 1 + 3 * f, 1, 2, 550, nTotal, false, false},
+        {"the next column, a frame on", 1 + 3 * f, 1, 2, 600, nTotal, true, false},
+        {"all done in the same frame", 2 + 3 * f, 1, 2, nTotal, nTotal, true, false},
+        {"the next file, its bar white", 3 + 3 * f, 2, 2, nTotal, 0, true, false},
+        {"the same number, another name", 4 + 3 * f, 2, 2, 0, 0, true, false},
+        {"another name's bytes are known", 5 + 3 * f, 2, 2, 0, nTotal, false, true},
+        {"another name's bar cleared in the same frame", 6 + 3 * f, 2, 2, 0, 0, true, false},
+        {"the run over", 7 + 3 * f, 2, 0, 0, 0, true, false},
+        {"told again", 8 + 3 * f, 2, 0, 0, 0, false, false},
     };
     for (const SStep& s : steps) {
         SCOPED_TRACE(s.pszName);
+        nNowMs = s.nMs;
         dlg.m_nDone = s.nDone;
         dlg.m_nTotal = s.nTotal;
         dlg.m_strCurName = std::string(s.pszName).find("another") != std::string::npos ? "b.wav" : "a.wav";
@@ -254,7 +278,10 @@ TEST_F(SnipDlgRunTest, OnlyAChangedLabelOrAChangedColumnIsRepainted) {
         nPaints = 0;
         dlg.UpdateProgress();
         EXPECT_EQ(nPaints > 0, s.bRepaint);
-        EXPECT_EQ(OnScreen(ProgressLine()), Painted(ProgressLine())) << "the screen is up to date";
+        EXPECT_EQ(OnScreen(ProgressLine()) == Painted(ProgressLine()), !s.bHeldBack) << "the screen is up to date";
+        // Nothing is lost: what was held back is painted with the next events handled.
+        QCoreApplication::processEvents();
+        EXPECT_EQ(OnScreen(ProgressLine()), Painted(ProgressLine())) << "after pending events";
     }
     dlg.removeEventFilter(&counter);
 }
@@ -329,6 +356,7 @@ TEST_F(SnipDlgRunTest, TheFocusGoesToThePrefixWhereTheRunSaysSo) {
 
 TEST_F(SnipDlgRunTest, DuringARunInputIsThrownAwayTheWindowStaysAndTheWaitCursorShows) {
     CWatchedDlg& dlg = Open(PlainCut());
+    EveryLookAFrameLater(dlg);
     AddSource("s1.wav");
     AddSource("s2.wav");
     Prefix().setText(QStringLiteral("cut_"));
@@ -353,17 +381,20 @@ TEST_F(SnipDlgRunTest, DuringARunInputIsThrownAwayTheWindowStaysAndTheWaitCursor
         if (bPosted)
             return;
         // The first file is under way: a click on clear, Escape, the close box
-        // and a close from the program itself.
+        // and a close from the program itself. The last three ask, once,
+        // whether to stop; the answer is No.
         bPosted = true;
         postClickOnClear();
         QCoreApplication::postEvent(d.m_lbSource, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
         QCoreApplication::postEvent(d.windowHandle(), new QCloseEvent);
         bClosedByProgram = d.close();
     };
+    m_seam.m_boxAnswers = {QMessageBox::No};
+    // The arrow: the run's own, or the window's once the run is over.
     Qt::CursorShape eCursorAtTheQuestion = Qt::BitmapCursor;
     m_seam.m_onMessageBox = [&](const SMessageBoxSeen&) {
         const QCursor* pCursor = QApplication::overrideCursor();
-        eCursorAtTheQuestion = pCursor ? pCursor->shape() : Qt::BitmapCursor;
+        eCursorAtTheQuestion = pCursor ? pCursor->shape() : Qt::ArrowCursor;
     };
     PressStart();
 
@@ -375,6 +406,9 @@ TEST_F(SnipDlgRunTest, DuringARunInputIsThrownAwayTheWindowStaysAndTheWaitCursor
     EXPECT_TRUE(dlg.isVisible());
     EXPECT_EQ(dlg.m_lbSource->count(), 2);
     EXPECT_TRUE(FileExists(m_wavs / "cut_s2.wav")) << "the run went on to the end";
+    ASSERT_EQ(m_seam.m_boxes.size(), 2u);
+    EXPECT_EQ(m_seam.m_boxes[0].strText, QString::fromUtf8("中止しますか？"));
+    EXPECT_EQ(m_seam.m_boxes[1].strText, QString::fromUtf8("終了しました。"));
     ASSERT_FALSE(cursors.empty());
     for (Qt::CursorShape eShape : cursors)
         EXPECT_EQ(eShape, Qt::WaitCursor);
@@ -385,5 +419,116 @@ TEST_F(SnipDlgRunTest, DuringARunInputIsThrownAwayTheWindowStaysAndTheWaitCursor
     postClickOnClear();
     QCoreApplication::processEvents();
     EXPECT_EQ(dlg.m_lbSource->count(), 0);
+}
+
+// Once the last file is done the run is over: an interruption while the
+// finishing message shows waits for the window to end in its own order, as
+// when it is idle, instead of ending the process at once. (Were the run
+// still holding the thread, the signal would end this test program.)
+TEST_F(SnipDlgRunTest, AnInterruptionAtTheFinishingMessageWaitsForTheWindowsOwnEnd) {
+    Open(PlainCut());
+    AddSource("s1.wav");
+    Prefix().setText(QStringLiteral("cut_"));
+    InstallInterruptCleanup();
+    ASSERT_GE(DeferIdleInterrupts(), 0);
+    m_seam.m_onMessageBox = [](const SMessageBoxSeen& box) {
+        if (box.strText == QString::fromUtf8("終了しました。"))
+            ::raise(SIGTERM);
+    };
+    PressStart();
+    ASSERT_EQ(m_seam.m_boxes.size(), 1u);
+    EXPECT_EQ(TakeDeferredInterrupt(), SIGTERM);
+    EXPECT_TRUE(FileExists(m_wavs / "cut_s1.wav"));
+}
+
+// Escape and the close box during a run: the question, and what its answer
+// leaves. Each case asks once, at a moment of the second file; while the
+// question shows, a second Escape and the close box again do nothing more.
+TEST_F(SnipDlgRunTest, EscapeOrTheCloseBoxAsksWhetherToStopAndYesStopsAtOnce) {
+    enum class EAsk { Escape, CloseBox };
+    enum class EWhen { FirstFileCleared, SecondFileUnderWay };
+    struct SCase {
+        const char* pszName;
+        EAsk eAsk;
+        EWhen eWhen;
+        QMessageBox::StandardButton eAnswer;  // NoButton: Escape in the box
+    };
+    const std::vector<std::string> kSources = {"s1.wav", "s2.wav", "s3.wav"};
+    const SCase kCases[] = {
+        {"Escape, Yes, in the middle of a file", EAsk::Escape, EWhen::SecondFileUnderWay, QMessageBox::Yes},
+        {"the close box, Yes, between two files", EAsk::CloseBox, EWhen::FirstFileCleared, QMessageBox::Yes},
+        {"Escape, No", EAsk::Escape, EWhen::SecondFileUnderWay, QMessageBox::No},
+        {"the close box, answered by Escape", EAsk::CloseBox, EWhen::SecondFileUnderWay, QMessageBox::NoButton},
+    };
+    const Bytes old = {'o', 'l', 'd'};
+    for (const SCase& c : kCases) {
+        SCOPED_TRACE(c.pszName);
+        CTempDir wavs;
+        CWatchedDlg& dlg = Open(PlainCut());
+        EveryLookAFrameLater(dlg);
+        for (const std::string& strName : kSources) {
+            WriteBytes(wavs / strName, MakeWav(1, kRate, 16, RampBytes(kSourceBytes)));
+            dlg.m_lbSource->addItem(QString::fromStdString(wavs / strName));
+        }
+        WriteBytes(wavs / "cut_s2.wav", old);
+        Item<QAbstractButton>(IDC_REPLACE)->setChecked(true);  // replace without asking
+        Prefix().setText(QStringLiteral("cut_"));
+
+        auto ask = [&] {
+            if (c.eAsk == EAsk::Escape)
+                QTest::keyClick(dlg.m_lbSource, Qt::Key_Escape);
+            else
+                QCoreApplication::postEvent(dlg.windowHandle(), new QCloseEvent);
+        };
+        bool bAsked = false;
+        dlg.m_onProgress = [&](CWatchedDlg& d) {
+            // The bar cleared after the first file's bytes, or part filled in the second.
+            const bool bNow = c.eWhen == EWhen::FirstFileCleared
+                                  ? d.m_nDone == 1 && d.m_nBytesTotal == 0 && d.m_nBytesDone > 0
+                                  : d.m_nDone == 2 && d.m_nBytesDone > 0 && d.m_nBytesDone < d.m_nBytesTotal;
+            if (bNow && !bAsked) {
+                bAsked = true;
+                ask();
+            }
+        };
+        m_seam.m_boxes.clear();
+        m_seam.m_boxAnswers = {c.eAnswer};
+        // While the question shows; the finishing message comes once the
+        // run is over, and a real box then holds every key and close itself.
+        m_seam.m_onMessageBox = [&](const SMessageBoxSeen& box) {
+            if (box.strText != QString::fromUtf8("中止しますか？"))
+                return;
+            QTest::keyClick(dlg.m_lbSource, Qt::Key_Escape);
+            QCoreApplication::postEvent(dlg.windowHandle(), new QCloseEvent);
+            QCoreApplication::processEvents();
+        };
+        PressStart();
+        QCoreApplication::processEvents();
+
+        ASSERT_TRUE(bAsked);
+        ASSERT_FALSE(m_pDlg.isNull());
+        EXPECT_TRUE(dlg.isVisible());
+        const bool bStopped = c.eAnswer == QMessageBox::Yes;
+        ASSERT_EQ(m_seam.m_boxes.size(), bStopped ? 1u : 2u) << "one question; a finishing message after a No";
+        const SMessageBoxSeen& q = m_seam.m_boxes[0];
+        EXPECT_EQ(q.pOwner, &dlg);
+        EXPECT_EQ(q.strText, QString::fromUtf8("中止しますか？"));
+        EXPECT_EQ(q.strCaption, "My Snipwright");
+        EXPECT_EQ(q.buttons, QMessageBox::Yes | QMessageBox::No);
+        EXPECT_EQ(q.eDefault, QMessageBox::Yes);
+        if (!bStopped) {
+            EXPECT_EQ(m_seam.m_boxes[1].strText, QString::fromUtf8("終了しました。"));
+        }
+        EXPECT_EQ(Label().text(), "");
+        EXPECT_EQ(BarRuns(OnScreen(dlg.rect()), dlg.m_rcBar), (ColourRuns{{kBarIdle, dlg.m_rcBar.width()}}));
+
+        // cut_s2.wav is the old file after a Yes.
+        std::vector<std::string> want = {"cut_s1.wav", "cut_s2.wav", "s1.wav", "s2.wav", "s3.wav"};
+        if (!bStopped)
+            want.insert(want.begin() + 2, "cut_s3.wav");
+        EXPECT_EQ(wavs.List(), want) << "no temporary file left";
+        EXPECT_EQ(ReadBytes(wavs / "cut_s2.wav") == old, bStopped) << "an older file stays as it was";
+        delete m_pDlg.data();
+    }
 }
 }  // namespace

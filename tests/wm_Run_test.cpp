@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // A run under a real X server and window manager: the window, covered and
 // uncovered while the run holds the thread, is painted again before the run
-// ends, as the run's own progress lets the server's events through.
+// ends, as the run's own progress lets the server's events through; during
+// one long file too, whose bar the server shows filling.
 #include <QGuiApplication>
 #include <QImage>
 #include <QLineEdit>
@@ -14,9 +15,13 @@
 #include <gtest/gtest.h>
 
 #include "WmDisplay.h"
+#include "platform/FileIo.h"
 #include "support/WavFixture.h"
+#include "ui/ProgressBar.h"
 #include "ui/Resources.h"
 #include "ui/testing/MainWindowFixture.h"
+
+#include <unistd.h>
 
 namespace {
 
@@ -87,6 +92,87 @@ TEST(WmRun, AWindowUncoveredDuringARunIsPaintedAgainBeforeTheRunEnds) {
     EXPECT_TRUE(bCovered);
     EXPECT_EQ(nUncoveredAt, 1);
     EXPECT_GT(nPaintedAgainAt, nUncoveredAt) << "still not painted when the run ended, " << nCall << " calls on";
+    ASSERT_EQ(window.m_seam.m_boxes.size(), 1u);
+    EXPECT_EQ(window.m_seam.m_boxes[0].strText, LoadStringResource(IDS_FINISHED));
+}
+
+constexpr uint32_t kLongDataBytes = 180 * 176400;
+
+// Three minutes of silent 16-bit stereo 44100 Hz that cost no writing: the
+// header, the file extended to hold the samples.
+std::string LongSilentSource(const CTempDir& dir) {
+    constexpr uint32_t kDataBytes = kLongDataBytes;
+    Bytes wav = MakeWav(2, 44100, 16, Bytes());
+    PutLe32(wav, 36 + kDataBytes, 4);
+    PutLe32(wav, kDataBytes, 40);
+    const std::string strPath = dir / "long.wav";
+    WriteBytes(strPath, wav);
+    EXPECT_EQ(::truncate(strPath.c_str(), static_cast<off_t>(wav.size() + kDataBytes)), 0);
+    return strPath;
+}
+
+// The bytes the kernel has copied so far.
+uint64_t g_nKernelCopied = 0;
+ssize_t CountedCopy(int fdIn, off_t* pIn, int fdOut, off_t* pOut, size_t n) {
+    const ssize_t k = ::copy_file_range(fdIn, pIn, fdOut, pOut, n, 0);
+    g_nKernelCopied += k > 0 ? static_cast<uint64_t>(k) : 0;
+    return k;
+}
+
+TEST(WmRun, DuringOneLongFileTheBarFillsOnTheServerAndAnUncoveredWindowIsPaintedAgain) {
+    SKIP_WITHOUT_WM_DISPLAY();
+    CutParamBlock params;  // the whole three minutes, nothing shaped
+    params.nLengthMin = 3;
+    params.nLengthSec = 0;
+    params.nFadeOutSec = 0;
+    params.nTailBlankSec = 0;
+    CMainWindowFixture window;
+    CWatchedDlg* pDlg = &window.Open(params);
+    // Each look at the clock a pump's time after the last: events are
+    // handled and the bar painted at every piece, however fast the copy.
+    pDlg->SetRunClock([nNowMs = int64_t(0)]() mutable { return nNowMs += CRunGuard::kEventsEveryMs; });
+    ASSERT_TRUE(WaitUntilFramed(*pDlg));
+    CTempDir wavs;
+    pDlg->AddSourceFiles({QString::fromStdString(LongSilentSource(wavs))});
+    window.Item<QLineEdit>(IDC_PREFIX)->setText(QStringLiteral("cut_"));
+    QCoreApplication::processEvents();
+
+    QWidget cover(nullptr, Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint);
+    cover.setAutoFillBackground(true);
+    QPalette pal = cover.palette();
+    pal.setColor(QPalette::Window, QColor(255, 0, 255));
+    cover.setPalette(pal);
+    cover.setGeometry(QRect(pDlg->mapToGlobal(QPoint(0, 0)), pDlg->size()));
+
+    SFileCalls counted = FileCalls();
+    counted.copyRange = CountedCopy;
+    CScopedFileCalls countedInUse(counted);
+    g_nKernelCopied = 0;
+    int nPartBars = 0, nCall = 0, nUncoveredAt = 0, nPaintedAgainAt = 0;
+    bool bCovered = false;
+    pDlg->m_onProgress = [&](CWatchedDlg& dlg) {
+        ++nCall;
+        if (dlg.m_nBytesDone <= 0 || dlg.m_nBytesDone >= dlg.m_nBytesTotal)
+            return;
+        const QImage server = ServerPixels(dlg);
+        const int y = dlg.m_rcBar.top() + 1;
+        nPartBars += server.pixelColor(dlg.m_rcBar.left(), y) == kBarDone &&
+                     server.pixelColor(dlg.m_rcBar.right(), y) == kBarToDo && g_nKernelCopied < kLongDataBytes / 2;
+        if (nUncoveredAt == 0 && dlg.m_nBytesDone > dlg.m_nBytesTotal / 4) {
+            cover.show();
+            bCovered = QTest::qWaitFor([&] { return ServerPixels(dlg) != Rendered(dlg); }, kWaitMs);
+            cover.hide();
+            nUncoveredAt = nCall;
+        } else if (nUncoveredAt != 0 && nPaintedAgainAt == 0 && server == Rendered(dlg)) {
+            nPaintedAgainAt = nCall;
+        }
+    };
+    window.Item<QPushButton>(IDC_START)->click();
+    pDlg->m_onProgress = nullptr;
+
+    EXPECT_GT(nPartBars, 10) << "the server showed the bar part filled while the first half was copied";
+    EXPECT_TRUE(bCovered);
+    EXPECT_GT(nPaintedAgainAt, nUncoveredAt) << "not painted again during the file";
     ASSERT_EQ(window.m_seam.m_boxes.size(), 1u);
     EXPECT_EQ(window.m_seam.m_boxes[0].strText, LoadStringResource(IDS_FINISHED));
 }

@@ -4,6 +4,9 @@
 #include <QApplication>
 #include <QCursor>
 #include <QEvent>
+#include <QKeyEvent>
+#include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
 #include <chrono>
@@ -43,9 +46,11 @@ CRunGuard::~CRunGuard() {
         End();
 }
 
-void CRunGuard::Begin() {
+void CRunGuard::Begin(const QWidget* pWindow) {
     if (m_bActive)
         return;
+    m_pWindow = pWindow;
+    m_bStopRequested = false;
     m_bActive = true;
     m_bBlocking = true;
     m_nHandledMs = m_clock();
@@ -61,7 +66,14 @@ void CRunGuard::End() {
     qApp->removeEventFilter(this);
     m_bActive = false;
     m_bBlocking = false;
+    m_pWindow = nullptr;
     SetRunInProgress(false);
+}
+
+bool CRunGuard::TakeStopRequest() {
+    const bool bRequested = m_bStopRequested;
+    m_bStopRequested = false;
+    return bRequested;
 }
 
 void CRunGuard::HandlePendingEvents() {
@@ -92,7 +104,28 @@ CRunGuard::CPause::~CPause() {
     m_guard.m_bBlocking = true;
 }
 
+// Escape typed in the run's window, or its close box (the request reaches its
+// platform window first, then the widget).
+bool CRunGuard::IsStopRequest(const QObject* pWatched, const QEvent* pEvent) const {
+    if (!m_pWindow)
+        return false;
+    if (pEvent->type() == QEvent::Close)
+        return pWatched == m_pWindow || pWatched == m_pWindow->windowHandle();
+    if (pEvent->type() != QEvent::KeyPress || !pWatched->isWidgetType() ||
+        static_cast<const QWidget*>(pWatched)->window() != m_pWindow)
+        return false;
+    const auto* pKey = static_cast<const QKeyEvent*>(pEvent);
+    return pKey->key() == Qt::Key_Escape && pKey->modifiers() == Qt::NoModifier;
+}
+
 bool CRunGuard::eventFilter(QObject* pWatched, QEvent* pEvent) {
+    if (m_bActive && IsStopRequest(pWatched, pEvent)) {
+        // The window never closes during a run, not even while a question
+        // is open; then the request is dropped: the question is already there.
+        m_bStopRequested = m_bStopRequested || m_bBlocking;
+        pEvent->ignore();
+        return true;
+    }
     if (!m_bBlocking)
         return QObject::eventFilter(pWatched, pEvent);
     if (pEvent->type() == QEvent::Close) {

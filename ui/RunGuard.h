@@ -3,11 +3,15 @@
 // While a batch run holds the one thread, the program takes no input and no
 // window closes, yet every window keeps answering the desktop: pending paint,
 // expose and window-manager events are handled whenever the run pauses to
-// ask whether to stop. The wait cursor shows for as long as the run lasts, and the arrow
-// while one of the run's questions is open. An interruption (SIGTERM, say)
+// ask whether to stop. Escape and the close box of the run's own window are
+// kept as a request to stop, for the run to ask about there. The wait cursor
+// shows for as long as the run lasts, and the arrow while one of the run's
+// questions is open. An interruption (SIGTERM, say)
 // ends the process at once for as long as the run lasts (platform/Interrupt.h).
 
 #include <QObject>
+
+class QWidget;
 
 #include <cstdint>
 #include <functional>
@@ -23,9 +27,14 @@ public:
     CRunGuard();
     ~CRunGuard() override;
 
-    void Begin();
+    // pWindow is the window whose Escape key and close box ask to stop the
+    // run; none when nothing may.
+    void Begin(const QWidget* pWindow = nullptr);
     void End();
     bool IsActive() const { return m_bActive; }
+    // Whether Escape or the close box asked to stop since the last call. One
+    // asked while a question of the run is open is not kept.
+    bool TakeStopRequest();
 
     // Handles what is pending, with user input thrown away and close requests
     // refused.
@@ -37,6 +46,7 @@ public:
     void KeepAlive(bool bNow);
     // The system's steady clock unless a test sets its own.
     void SetClock(Clock clock);
+    int64_t NowMs() const { return m_clock(); }
 
     // Input passes again while a modal question of the run is open.
     class CPause {
@@ -55,6 +65,10 @@ protected:
     bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
 
 private:
+    bool IsStopRequest(const QObject* pWatched, const QEvent* pEvent) const;
+
+    const QWidget* m_pWindow = nullptr;
+    bool m_bStopRequested = false;
     bool m_bActive = false;
     bool m_bBlocking = false;  // active and no question open
     Clock m_clock;

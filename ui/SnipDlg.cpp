@@ -87,8 +87,10 @@ void CSnipDlg::ConnectMessageMap() {
         }
     }
     ConnectTimeControls();
-    if (auto* pList = qobject_cast<QListWidget*>(GetDlgItem(IDC_SOURCE_LIST)))
+    if (auto* pList = qobject_cast<QListWidget*>(GetDlgItem(IDC_SOURCE_LIST))) {
         connect(pList, &QListWidget::itemDoubleClicked, this, [this] { OnDblclkSourceList(); });
+        connect(pList, &QListWidget::itemSelectionChanged, this, &CSnipDlg::OnSourceSelectionChanged);
+    }
 }
 
 bool CSnipDlg::UpdateData(bool bSaveAndValidate) {
@@ -210,8 +212,10 @@ void CSnipDlg::keyPressEvent(QKeyEvent* event) {
 void CSnipDlg::OnOK() {}
 
 void CSnipDlg::paintEvent(QPaintEvent* event) {
-    if (!isMinimized())
+    if (!isMinimized()) {
         DrawProgressBar();
+        NoteBarPainted(event->region());
+    }
     QDialog::paintEvent(event);
 }
 

@@ -1,15 +1,17 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// The main window: dialog IDD_MAIN with the source list, the six time groups, the
-// new name's prefix and suffix, Start and the progress line. It owns the
-// settings record: constructing the window loads the settings file, and the
-// window's end stores its place, the times and the replace flag, after which
-// the record writes the file.
+// The main window: dialog IDD_MAIN with the source list, the six time
+// groups, the new name's prefix and suffix, Start and the progress line. It
+// owns the settings record: constructing the window loads the settings file,
+// and the window's end stores its place, the times and the replace flag,
+// after which the record writes the file. Its controls are named in
+// res/ResourceIds.h; the click map in SnipDlg.cpp and the time tables in
+// SnipDlgTimes.cpp say which handler each one reaches.
 //
 // Handlers live by concern: SnipDlgList.cpp (the source list), SnipDlgRun.cpp
 // (Start and the run's host), SnipDlgTimes.cpp (the time controls),
 // SnipDlgProgress.cpp (the progress line), SnipDlgHelp.cpp (guide, readme and
-// about).
+// about), SnipDlgPreview.cpp (the preview of the selected source).
 
 #include <QIcon>
 #include <QPointer>
@@ -18,6 +20,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,12 +33,14 @@
 #include "ui/SpinButtonCtrl.h"
 
 struct CDataExchange;
+class CPreviewDlg;
 class CReadmeDlg;
 class QContextMenuEvent;
 class QLabel;
 class QListWidget;
 class QListWidgetItem;
 class QMenu;
+class QRegion;
 
 // The path an entry of the source list stands for, byte for byte.
 std::string EntryPath(const QListWidgetItem& item);
@@ -81,10 +86,14 @@ public:
     void BeginRun() override;
     void EndRun() override;
     // CProgressTarget: the progress line painted at once (SnipDlgProgress.cpp),
-    // and the run's pauses, where the window answers the desktop
-    // (SnipDlgRun.cpp).
+    // and the run's pauses, where the window answers the desktop and, after
+    // Escape or the close box, asks whether to stop; true once the answer
+    // was Yes (SnipDlgRun.cpp).
     void UpdateProgress() override;
     bool ShouldStop() override;
+    // The clock a run keeps its time by (how often it handles pending events
+    // and paints the bar); the system's steady clock unless a test sets one.
+    void SetRunClock(CRunGuard::Clock clock);
 
     // Start (SnipDlgRun.cpp).
     void OnStart();
@@ -93,6 +102,15 @@ public:
     void OnRemove();
     void OnDblclkSourceList();
     void OnClear();
+    // The list's menu on an entry (preview, remove) and the preview of the
+    // selected entry, which follows the selection and the times
+    // (SnipDlgPreview.cpp).
+    // True when the event was the list's to answer.
+    bool OnSourceListMenu(const QContextMenuEvent& event);
+    void OnPreview();
+    void OnSourceSelectionChanged();
+    void OnTimesChanged();
+    std::string SelectedEntry() const;
     // Adds paths by the open dialog's rule (SnipDlgList.cpp): trimmed, each
     // one's folder remembered, none listed twice.
     void AddSourceFiles(const QStringList& files);
@@ -140,6 +158,10 @@ public:
     std::string m_strLengthText;
     QIcon m_hIcon;
     QPointer<CReadmeDlg> m_pReadmeDlg;  // owned as a child window; empty once it is deleted
+    QPointer<CPreviewDlg> m_pPreviewDlg;  // owned as a child window; empty once it is deleted
+    // Where the preview was when it last closed; for this run only, never stored.
+    QRect m_rcPreviewPlace;
+    QMenu* m_pSourceMenu = nullptr;  // the list's menu on an entry
     CSnipSettings m_settings;
     // The fourteen times in whole units, in the order of CutParamBlock. Units
     // do not carry: 75 seconds are simply 75 seconds.
@@ -182,8 +204,15 @@ private:
     void MakeSystemMenu();
     bool IsFreeArea(const QPoint& ptClient) const;
 
+    // One of the run's message boxes, owned by the window (SnipDlgRun.cpp).
+    EMsgButton ShowRunMessage(const std::string& strText, const std::string& strCaption, EMsgStyle eStyle);
+
     void InitSourceList();
+    void InitSourceMenu();
     void InitProgressLine();
+    // Whatever paints the bar whole, the run or the desktop, leaves it as
+    // BarFill says (SnipDlgProgress.cpp).
+    void NoteBarPainted(const QRegion& rgnPainted);
     // The fourteen time members and the replace box as the settings block
     // holds them (SnipDlgTimes.cpp).
     CutParamBlock CurrentCutParams() const;
@@ -193,8 +222,12 @@ private:
     CRunGuard m_runGuard;
     // The run's new files that came out shorter than the length, by name.
     std::vector<std::string> m_shorterOutputs;
-    // The bar's columns as last painted (BarFill; below -1 before the first paint).
+    // The run was asked to stop and the user said Yes.
+    bool m_bStopRun = false;
+    // The bar's columns as last painted (BarFill; below -1 before the first
+    // paint), and when the run last had it painted, by the run's clock.
     int m_nBarShown = -2;
+    std::optional<int64_t> m_nBarPaintedMs;
     // The label has changed since the run last let the window answer the
     // desktop: the next pause does so at once.
     bool m_bLabelChanged = false;

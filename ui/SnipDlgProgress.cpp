@@ -7,10 +7,15 @@
 #include <QPainter>
 #include <QRegion>
 
+#include <utility>
+
+#include "ui/ProgressAccessible.h"
 #include "ui/ProgressBar.h"
 
 void CSnipDlg::InitProgressLine() {
     m_pProgressLabel = qobject_cast<QLabel*>(GetDlgItem(IDC_PROGRESS_LABEL));
+    if (QWidget* pBar = GetDlgItem(IDC_PROGRESS_BAR))
+        MakeProgressBarAccessible(*pBar);
     // The etched frame draws only its edge; masked to that edge it takes no
     // part in repainting the label and the bar inside it.
     if (auto* pFrame = qobject_cast<QFrame*>(GetDlgItem(IDC_PROGRESS_FRAME))) {
@@ -30,15 +35,38 @@ void CSnipDlg::UpdateProgress() {
         bNewLabel = true;
     }
     // Only a change of the bar's columns shows; a byte count alone does not.
+    // A new label, a file's last state and the cleared bar are painted before
+    // the run goes on; a bar that only moved on, at most once a screen frame:
+    // on an X server every paint is the server's work too. A change held back is
+    // painted by the next paint or the next handling of pending events.
     const int nFill = BarFill(m_rcBar.width(), m_nBytesDone, m_nBytesTotal);
     const bool bNewFill = nFill != m_nBarShown;
-    m_nBarShown = nFill;
-    // Painted before returning: the run does not go back to the event loop.
+    const int64_t nNowMs = m_runGuard.NowMs();
+    const bool bBarNow = bNewFill && (bNewLabel || m_nBytesTotal == 0 || m_nBytesDone >= m_nBytesTotal ||
+                                      !m_nBarPaintedMs || nNowMs - *m_nBarPaintedMs >= kBarFrameMs);
+    if (bBarNow)
+        m_nBarPaintedMs = nNowMs;
     if (bNewLabel)
-        repaint(QRegion(m_pProgressLabel->geometry()) + (bNewFill ? m_rcBar : QRect()));
-    else if (bNewFill)
+        repaint(QRegion(m_pProgressLabel->geometry()) + (bBarNow ? m_rcBar : QRect()));
+    else if (bBarNow)
         repaint(m_rcBar);
+    else if (bNewFill)
+        update(m_rcBar);
     m_bLabelChanged = m_bLabelChanged || bNewLabel;
+}
+
+void CSnipDlg::NoteBarPainted(const QRegion& rgnPainted) {
+    if (!rgnPainted.contains(m_rcBar))
+        return;
+    m_nBarShown = BarFill(m_rcBar.width(), m_nBytesDone, m_nBytesTotal);
+    // Assistive technology hears the bar as it is painted, no more often.
+    if (QWidget* pBar = GetDlgItem(IDC_PROGRESS_BAR))
+        SetProgressBarValue(*pBar, BarPercent(m_nBytesDone, m_nBytesTotal));
+}
+
+void CSnipDlg::SetRunClock(CRunGuard::Clock clock) {
+    m_runGuard.SetClock(std::move(clock));
+    m_nBarPaintedMs.reset();  // a time of the old clock means nothing on the new one
 }
 
 void CSnipDlg::DrawProgressBar() {

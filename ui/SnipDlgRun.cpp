@@ -51,7 +51,7 @@ std::string ShorterFilesNote(const std::vector<std::string>& outputs) {
     constexpr size_t kNamesShown = 3;
     if (outputs.empty())
         return std::string();
-    std::string strNote = "\n\n" + LoadResString(IDS_SHORTER_FILES, std::to_string(outputs.size()));
+    std::string strNote = "\n\n" + LoadResString(IDS_SHORTER_FILES, {std::to_string(outputs.size())});
     for (size_t i = 0; i < outputs.size() && i < kNamesShown; ++i)
         strNote += "\n" + outputs[i];
     if (outputs.size() > kNamesShown)
@@ -64,11 +64,14 @@ EMsgButton CSnipDlg::ShowMessage(const SBatchMessage& msg) {
     std::string strText = MessageBoxText(msg);
     if (msg.eId == EBatchMessage::Finished)
         strText += ShorterFilesNote(m_shorterOutputs);
-    auto box = MakeMessageBox(this, QString::fromStdString(strText), QString::fromStdString(msg.strCaption),
-                              msg.eStyle);
+    return ShowRunMessage(strText, msg.strCaption, msg.eStyle);
+}
+
+EMsgButton CSnipDlg::ShowRunMessage(const std::string& strText, const std::string& strCaption, EMsgStyle eStyle) {
+    auto box = MakeMessageBox(this, QString::fromStdString(strText), QString::fromStdString(strCaption), eStyle);
     // The user answers the box: input passes and the arrow shows while it is open.
     CRunGuard::CPause pause(m_runGuard);
-    return RunAnswer(msg.eStyle, ModalSeam().RunMessageBox(*box));
+    return RunAnswer(eStyle, ModalSeam().RunMessageBox(*box));
 }
 
 void CSnipDlg::FocusPrefix() {
@@ -78,18 +81,24 @@ void CSnipDlg::FocusPrefix() {
 
 void CSnipDlg::NoteShortSegment(const SShortSegment& note) { m_shorterOutputs.push_back(note.strOutput); }
 
+void CSnipDlg::BeginRun() {
+    m_shorterOutputs.clear();
+    m_bStopRun = false;
+    m_runGuard.Begin(this);
+}
+
 // While a run holds the thread, the window still answers the desktop (paint,
 // expose, the window manager's pings) where the run pauses: after every new
-// file and every few milliseconds in between. The window never stops a run.
+// file and every few milliseconds in between. Escape or the close box seen
+// there asks whether to stop.
 bool CSnipDlg::ShouldStop() {
     m_runGuard.KeepAlive(m_bLabelChanged);
     m_bLabelChanged = false;
-    return false;
-}
-
-void CSnipDlg::BeginRun() {
-    m_shorterOutputs.clear();
-    m_runGuard.Begin();
+    if (m_bStopRun || !m_runGuard.TakeStopRequest())
+        return m_bStopRun;
+    m_bStopRun = ShowRunMessage(LoadResString(IDS_STOP_QUESTION), LoadResString(IDS_APP_NAME),
+                                EMsgStyle::Question) == EMsgButton::Yes;
+    return m_bStopRun;
 }
 
 void CSnipDlg::EndRun() { m_runGuard.End(); }
