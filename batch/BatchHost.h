@@ -107,7 +107,8 @@ public:
 
     // Progress of a run, set by the run before each UpdateProgress: the entry
     // being cut (from 1), the entries in the run (0 when no run is going on:
-    // the label is empty) and the name of the output being written.
+    // the label is empty) and the name of the output being written. With
+    // several cuts at once (RunBatch's jobs): the entries done, and no name.
     int32_t m_nDone = 0;
     int32_t m_nTotal = 0;
     std::string m_strCurName;
