@@ -2,6 +2,7 @@
 #include "app/StartOptions.h"
 
 #include "res/Project.h"
+#include "res/Translation.h"
 
 #include <cstring>
 
@@ -16,19 +17,20 @@ EStartRequest StartRequestOf(int argc, char* argv[]) {
 }
 
 std::string StartHelpText() {
-    return "Usage: snipwright [QT OPTION...]\n"
-           "Opens the Snipwright window, which cuts a batch of PCM WAV files to one\n"
-           "length, with fades and silence. The files are chosen in the window; the\n"
-           "window takes none on its command line. snipwright-cli runs the same batch\n"
-           "from a shell, without a display.\n"
-           "\n"
-           "  -h, --help     show this help and exit\n"
-           "      --version  show the version and exit\n"
-           "\n"
-           "Qt's own options are taken as well, among them -platform NAME (xcb,\n"
-           "wayland, offscreen) and -display DISPLAY.\n"
-           "\n"
-           "Home page: " SNIP_HOMEPAGE "\n";
+    return FillPattern(TranslateText("Usage: snipwright [QT OPTION...]\n"
+                                     "Opens the Snipwright window, which cuts a batch of PCM WAV files to one\n"
+                                     "length, with fades and silence. The files are chosen in the window; the\n"
+                                     "window takes none on its command line. snipwright-cli runs the same batch\n"
+                                     "from a shell, without a display.\n"
+                                     "\n"
+                                     "  -h, --help     show this help and exit\n"
+                                     "      --version  show the version and exit\n"
+                                     "\n"
+                                     "Qt's own options are taken as well, among them -platform NAME (xcb,\n"
+                                     "wayland, offscreen) and -display DISPLAY.\n"
+                                     "\n"
+                                     "Home page: %1\n"),
+                       {SNIP_HOMEPAGE});
 }
 
 std::string StartVersionText() { return "snipwright " SNIP_VERSION "\n"; }

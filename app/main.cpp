@@ -9,8 +9,11 @@
 #include "app/StartOptions.h"
 #include "platform/Interrupt.h"
 #include "res/Project.h"
+#include "res/Translation.h"
+#include "settings/ProgramFolder.h"
 
 int main(int argc, char* argv[]) {
+    StartTranslation(FindProgramFolder() + kCatalogueFolderFromPrograms);
     switch (StartRequestOf(argc, argv)) {
     case EStartRequest::Help:
         std::cout << StartHelpText();

@@ -7,10 +7,12 @@
 // A run calls, in this order: BeginRun; ReadControls; KeepTrimmedNames (once
 // the list is known not to be empty); then per entry GetEntryCount,
 // ShouldStop, GetEntryText, ShowMessage and UpdateProgress as it goes
-// (ShouldStop also between the pieces of a cut); EndRun. All on the
-// caller's thread, without returning to an event loop in between. The clipper
+// (ShouldStop also between the pieces of a cut); EndRun; and, when every
+// entry is done, the finishing message. All on the caller's thread, without
+// returning to an event loop in between. The clipper
 // reports its byte progress to the same object (CProgressTarget).
 
+#include "batch/ShortSegment.h"
 #include "engine/ProgressTarget.h"
 #include "settings/CutParams.h"
 
@@ -51,19 +53,6 @@ struct SBatchMessage {
 // The message box's text: the file, the text and, after a blank line, the
 // question ("%s\n%s\n\n%s"); the parts that are empty are left out.
 std::string MessageBoxText(const SBatchMessage& msg);
-
-// A cut that is complete and valid but not what was asked: its segment
-// started at or past the end of the source's audio, so the new file holds no
-// samples, or ran past that end, so the new file is shorter than the length
-// and its fade-out and tail blank never come.
-enum class EShortSegment { StartsAfterEnd, EndsEarly };
-
-struct SShortSegment {
-    EShortSegment eKind;
-    std::string strOutput;    // the output's file name
-    uint64_t nAudioMs;        // the length of the source's audio
-    uint64_t nIntoSegmentMs;  // where the audio ends, from the segment's start (EndsEarly)
-};
 
 // What the user set for one run, read from the controls at its start.
 struct SRunInputs {
@@ -111,7 +100,8 @@ public:
 
     // Called once each around every run, whichever way it ends: refused,
     // stopped or finished. Between the two the run holds the thread: the host
-    // shows the wait cursor, takes no input and does not close.
+    // shows the wait cursor, takes no input and does not close. A finished
+    // run ends before its finishing message: the work is over.
     virtual void BeginRun() = 0;
     virtual void EndRun() = 0;
 

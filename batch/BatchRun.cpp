@@ -28,14 +28,6 @@ const SFixedMessage kFixedMessages[] = {
     {EBatchMessage::BadFileName, IDS_BAD_FILE_NAME},
 };
 
-// Whole milliseconds of sample data, cut towards zero; 0 for a format that
-// gives no bytes per second.
-uint64_t BytesToMs(uint64_t nBytes, uint32_t nAvgBytesPerSec) {
-    if (nAvgBytesPerSec == 0)
-        return 0;
-    return nBytes / nAvgBytesPerSec * 1000 + nBytes % nAvgBytesPerSec * 1000 / nAvgBytesPerSec;
-}
-
 int FixedTextId(EBatchMessage eId) {
     for (const SFixedMessage& m : kFixedMessages) {
         if (m.eId == eId)
@@ -53,12 +45,20 @@ SBatchMessage FixedMessage(EBatchMessage eId) {
 class CRunScope {
 public:
     explicit CRunScope(CBatchHost& host) : m_host(host) { m_host.BeginRun(); }
-    ~CRunScope() { m_host.EndRun(); }
+    ~CRunScope() { End(); }
     CRunScope(const CRunScope&) = delete;
     CRunScope& operator=(const CRunScope&) = delete;
 
+    void End() {
+        if (m_bEnded)
+            return;
+        m_bEnded = true;
+        m_host.EndRun();
+    }
+
 private:
     CBatchHost& m_host;
+    bool m_bEnded = false;
 };
 
 class CBatchRun {
@@ -81,6 +81,9 @@ public:
             }
         }
         ClearLabel();
+        // The last file is done: while the finishing message shows, the host
+        // is idle again (an interruption ends the window in its own order).
+        scope.End();
         Show({EBatchMessage::Finished, LoadResString(IDS_FINISHED), LoadResString(IDS_APP_NAME), EMsgStyle::Plain});
         return Result(EBatchEnd::Finished);
     }
@@ -133,13 +136,8 @@ private:
     }
 
     void NoteIfShort(const std::string& strOutput) {
-        const SSegmentExtent& x = m_clipper.GetSegmentExtent();
-        const uint64_t nAudioMs = BytesToMs(x.nAudioBytes, x.nAvgBytesPerSec);
-        if (x.nStart >= x.nAudioBytes)
-            m_host.NoteShortSegment({EShortSegment::StartsAfterEnd, strOutput, nAudioMs, 0});
-        else if (x.nEnd > x.nAudioBytes)
-            m_host.NoteShortSegment({EShortSegment::EndsEarly, strOutput, nAudioMs,
-                                     BytesToMs(x.nAudioBytes - x.nStart, x.nAvgBytesPerSec)});
+        if (const std::optional<SShortSegment> note = ShortSegmentOf(m_clipper.GetSegmentExtent(), strOutput))
+            m_host.NoteShortSegment(*note);
     }
 
     EEntryStep StepFor(const std::string& strSource, const std::string& strDest) {

@@ -76,9 +76,6 @@ std::string FailureWithReason(const std::string& strText, int nSystemError);
 // "snipwright-cli: warning: <output>: ..." for a segment shorter than asked.
 std::string FormatShortSegmentLine(const SShortSegment& note);
 
-// A point in the audio as M:SS.mmm, or H:MM:SS.mmm from an hour on.
-std::string FormatAudioTime(uint64_t nMs);
-
 // The exit status when the input was refused, by the command line or by the run.
 constexpr int kExitRefused = 2;
 

@@ -2,6 +2,7 @@
 #include "cli/CliOptions.h"
 
 #include "paths/Text.h"
+#include "res/Translation.h"
 
 #include <algorithm>
 #include <cctype>
@@ -166,7 +167,7 @@ public:
         if (m_cmd.eAction == ECliAction::Run)
             CheckFiles();
         if (m_cmd.eAction == ECliAction::Run && m_cmd.options.bReplace && m_cmd.options.bSkipExisting)
-            Refuse("options '--replace' and '--skip-existing' exclude each other");
+            Refuse(TranslateText("options '--replace' and '--skip-existing' exclude each other"));
         return m_cmd;
     }
 
@@ -188,23 +189,23 @@ private:
 
         if (const SFlagOption* pFlag = FindFlag(strName)) {
             if (value)
-                return Refuse("option '" + strName + "' takes no value");
+                return Refuse(FillPattern(TranslateText("option '%1' takes no value"), {strName}));
             m_cmd.options.*(pFlag->pFlag) = true;
             return;
         }
         const STimeOption* pTime = FindOption(kTimeOptions, strName);
         const STextOption* pText = FindOption(kTextOptions, strName);
         if (!pTime && !pText)
-            return Refuse("unknown option '" + strArg + "'");
+            return Refuse(FillPattern(TranslateText("unknown option '%1'"), {strArg}));
         if (!value && !(value = NextValue()))
-            return Refuse("option '" + strName + "' needs a value");
+            return Refuse(FillPattern(TranslateText("option '%1' needs a value"), {strName}));
         if (pText) {
             m_cmd.options.*(pText->pText) = *value;
             return;
         }
         std::optional<uint32_t> nMs = ParseTime(*value);
         if (!nMs)
-            return Refuse("invalid TIME '" + *value + "' for " + strName);
+            return Refuse(FillPattern(TranslateText("invalid TIME '%1' for %2"), {*value, strName}));
         m_cmd.options.times.*(pTime->pTime) = *nMs;
     }
 
@@ -218,8 +219,8 @@ private:
     void CheckAffixes() {
         for (const STextOption& o : kTextOptions) {
             if ((m_cmd.options.*(o.pText)).size() > kMaxAffixBytes)
-                return Refuse(std::string(o.pszName) + " holds more than " + std::to_string(kMaxAffixBytes) +
-                              " bytes");
+                return Refuse(FillPattern(TranslateText("%1 holds more than %2 bytes"),
+                                          {o.pszName, std::to_string(kMaxAffixBytes)}));
         }
     }
 
@@ -228,7 +229,7 @@ private:
     void CheckFiles() {
         for (const std::string& strFile : m_cmd.options.files) {
             if (TrimTrailingSpace(strFile).empty())
-                return Refuse("an empty FILE name");
+                return Refuse(TranslateText("an empty FILE name"));
         }
     }
 
@@ -274,35 +275,36 @@ CutParamBlock CutParamsOf(const SCutTimes& times) {
 }
 
 std::string UsageText() {
-    return "Usage: snipwright-cli [OPTIONS] [--] FILE...\n"
-           "Cuts one segment out of every FILE (PCM WAV) into a new WAV file next to it,\n"
-           "named PREFIX + old title + SUFFIX + \".wav\".\n"
-           "\n"
-           "Times, each TIME written as H:MM:SS[.FRAC], MIN:SEC[.FRAC], SEC[.FRAC],\n"
-           "SEC[.FRAC]s or Nms (FRAC is 1 to 3 digits of a second: 10.5 and 10.5s are\n"
-           "10 s 500 ms; 90ms is 90 ms; 1:30 is 90 s; 1:02:03 is 3723 s):\n"
-           "  --from TIME         start of the segment      (default 0)\n"
-           "  --length TIME       new wave length           (default 1:30)\n"
-           "  --head-blank TIME   silence at the start      (default 0)\n"
-           "  --fade-in TIME      fade-in after it          (default 0)\n"
-           "  --fade-out TIME     fade-out before the tail  (default 4)\n"
-           "  --tail-blank TIME   silence at the end        (default 1)\n"
-           "The four zones lie inside the length.\n"
-           "\n"
-           "Naming and policy:\n"
-           "  --prefix TEXT, --suffix TEXT   at least one non-empty after trimming;\n"
-           "                                 each at most 5 bytes\n"
-           "  --replace         replace existing output files without asking\n"
-           "  --skip-existing   keep existing output files and go on with the next FILE\n"
-           "                    (not together with --replace)\n"
-           "  --keep-going      after a file fails, go on with the next one\n"
-           "  -q, --quiet       no progress output and no closing line\n"
-           "  -h, --help        show this help\n"
-           "  --version         show the version\n"
-           "  --                every argument after it is a FILE\n"
-           "A value may also follow an equals sign: --from=10.\n"
-           "\n"
-           "Exit status: 0 when every file was cut (or kept by --skip-existing); 1 when\n"
-           "a file failed or the run stopped at a question or a bad name; 2 when the\n"
-           "input was refused.\n";
+    return TranslateText(
+        "Usage: snipwright-cli [OPTIONS] [--] FILE...\n"
+        "Cuts one segment out of every FILE (PCM WAV) into a new WAV file next to it,\n"
+        "named PREFIX + old title + SUFFIX + \".wav\".\n"
+        "\n"
+        "Times, each TIME written as H:MM:SS[.FRAC], MIN:SEC[.FRAC], SEC[.FRAC],\n"
+        "SEC[.FRAC]s or Nms (FRAC is 1 to 3 digits of a second: 10.5 and 10.5s are\n"
+        "10 s 500 ms; 90ms is 90 ms; 1:30 is 90 s; 1:02:03 is 3723 s):\n"
+        "  --from TIME         start of the segment      (default 0)\n"
+        "  --length TIME       new wave length           (default 1:30)\n"
+        "  --head-blank TIME   silence at the start      (default 0)\n"
+        "  --fade-in TIME      fade-in after it          (default 0)\n"
+        "  --fade-out TIME     fade-out before the tail  (default 4)\n"
+        "  --tail-blank TIME   silence at the end        (default 1)\n"
+        "The four zones lie inside the length.\n"
+        "\n"
+        "Naming and policy:\n"
+        "  --prefix TEXT, --suffix TEXT   at least one non-empty after trimming;\n"
+        "                                 each at most 5 bytes\n"
+        "  --replace         replace existing output files without asking\n"
+        "  --skip-existing   keep existing output files and go on with the next FILE\n"
+        "                    (not together with --replace)\n"
+        "  --keep-going      after a file fails, go on with the next one\n"
+        "  -q, --quiet       no progress output and no closing line\n"
+        "  -h, --help        show this help\n"
+        "  --version         show the version\n"
+        "  --                every argument after it is a FILE\n"
+        "A value may also follow an equals sign: --from=10.\n"
+        "\n"
+        "Exit status: 0 when every file was cut (or kept by --skip-existing); 1 when\n"
+        "a file failed or the run stopped at a question or a bad name; 2 when the\n"
+        "input was refused.\n");
 }

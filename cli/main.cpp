@@ -6,6 +6,8 @@
 #include "cli/CliOptions.h"
 #include "platform/Interrupt.h"
 #include "res/Project.h"
+#include "res/Translation.h"
+#include "settings/ProgramFolder.h"
 
 #include <iostream>
 #include <unistd.h>
@@ -20,6 +22,7 @@ int Run(const SCliOptions& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    StartTranslation(FindProgramFolder() + kCatalogueFolderFromPrograms);
     SCliCommand cmd = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     switch (cmd.eAction) {
     case ECliAction::Help:
@@ -29,7 +32,8 @@ int main(int argc, char** argv) {
         std::cout << "snipwright-cli " SNIP_VERSION "\n";
         return 0;
     case ECliAction::Refuse:
-        std::cerr << "snipwright-cli: " << cmd.strError << "\nTry 'snipwright-cli --help'.\n";
+        std::cerr << "snipwright-cli: " << cmd.strError << '\n'
+                  << TranslateText("Try 'snipwright-cli --help'.") << '\n';
         return kExitRefused;
     case ECliAction::Run:
         break;

@@ -4,6 +4,8 @@
 // user's configuration home, what a path names, whether a folder takes new
 // files, and making a folder with its parents.
 
+#include <cstdint>
+#include <optional>
 #include <string>
 
 // $XDG_CONFIG_HOME when it names an absolute folder, otherwise ~/.config
@@ -15,6 +17,13 @@ std::string UserCacheHome();
 
 // strPath names a regular file (or a link to one).
 bool IsRegularFile(const std::string& strPath);
+
+// strPath is a symlink, wherever it leads.
+bool IsSymlink(const std::string& strPath);
+
+// The size of the regular file strPath names (links followed); nothing when
+// it names none.
+std::optional<uint64_t> RegularFileSize(const std::string& strPath);
 
 // strPath names a folder (or a link to one).
 bool IsFolder(const std::string& strPath);

@@ -10,6 +10,9 @@ constexpr uint32_t kEdit = CTL_TABSTOP | CTL_BORDER | ED_AUTOHSCROLL;
 constexpr uint32_t kUnit = TXT_RIGHT;
 constexpr uint32_t kValue = TXT_CENTER | TXT_SUNKEN;
 constexpr uint32_t kSpin = UD_ARROWKEYS;
+// The first up-down control of each time group takes the focus by Tab; the
+// left and right arrows move on to the group's other units.
+constexpr uint32_t kFirstSpin = UD_ARROWKEYS | CTL_TABSTOP;
 
 // The main window. The time groups follow the list: each group box, then per
 // unit its label and its up-down control, then the group's value text.
@@ -24,7 +27,7 @@ const SDlgControl kMainControls[] = {
 
     {IDC_NONE, ECtlKind::GroupBox, IDS_FROM_GROUP, 4, 108, 118, 44, 0},
     {IDC_NONE, ECtlKind::Text, IDS_MIN_UNIT, 23, 119, 14, 12, kUnit},
-    {IDC_FROM_MIN, ECtlKind::UpDown, IDS_NONE, 38, 119, 9, 12, kSpin},
+    {IDC_FROM_MIN, ECtlKind::UpDown, IDS_NONE, 38, 119, 9, 12, kFirstSpin},
     {IDC_NONE, ECtlKind::Text, IDS_SEC_UNIT, 52, 119, 14, 12, kUnit},
     {IDC_FROM_SEC, ECtlKind::UpDown, IDS_NONE, 68, 119, 9, 12, kSpin},
     {IDC_NONE, ECtlKind::Text, IDS_MS_UNIT, 81, 119, 14, 12, kUnit},
@@ -33,7 +36,7 @@ const SDlgControl kMainControls[] = {
 
     {IDC_NONE, ECtlKind::GroupBox, IDS_LENGTH_GROUP, 124, 108, 118, 44, 0},
     {IDC_NONE, ECtlKind::Text, IDS_MIN_UNIT, 143, 119, 14, 12, kUnit},
-    {IDC_LENGTH_MIN, ECtlKind::UpDown, IDS_NONE, 158, 119, 9, 12, kSpin},
+    {IDC_LENGTH_MIN, ECtlKind::UpDown, IDS_NONE, 158, 119, 9, 12, kFirstSpin},
     {IDC_NONE, ECtlKind::Text, IDS_SEC_UNIT, 172, 119, 14, 12, kUnit},
     {IDC_LENGTH_SEC, ECtlKind::UpDown, IDS_NONE, 188, 119, 9, 12, kSpin},
     {IDC_NONE, ECtlKind::Text, IDS_MS_UNIT, 202, 119, 14, 12, kUnit},
@@ -42,28 +45,28 @@ const SDlgControl kMainControls[] = {
 
     {IDC_NONE, ECtlKind::GroupBox, IDS_HEAD_BLANK_GROUP, 4, 157, 58, 44, 0},
     {IDC_NONE, ECtlKind::Text, IDS_SEC_UNIT, 9, 167, 14, 12, kUnit},
-    {IDC_HEAD_BLANK_SEC, ECtlKind::UpDown, IDS_NONE, 25, 167, 9, 12, kSpin},
+    {IDC_HEAD_BLANK_SEC, ECtlKind::UpDown, IDS_NONE, 25, 167, 9, 12, kFirstSpin},
     {IDC_NONE, ECtlKind::Text, IDS_MS_UNIT, 36, 167, 11, 12, kUnit},
     {IDC_HEAD_BLANK_MS, ECtlKind::UpDown, IDS_NONE, 48, 167, 9, 12, kSpin},
     {IDC_HEAD_BLANK_TEXT, ECtlKind::Text, IDS_NONE, 8, 183, 52, 12, kValue},
 
     {IDC_NONE, ECtlKind::GroupBox, IDS_FADE_IN_GROUP, 64, 157, 58, 44, 0},
     {IDC_NONE, ECtlKind::Text, IDS_SEC_UNIT, 69, 167, 14, 12, kUnit},
-    {IDC_FADE_IN_SEC, ECtlKind::UpDown, IDS_NONE, 85, 167, 9, 12, kSpin},
+    {IDC_FADE_IN_SEC, ECtlKind::UpDown, IDS_NONE, 85, 167, 9, 12, kFirstSpin},
     {IDC_NONE, ECtlKind::Text, IDS_MS_UNIT, 96, 167, 11, 12, kUnit},
     {IDC_FADE_IN_MS, ECtlKind::UpDown, IDS_NONE, 108, 167, 9, 12, kSpin},
     {IDC_FADE_IN_TEXT, ECtlKind::Text, IDS_NONE, 68, 183, 52, 12, kValue},
 
     {IDC_NONE, ECtlKind::GroupBox, IDS_FADE_OUT_GROUP, 124, 157, 58, 44, 0},
     {IDC_NONE, ECtlKind::Text, IDS_SEC_UNIT, 129, 167, 14, 12, kUnit},
-    {IDC_FADE_OUT_SEC, ECtlKind::UpDown, IDS_NONE, 145, 167, 9, 12, kSpin},
+    {IDC_FADE_OUT_SEC, ECtlKind::UpDown, IDS_NONE, 145, 167, 9, 12, kFirstSpin},
     {IDC_NONE, ECtlKind::Text, IDS_MS_UNIT, 156, 167, 11, 12, kUnit},
     {IDC_FADE_OUT_MS, ECtlKind::UpDown, IDS_NONE, 168, 167, 9, 12, kSpin},
     {IDC_FADE_OUT_TEXT, ECtlKind::Text, IDS_NONE, 128, 183, 52, 12, kValue},
 
     {IDC_NONE, ECtlKind::GroupBox, IDS_TAIL_BLANK_GROUP, 184, 157, 58, 44, 0},
     {IDC_NONE, ECtlKind::Text, IDS_SEC_UNIT, 189, 167, 14, 12, kUnit},
-    {IDC_TAIL_BLANK_SEC, ECtlKind::UpDown, IDS_NONE, 205, 167, 9, 12, kSpin},
+    {IDC_TAIL_BLANK_SEC, ECtlKind::UpDown, IDS_NONE, 205, 167, 9, 12, kFirstSpin},
     {IDC_NONE, ECtlKind::Text, IDS_MS_UNIT, 216, 167, 11, 12, kUnit},
     {IDC_TAIL_BLANK_MS, ECtlKind::UpDown, IDS_NONE, 228, 167, 9, 12, kSpin},
     {IDC_TAIL_BLANK_TEXT, ECtlKind::Text, IDS_NONE, 188, 183, 52, 12, kValue},
@@ -84,7 +87,7 @@ const SDlgControl kMainControls[] = {
 
 const SDlgControl kGuideControls[] = {
     {IDC_OK, ECtlKind::DefPushButton, IDS_OK, 93, 154, 50, 14, kButton},
-    {IDC_NONE, ECtlKind::Bitmap, IDS_NONE, 7, 7, 223, 161, IMG_OWNSIZE, IDB_GUIDE},
+    {IDC_GUIDE_PICTURE, ECtlKind::Bitmap, IDS_NONE, 7, 7, 223, 161, IMG_OWNSIZE, IDB_GUIDE},
 };
 
 const SDlgControl kReadmeControls[] = {
@@ -103,6 +106,47 @@ const SDlgControl kAboutControls[] = {
     {IDC_NONE, ECtlKind::Text, IDS_ABOUT_WEB, 7, 47, 191, 8, TXT_RIGHT},
 };
 
+// The picture and the two ends are frames that the window fills with its drawings.
+const SDlgControl kPreviewControls[] = {
+    {IDC_PREVIEW_INFO, ECtlKind::Text, IDS_NONE, 4, 4, 392, 9, TXT_LEFT | TXT_NOPREFIX},
+    {IDC_PREVIEW_PICTURE, ECtlKind::Frame, IDS_NONE, 4, 15, 392, 134, FRM_ETCHED},
+    {IDC_PREVIEW_NOTE, ECtlKind::Text, IDS_NONE, 4, 152, 330, 9, TXT_LEFT | TXT_NOPREFIX},
+    {IDC_PREVIEW_BUSY, ECtlKind::Frame, IDS_NONE, 340, 152, 56, 8, 0},
+    {IDC_NONE, ECtlKind::Text, IDS_PREVIEW_FIRST_END, 4, 164, 194, 9, TXT_LEFT},
+    {IDC_NONE, ECtlKind::Text, IDS_PREVIEW_LAST_END, 202, 164, 194, 9, TXT_LEFT},
+    {IDC_PREVIEW_HEAD, ECtlKind::Frame, IDS_NONE, 4, 174, 194, 82, FRM_ETCHED},
+    {IDC_PREVIEW_TAIL, ECtlKind::Frame, IDS_NONE, 202, 174, 194, 82, FRM_ETCHED},
+};
+
+const SAccessibleName kAccessibleNames[] = {
+    {IDD_MAIN, IDC_SOURCE_LIST, IDS_ACC_SOURCE_LIST},
+    {IDD_MAIN, IDC_PREFIX, IDS_ACC_PREFIX},
+    {IDD_MAIN, IDC_SUFFIX, IDS_ACC_SUFFIX},
+    {IDD_MAIN, IDC_FROM_MIN, IDS_ACC_FROM_MIN},
+    {IDD_MAIN, IDC_FROM_SEC, IDS_ACC_FROM_SEC},
+    {IDD_MAIN, IDC_FROM_MS, IDS_ACC_FROM_MS},
+    {IDD_MAIN, IDC_LENGTH_MIN, IDS_ACC_LENGTH_MIN},
+    {IDD_MAIN, IDC_LENGTH_SEC, IDS_ACC_LENGTH_SEC},
+    {IDD_MAIN, IDC_LENGTH_MS, IDS_ACC_LENGTH_MS},
+    {IDD_MAIN, IDC_HEAD_BLANK_SEC, IDS_ACC_HEAD_BLANK_SEC},
+    {IDD_MAIN, IDC_HEAD_BLANK_MS, IDS_ACC_HEAD_BLANK_MS},
+    {IDD_MAIN, IDC_FADE_IN_SEC, IDS_ACC_FADE_IN_SEC},
+    {IDD_MAIN, IDC_FADE_IN_MS, IDS_ACC_FADE_IN_MS},
+    {IDD_MAIN, IDC_FADE_OUT_SEC, IDS_ACC_FADE_OUT_SEC},
+    {IDD_MAIN, IDC_FADE_OUT_MS, IDS_ACC_FADE_OUT_MS},
+    {IDD_MAIN, IDC_TAIL_BLANK_SEC, IDS_ACC_TAIL_BLANK_SEC},
+    {IDD_MAIN, IDC_TAIL_BLANK_MS, IDS_ACC_TAIL_BLANK_MS},
+    {IDD_MAIN, IDC_PROGRESS_LABEL, IDS_ACC_PROGRESS_LABEL},
+    {IDD_MAIN, IDC_PROGRESS_BAR, IDS_ACC_PROGRESS_BAR},
+    {IDD_MAIN, IDC_PROGRESS_FRAME, IDS_ACC_PROGRESS_FRAME},
+    {IDD_GUIDE, IDC_GUIDE_PICTURE, IDS_ACC_GUIDE_PICTURE},
+    {IDD_README, IDC_README_TEXT, IDS_ACC_README_TEXT},
+    {IDD_PREVIEW, IDC_PREVIEW_PICTURE, IDS_ACC_PREVIEW_PICTURE},
+    {IDD_PREVIEW, IDC_PREVIEW_BUSY, IDS_ACC_PREVIEW_BUSY},
+    {IDD_PREVIEW, IDC_PREVIEW_HEAD, IDS_ACC_PREVIEW_HEAD},
+    {IDD_PREVIEW, IDC_PREVIEW_TAIL, IDS_ACC_PREVIEW_TAIL},
+};
+
 constexpr uint32_t kSmallDialog = DLG_CAPTION | DLG_SYSMENU | DLG_MODALFRAME;
 
 const SDlgTemplate kTemplates[] = {
@@ -114,6 +158,8 @@ const SDlgTemplate kTemplates[] = {
      std::size(kReadmeControls)},
     {IDD_ABOUT, 226, 81, "ＭＳ Ｐゴシック", 9, IDS_ABOUT_CAPTION, kSmallDialog, kAboutControls,
      std::size(kAboutControls)},
+    {IDD_PREVIEW, 400, 260, "MS Sans Serif", 10, IDS_PREVIEW_DLG_CAPTION, kSmallDialog | DLG_MINIMIZEBOX, kPreviewControls,
+     std::size(kPreviewControls)},
 };
 
 }  // namespace
@@ -124,6 +170,14 @@ const SDlgTemplate* FindDialogTemplate(int nId) {
             return &t;
     }
     return nullptr;
+}
+
+int FindAccessibleName(int nDialogId, int nCtlId) {
+    for (const SAccessibleName& a : kAccessibleNames) {
+        if (a.nDialogId == nDialogId && a.nCtlId == nCtlId)
+            return a.nNameId;
+    }
+    return IDS_NONE;
 }
 
 const SDlgControl* FindTemplateControl(const SDlgTemplate& dlg, int nCtlId) {

@@ -58,6 +58,18 @@ enum ECtlStyle : uint32_t {
     IMG_OWNSIZE = 1u << 18,  // the picture keeps its own size
 };
 
+// What assistive technology reads for a control whose template gives it no
+// words of its own, or a picture that needs its words said.
+struct SAccessibleName {
+    int nDialogId;
+    int nCtlId;
+    int nNameId;
+};
+
+// The name for the control nCtlId of the dialog nDialogId; IDS_NONE when it
+// has none of its own here.
+int FindAccessibleName(int nDialogId, int nCtlId);
+
 struct SDlgControl {
     int nId;  // IDC_NONE for statics nobody addresses
     ECtlKind eKind;

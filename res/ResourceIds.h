@@ -11,6 +11,8 @@ enum EDialogTemplateId : int {
     IDD_GUIDE = 131,
     IDD_README = 138,
     IDD_ABOUT = 140,
+    // The preview of the selected source; its place is kept for the session only.
+    IDD_PREVIEW = 150,
 };
 
 // Resources other than dialogs and strings.
@@ -71,4 +73,17 @@ enum EControlId : int {
 
     // The readme viewer's text.
     IDC_README_TEXT = 1020,
+
+    // The guide's picture.
+    IDC_GUIDE_PICTURE = 1021,
+
+    // The preview: the source's name, format and length; its picture with the
+    // cut over it; what it says of the segment (or why there is no picture);
+    // the busy indicator; the segment's two ends magnified.
+    IDC_PREVIEW_INFO = 1030,
+    IDC_PREVIEW_PICTURE = 1031,
+    IDC_PREVIEW_NOTE = 1032,
+    IDC_PREVIEW_BUSY = 1033,
+    IDC_PREVIEW_HEAD = 1034,
+    IDC_PREVIEW_TAIL = 1035,
 };

@@ -2,6 +2,7 @@
 #include "res/Strings.h"
 
 #include "res/Project.h"
+#include "res/Translation.h"
 
 namespace {
 struct SStringEntry {
@@ -10,102 +11,140 @@ struct SStringEntry {
 };
 
 const SStringEntry kStrings[] = {
-    {IDS_ABOUTBOX, "ﾊﾞｰｼﾞｮﾝ情報(My Snipwright) (&A)..."},
-    {IDS_ALREADY_RUNNING, "二重起動です。"},
-    {IDS_OUT_OF_MEMORY, "メモリが不足しています。"},
-    {IDS_SETTINGS_FILE, "Snipwright.ini"},
-    {IDS_APP_NAME, "My Snipwright"},
-    {IDS_SECONDS, "秒"},
-    {IDS_MINUTES, "分"},
-    {IDS_CONTINUE, "続けますか？"},
-    {IDS_MILLISECONDS, "ﾐﾘ秒"},
-    {IDS_README_CAPTION, "My Snipwright について"},
-    {IDS_FINISHED, "終了しました。"},
+    {IDS_ABOUTBOX, N_("ﾊﾞｰｼﾞｮﾝ情報(My Snipwright) (&A)...")},
+    {IDS_ALREADY_RUNNING, N_("二重起動です。")},
+    {IDS_OUT_OF_MEMORY, N_("メモリが不足しています。")},
+    {IDS_SETTINGS_FILE, NotTranslated("Snipwright.ini")},
+    {IDS_APP_NAME, NotTranslated("My Snipwright")},
+    {IDS_CONTINUE, N_("続けますか？")},
+    {IDS_README_CAPTION, N_("My Snipwright について")},
+    {IDS_FINISHED, N_("終了しました。")},
 
-    {IDS_ADD_FILES, "wave &files"},
-    {IDS_REMOVE, "re&move"},
-    {IDS_CLEAR, "&clear"},
-    {IDS_GUIDE, "&guide"},
-    {IDS_README, "&readme"},
-    {IDS_FROM_GROUP, "from"},
-    {IDS_MIN_UNIT, "min"},
-    {IDS_SEC_UNIT, "sec"},
-    {IDS_MS_UNIT, "ms"},
-    {IDS_LENGTH_GROUP, "new wave length"},
-    {IDS_HEAD_BLANK_GROUP, "head blank"},
-    {IDS_FADE_IN_GROUP, "fade-in"},
-    {IDS_FADE_OUT_GROUP, "fade-out"},
-    {IDS_TAIL_BLANK_GROUP, "tail blank"},
-    {IDS_REPLACE, "replace existing file"},
-    {IDS_START, "&Start"},
-    {IDS_INITIALIZE, "&initialize"},
-    {IDS_EXIT, "E&xit"},
-    {IDS_NEW_NAME_GROUP, "new file name"},
-    {IDS_OLD_NAME_BETWEEN, "+ old file name +"},
-    {IDS_WAV_AFTER, "+ .wav"},
-    {IDS_PROGRESS_SAMPLE, "sample text"},
+    {IDS_ADD_FILES, N_("wave &files")},
+    {IDS_REMOVE, N_("re&move")},
+    {IDS_CLEAR, N_("&clear")},
+    {IDS_GUIDE, N_("&guide")},
+    {IDS_README, N_("&readme")},
+    {IDS_FROM_GROUP, N_("from")},
+    {IDS_MIN_UNIT, N_("min")},
+    {IDS_SEC_UNIT, N_("sec")},
+    {IDS_MS_UNIT, N_("ms")},
+    {IDS_LENGTH_GROUP, N_("new wave length")},
+    {IDS_HEAD_BLANK_GROUP, N_("head blank")},
+    {IDS_FADE_IN_GROUP, N_("fade-in")},
+    {IDS_FADE_OUT_GROUP, N_("fade-out")},
+    {IDS_TAIL_BLANK_GROUP, N_("tail blank")},
+    {IDS_REPLACE, N_("replace existing file")},
+    {IDS_START, N_("&Start")},
+    {IDS_INITIALIZE, N_("&initialize")},
+    {IDS_EXIT, N_("E&xit")},
+    {IDS_NEW_NAME_GROUP, N_("new file name")},
+    {IDS_OLD_NAME_BETWEEN, N_("+ old file name +")},
+    {IDS_WAV_AFTER, N_("+ .wav")},
+    {IDS_PROGRESS_SAMPLE, NotTranslated("sample text")},
 
-    {IDS_OK, "OK"},
-    {IDS_GUIDE_CAPTION, "Guide"},
-    {IDS_README_DLG_CAPTION, "Help"},
-    {IDS_ABOUT_CAPTION, "ﾊﾞｰｼﾞｮﾝ情報"},
-    {IDS_ABOUT_VERSION, "My Snipwright  Ver " SNIP_VERSION_SHORT},
-    {IDS_ABOUT_FREEWARE, "ﾌﾘｰｳｴｱ"},
-    {IDS_ABOUT_COPYRIGHT, "Copyright (C) 2026 the Snipwright authors"},
-    {IDS_ABOUT_MAIL, "e-mail: " SNIP_CONTACT},
-    {IDS_ABOUT_WEB, SNIP_HOMEPAGE},
+    // TRANSLATORS: the time of a group of up-down controls, e.g. "1 min 30 s 0 ms".
+    {IDS_TIME_TEXT, N_("%1 分 %2 秒 %3 ﾐﾘ秒")},
+    // TRANSLATORS: the time of a group without minutes, e.g. "4 s 0 ms".
+    {IDS_TIME_TEXT_NO_MINUTES, N_("%1 秒 %2 ﾐﾘ秒")},
 
-    {IDS_MINIMIZE, "Mi&nimize"},
-    {IDS_CLOSE, "&Close\tAlt+F4"},
-    {IDS_ERROR_CAPTION, "Error"},
-    {IDS_README_MISSING, "%1が プログラムと同じフォルダにありません。"},
+    {IDS_OK, N_("OK")},
+    {IDS_GUIDE_CAPTION, N_("Guide")},
+    {IDS_README_DLG_CAPTION, N_("Help")},
+    {IDS_ABOUT_CAPTION, N_("ﾊﾞｰｼﾞｮﾝ情報")},
+    // The program's name and version, filled in by the build: no catalogue
+    // could name it.
+    {IDS_ABOUT_VERSION, NotTranslated("My Snipwright  Ver " SNIP_VERSION_SHORT)},
+    {IDS_ABOUT_FREEWARE, N_("ﾌﾘｰｳｴｱ")},
+    {IDS_ABOUT_COPYRIGHT, N_("Copyright (C) 2026 the Snipwright authors")},
+    {IDS_ABOUT_MAIL, NotTranslated("e-mail: " SNIP_CONTACT)},
+    {IDS_ABOUT_WEB, NotTranslated(SNIP_HOMEPAGE)},
+
+    {IDS_MINIMIZE, N_("Mi&nimize")},
+    {IDS_CLOSE, N_("&Close\tAlt+F4")},
+    {IDS_ERROR_CAPTION, N_("Error")},
+    {IDS_README_MISSING, N_("%1が プログラムと同じフォルダにありません。")},
     // Shown as "*.wav"; the pattern spells out both cases of each letter,
     // since some desktops' dialogs match patterns case-sensitively.
-    {IDS_WAV_FILTER, "*.wav (*.[wW][aA][vV])"},
+    {IDS_WAV_FILTER, NotTranslated("*.wav (*.[wW][aA][vV])")},
     {IDS_FILES_LEFT_OUT,
-     "These files were left out: their names are not valid UTF-8, and the window cannot tell which file each "
-     "stands for. snipwright-cli cuts them."},
-    {IDS_SHORTER_FILES, "%1 of the new files are shorter than the new wave length: the audio ends first."},
-    {IDS_STOP_QUESTION, "中止しますか？"},
+     N_("These files were left out: their names are not valid UTF-8, and the window cannot tell which file each "
+        "stands for. snipwright-cli cuts them.")},
+    {IDS_SHORTER_FILES, N_("%1 of the new files are shorter than the new wave length: the audio ends first.")},
+    {IDS_STOP_QUESTION, N_("中止しますか？")},
+    {IDS_README_CUT_SHORT, N_("(The rest of the file is not shown: the viewer shows its first 1 MiB.)")},
 
-    {IDS_NO_WAVEFILE, "No Wavefile"},
-    {IDS_NO_PREFIX_OR_SUFFIX, "Input prefix or suffix"},
-    {IDS_ZERO_LENGTH, "Set wave length"},
-    {IDS_LENGTH_BELOW_ZONES, "wave length < (HeadBlank + Fade-in + Fade-out + TailBlank)"},
-    {IDS_BAD_FILE_NAME, "Bad File Name. Change prefix or suffix"},
-    {IDS_FILE_EXISTS, "This file already exists."},
-    {IDS_REPLACE_QUESTION, "Replace existing file?"},
-    {IDS_REFUSED_CAPTION, "error"},
-    {IDS_WARNING_CAPTION, "Warning"},
+    {IDS_NO_WAVEFILE, N_("No Wavefile")},
+    {IDS_NO_PREFIX_OR_SUFFIX, N_("Input prefix or suffix")},
+    {IDS_ZERO_LENGTH, N_("Set wave length")},
+    {IDS_LENGTH_BELOW_ZONES, N_("wave length < (HeadBlank + Fade-in + Fade-out + TailBlank)")},
+    {IDS_BAD_FILE_NAME, N_("Bad File Name. Change prefix or suffix")},
+    {IDS_FILE_EXISTS, N_("This file already exists.")},
+    {IDS_REPLACE_QUESTION, N_("Replace existing file?")},
+    {IDS_REFUSED_CAPTION, N_("error")},
+    {IDS_WARNING_CAPTION, N_("Warning")},
 
-    {IDS_CLIP_LENGTH_BELOW_ZONES, "WaveLength < (HeadBlank + Fade-in + Fade-out + TailBlank)"},
+    {IDS_CLIP_LENGTH_BELOW_ZONES, N_("WaveLength < (HeadBlank + Fade-in + Fade-out + TailBlank)")},
     {IDS_CLIP_PATH_TOO_LONG,
-     "The filename should not be longer than 4096 bytes, including the terminating NULL character."},
-    {IDS_CLIP_OPEN, "Failed to open file."},
-    {IDS_CLIP_NOT_WAVE, "Not a waveform-audio file."},
-    {IDS_CLIP_NO_FMT, "Unable to locate 'fmt' chunk."},
-    {IDS_CLIP_READ_FMT, "Error reading 'fmt' chunk."},
-    {IDS_CLIP_NO_DATA, "Unable to locate 'data' chunk."},
-    {IDS_CLIP_UNSUPPORTED, "Unsupported wave format."},
-    {IDS_CLIP_TOO_LARGE, "The new wave file would exceed 4 GB."},
-    {IDS_CLIP_CREATE, "wavefile create error. bad filename?"},
-    {IDS_CLIP_WRITE, "error of wavefile writing."},
-    {IDS_CLIP_READ, "Error of reading wavefile."},
+     N_("The filename should not be longer than 4096 bytes, including the terminating NULL character.")},
+    {IDS_CLIP_OPEN, N_("Failed to open file.")},
+    {IDS_CLIP_NOT_WAVE, N_("Not a waveform-audio file.")},
+    {IDS_CLIP_NO_FMT, N_("Unable to locate 'fmt' chunk.")},
+    {IDS_CLIP_READ_FMT, N_("Error reading 'fmt' chunk.")},
+    {IDS_CLIP_NO_DATA, N_("Unable to locate 'data' chunk.")},
+    {IDS_CLIP_UNSUPPORTED, N_("Unsupported wave format.")},
+    {IDS_CLIP_TOO_LARGE, N_("The new wave file would exceed 4 GB.")},
+    {IDS_CLIP_CREATE, N_("wavefile create error. bad filename?")},
+    {IDS_CLIP_WRITE, N_("error of wavefile writing.")},
+    {IDS_CLIP_READ, N_("Error of reading wavefile.")},
+
+    {IDS_ACC_SOURCE_LIST, N_("source files")},
+    {IDS_ACC_PREFIX, N_("prefix")},
+    {IDS_ACC_SUFFIX, N_("suffix")},
+    {IDS_ACC_FROM_MIN, N_("from, minutes")},
+    {IDS_ACC_FROM_SEC, N_("from, seconds")},
+    {IDS_ACC_FROM_MS, N_("from, milliseconds")},
+    {IDS_ACC_LENGTH_MIN, N_("new wave length, minutes")},
+    {IDS_ACC_LENGTH_SEC, N_("new wave length, seconds")},
+    {IDS_ACC_LENGTH_MS, N_("new wave length, milliseconds")},
+    {IDS_ACC_HEAD_BLANK_SEC, N_("head blank, seconds")},
+    {IDS_ACC_HEAD_BLANK_MS, N_("head blank, milliseconds")},
+    {IDS_ACC_FADE_IN_SEC, N_("fade-in, seconds")},
+    {IDS_ACC_FADE_IN_MS, N_("fade-in, milliseconds")},
+    {IDS_ACC_FADE_OUT_SEC, N_("fade-out, seconds")},
+    {IDS_ACC_FADE_OUT_MS, N_("fade-out, milliseconds")},
+    {IDS_ACC_TAIL_BLANK_SEC, N_("tail blank, seconds")},
+    {IDS_ACC_TAIL_BLANK_MS, N_("tail blank, milliseconds")},
+    {IDS_ACC_PROGRESS_LABEL, N_("file being cut")},
+    {IDS_ACC_PROGRESS_BAR, N_("bytes written")},
+    {IDS_ACC_PROGRESS_FRAME, N_("progress")},
+    {IDS_ACC_GUIDE_PICTURE, N_("how the times shape the new file")},
+    {IDS_ACC_README_TEXT, N_("readme")},
+
+    {IDS_PREVIEW_MENU, N_("&preview")},
+    {IDS_PREVIEW_DLG_CAPTION, N_("preview")},
+    {IDS_PREVIEW_CAPTION, N_("preview - %1")},
+    {IDS_PREVIEW_FORMAT, N_("%1: %2-bit %3, %4 channels, %5 Hz, %6")},
+    {IDS_PREVIEW_PCM, N_("PCM")},
+    {IDS_PREVIEW_FLOAT, N_("float")},
+    {IDS_PREVIEW_MIX, N_(" (drawn as their mix)")},
+    {IDS_PREVIEW_FIRST_END, N_("first 50 ms")},
+    {IDS_PREVIEW_LAST_END, N_("last 50 ms")},
+    {IDS_ACC_PREVIEW_PICTURE, N_("the source's waveform with the cut over it")},
+    {IDS_ACC_PREVIEW_BUSY, N_("reading the source")},
+    {IDS_ACC_PREVIEW_HEAD, N_("the new file's first 50 ms")},
+    {IDS_ACC_PREVIEW_TAIL, N_("the new file's last 50 ms")},
 };
 }  // namespace
 
 std::string LoadResString(int nId) {
     for (const SStringEntry& e : kStrings) {
         if (e.nId == nId)
-            return e.pszText;
+            return TranslateText(e.pszText);
     }
     return std::string();
 }
 
-std::string LoadResString(int nId, const std::string& strArg) {
-    std::string strText = LoadResString(nId);
-    const size_t nAt = strText.find("%1");
-    if (nAt != std::string::npos)
-        strText.replace(nAt, 2, strArg);
-    return strText;
+std::string LoadResString(int nId, std::initializer_list<std::string> args) {
+    return FillPattern(LoadResString(nId), args);
 }

@@ -2,9 +2,12 @@
 #pragma once
 // The program's string table: every text the user sees, addressed by
 // number, shared by the core and every front end. Nothing else holds words
-// for the user; a translation of the program is a translation of this table,
-// and LoadResString is the one way to it.
+// for the user; LoadResString is the one way to them, and gives them in the
+// language the user's locale chose (res/Translation.h): the texts written
+// N_("...") are the source texts of the catalogues in po/, the others
+// (names of files, addresses) are never translated.
 
+#include <initializer_list>
 #include <string>
 
 enum EStringId : int {
@@ -17,10 +20,7 @@ enum EStringId : int {
     IDS_OUT_OF_MEMORY = 103,
     IDS_SETTINGS_FILE = 104,  // a file name, never translated
     IDS_APP_NAME = 106,
-    IDS_SECONDS = 112,
-    IDS_MINUTES = 113,
     IDS_CONTINUE = 116,
-    IDS_MILLISECONDS = 117,
     IDS_README_CAPTION = 118,
     IDS_FINISHED = 119,
 
@@ -48,6 +48,12 @@ enum EStringId : int {
     IDS_WAV_AFTER,
     IDS_PROGRESS_SAMPLE,  // the label's text before the window first empties it
 
+    // The time texts, whole phrases, so that a language may order them its
+    // own way: %1 minutes, %2 seconds, %3 milliseconds; and for the groups
+    // without minutes %1 seconds, %2 milliseconds.
+    IDS_TIME_TEXT = 231,
+    IDS_TIME_TEXT_NO_MINUTES,
+
     // The small dialogs.
     IDS_OK = 241,
     IDS_GUIDE_CAPTION,
@@ -68,6 +74,7 @@ enum EStringId : int {
     IDS_FILES_LEFT_OUT,     // followed by the names, a line each
     IDS_SHORTER_FILES,      // %1: how many; followed by the first names, a line each
     IDS_STOP_QUESTION,      // Escape or the close box during a run
+    IDS_README_CUT_SHORT,   // the viewer's last line when the readme is too long to show whole
 
     // The batch run's messages and captions.
     IDS_NO_WAVEFILE = 301,
@@ -93,11 +100,50 @@ enum EStringId : int {
     IDS_CLIP_CREATE,
     IDS_CLIP_WRITE,
     IDS_CLIP_READ,
+
+    // What assistive technology reads for controls without words of their own.
+    IDS_ACC_SOURCE_LIST = 501,
+    IDS_ACC_PREFIX,
+    IDS_ACC_SUFFIX,
+    IDS_ACC_FROM_MIN,
+    IDS_ACC_FROM_SEC,
+    IDS_ACC_FROM_MS,
+    IDS_ACC_LENGTH_MIN,
+    IDS_ACC_LENGTH_SEC,
+    IDS_ACC_LENGTH_MS,
+    IDS_ACC_HEAD_BLANK_SEC,
+    IDS_ACC_HEAD_BLANK_MS,
+    IDS_ACC_FADE_IN_SEC,
+    IDS_ACC_FADE_IN_MS,
+    IDS_ACC_FADE_OUT_SEC,
+    IDS_ACC_FADE_OUT_MS,
+    IDS_ACC_TAIL_BLANK_SEC,
+    IDS_ACC_TAIL_BLANK_MS,
+    IDS_ACC_PROGRESS_LABEL,
+    IDS_ACC_PROGRESS_BAR,
+    IDS_ACC_PROGRESS_FRAME,
+    IDS_ACC_GUIDE_PICTURE,
+    IDS_ACC_README_TEXT,
+
+    // The source list's menu and the preview.
+    IDS_PREVIEW_MENU = 601,
+    IDS_PREVIEW_DLG_CAPTION,  // the template's, with no source shown
+    IDS_PREVIEW_CAPTION,      // %1: the source's file name
+    IDS_PREVIEW_FORMAT,       // %1 name, %2 bits, %3 IDS_PREVIEW_PCM or IDS_PREVIEW_FLOAT, %4 channels, %5 rate, %6 length
+    IDS_PREVIEW_PCM,
+    IDS_PREVIEW_FLOAT,
+    IDS_PREVIEW_MIX,          // after the format, where the channels are drawn as one lane
+    IDS_PREVIEW_FIRST_END,
+    IDS_PREVIEW_LAST_END,
+    IDS_ACC_PREVIEW_PICTURE,
+    IDS_ACC_PREVIEW_BUSY,
+    IDS_ACC_PREVIEW_HEAD,
+    IDS_ACC_PREVIEW_TAIL,
 };
 
 // The text of a string (UTF-8), or an empty text for IDS_NONE and for a
 // number the table lacks.
 std::string LoadResString(int nId);
 
-// The text of a string with its "%1" replaced by strArg.
-std::string LoadResString(int nId, const std::string& strArg);
+// The text of a string with its "%1", "%2", ... replaced by the arguments.
+std::string LoadResString(int nId, std::initializer_list<std::string> args);

@@ -11,11 +11,16 @@ SSettingsPlace ChooseSettingsPlace(const std::string& strProgramFolder, const st
     // rewritten: the settings are never split over two files.
     if (strUserFolder.empty() || IsRegularFile(strBeside))
         return {strBeside, false};
+    // Settings that went to the user's folder while the program's could not
+    // take them stay there when it later can: they are not left behind.
+    const std::string strInUserFolder = strUserFolder + strName;
+    if (IsRegularFile(strInUserFolder))
+        return {strInUserFolder, true};
     // An installed copy's folder is shared by every program of the system
     // (root may write into /usr/bin): one user's settings do not go there.
     if (!IsInstalledProgramFolder(strProgramFolder) && MayCreateFilesIn(strProgramFolder))
         return {strBeside, false};
-    return {strUserFolder + strName, true};
+    return {strInUserFolder, true};
 }
 
 std::string UserSettingsFolder() {

@@ -14,9 +14,10 @@ struct SSettingsPlace {
     bool bInUserFolder = false;  // the folder may still have to be made
 };
 
-// The settings file in strProgramFolder when that folder already holds one, or
-// may take new files and is not the bin folder of an installed copy; otherwise
-// the one in strUserFolder (ending in '/').
+// The settings file in strProgramFolder when that folder already holds one;
+// else the one in strUserFolder (ending in '/') when that folder holds one;
+// else the one in strProgramFolder when it may take new files and is not the
+// bin folder of an installed copy; otherwise the one in strUserFolder.
 // An empty strUserFolder leaves the file in the program folder.
 SSettingsPlace ChooseSettingsPlace(const std::string& strProgramFolder, const std::string& strUserFolder);
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "settings/SnipSettings.h"
 
+#include <cerrno>
 #include <cstring>
 
 #include "paths/Chars.h"
@@ -170,22 +171,45 @@ void CSnipSettings::EncodeImage(uint8_t* pImage) const {
 
 void CSnipSettings::Load() {
     SetDefaults();
+    m_loadedFile.reset();
     CFileReader file;
     if (!file.Open(m_strSettingsPath)) {
         m_bFileFound = false;
+        m_bUnreadable = file.Error() != ENOENT;
         return;
     }
     m_bFileFound = true;
-    // A short file, a read error and a foreign version all leave the defaults.
+    // A short file and a foreign version leave the defaults; so does a read
+    // error, which also keeps the file as it is.
     uint8_t abImage[kImageSize];
-    if (file.Read(abImage, kImageSize) != static_cast<int64_t>(kImageSize))
+    const int64_t nRead = file.Read(abImage, kImageSize);
+    m_bUnreadable = nRead < 0;
+    if (nRead != static_cast<int64_t>(kImageSize))
         return;
     DecodeImage(abImage);
-    if (m_nVersion != kCurrentVersion)
+    if (m_nVersion != kCurrentVersion) {
         SetDefaults();
+        return;
+    }
+    m_loadedFile = FileIdOf(m_strSettingsPath);
+}
+
+// A regular file at the name, or none, is the program's own. A link is
+// written through only onto a settings image: the file the load read as
+// settings, or one of the image's size; a link to anything else (a user's
+// text, say) is left as it is.
+bool CSnipSettings::MayOverwriteSettingsFile() const {
+    if (m_bUnreadable)
+        return false;
+    if (!IsSymlink(m_strSettingsPath))
+        return true;
+    const std::optional<SFileId> target = FileIdOf(m_strSettingsPath);
+    return target && (target == m_loadedFile || RegularFileSize(m_strSettingsPath) == kImageSize);
 }
 
 void CSnipSettings::Save() {
+    if (!MayOverwriteSettingsFile())
+        return;
     m_nVersion = kCurrentVersion;
     uint8_t abImage[kImageSize];
     EncodeImage(abImage);

@@ -5,13 +5,15 @@
 // Built at start from the settings file, written back when destroyed; in
 // between only memory changes. The file lies in the program folder, or in the
 // user's settings folder when an installed program cannot write beside itself
-// (settings/SettingsPlace.h).
+// or keeps it there already (settings/SettingsPlace.h). A file that cannot be
+// read, and a link to anything but a settings image, are never overwritten.
 
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
 
+#include "platform/FileIo.h"
 #include "settings/CutParams.h"
 #include "settings/Rect.h"
 
@@ -67,6 +69,7 @@ private:
     void SetDefaults();
     void Load();
     void Save();
+    bool MayOverwriteSettingsFile() const;
     const SRect* RectFor(int nDialogId) const;
     SRect* RectFor(int nDialogId);
 
@@ -87,4 +90,9 @@ private:
     std::string m_strSettingsPath;
     bool m_bMakeFolder = false;  // the user's settings folder: made when first saved
     bool m_bFileFound = false;
+    // Something at the settings file's name could not be read: it may hold
+    // the user's settings, and is never overwritten.
+    bool m_bUnreadable = false;
+    // The file the load took a whole image from, links followed.
+    std::optional<SFileId> m_loadedFile;
 };

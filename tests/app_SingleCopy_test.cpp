@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "ProgramCopies.h"
+#include "support/ShownLanguage.h"
 #include "res/Strings.h"
 #include "settings/SnipSettings.h"
 
@@ -44,10 +45,17 @@ protected:
         return strFolder;
     }
 
-    QProcess& Launch(const QString& strProgramFolder, const QString& strRuntime) {
+    // With a locale, the copy starts as a user whose LANG names it.
+    QProcess& Launch(const QString& strProgramFolder, const QString& strRuntime, const QString& strLocale = {}) {
         m_copies.push_back(std::make_unique<QProcess>());
         QProcess& copy = *m_copies.back();
-        copy.setProcessEnvironment(CopyEnvironment(strRuntime));
+        QProcessEnvironment env = CopyEnvironment(strRuntime);
+        if (!strLocale.isEmpty()) {
+            for (const char* pszName : {"LANGUAGE", "LC_ALL", "LC_MESSAGES"})
+                env.remove(pszName);
+            env.insert("LANG", strLocale);
+        }
+        copy.setProcessEnvironment(env);
         copy.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         copy.start(QStringLiteral(SNIP_APP_PROBE), {strProgramFolder + "/"});
         return copy;
@@ -82,13 +90,15 @@ protected:
         if (!copy.waitForFinished(kWaitMs))
             copy.kill();
     }
-    static void ExpectRefused(QProcess& copy, const SCopyStart& start) {
+    // strText: the box's words, the design's unless told.
+    static void ExpectRefused(QProcess& copy, const SCopyStart& start,
+                              const QString& strText = QString::fromStdString(LoadResString(IDS_ALREADY_RUNNING))) {
         EXPECT_FALSE(start.bRunning);
         ASSERT_TRUE(copy.state() == QProcess::NotRunning || copy.waitForFinished(kWaitMs));
         EXPECT_EQ(copy.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(copy.exitCode(), 0);
         const QString strBox = QStringLiteral("box\tsnipwright\t%1\ticon %2\tbuttons %3\towner 0")
-                                   .arg(QString::fromStdString(LoadResString(IDS_ALREADY_RUNNING)))
+                                   .arg(strText)
                                    .arg(static_cast<int>(QMessageBox::Warning))
                                    .arg(static_cast<int>(QMessageBox::Ok));
         EXPECT_EQ(start.lines, QStringList{strBox}) << "the box alone: no guide, no window";
@@ -129,6 +139,15 @@ TEST_F(SingleCopyTest, ASecondCopyShowsItsBoxAndEndsLeavingTheFirstAndAllSetting
     // Once the first has ended, a new copy runs.
     QProcess& next = Launch(strFirstFolder, m_strRuntime);
     EXPECT_TRUE(Await(next).bRunning);
+}
+
+TEST_F(SingleCopyTest, AnEnglishUsersSecondCopySaysSoInEnglish) {
+    if (!SystemHasLocale("en_US.UTF-8"))
+        GTEST_SKIP() << "the en_US.UTF-8 locale is missing here (./snip test makes it)";
+    const QString strFolder = ProgramFolderWithSettings("english");
+    ASSERT_TRUE(Start(strFolder, m_strRuntime).bRunning);
+    QProcess& second = Launch(strFolder, m_strRuntime, "en_US.UTF-8");
+    ExpectRefused(second, Await(second), "My Snipwright is already running.");
 }
 
 TEST_F(SingleCopyTest, OfTwoCopiesStartedTogetherExactlyOneRuns) {

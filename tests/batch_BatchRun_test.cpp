@@ -157,8 +157,10 @@ protected:
         EXPECT_EQ(host.nRuns, 1);
         EXPECT_EQ(host.nReadControls, 1);
         EXPECT_TRUE(host.answers.empty()) << "questions expected but not asked";
+        // Every message but the finishing one comes while the run holds the
+        // thread; that one once the run is over.
         for (const SShown& s : host.shown)
-            EXPECT_EQ(s.nRunDepth, 1) << "message shown outside the run: " << s.msg.strText;
+            EXPECT_EQ(s.nRunDepth, s.msg.eId == EBatchMessage::Finished ? 0 : 1) << s.msg.strText;
         return r;
     }
 

@@ -4,6 +4,7 @@
 // status and messages.
 
 #include "engine/WaveClipper.h"
+#include "support/ShownLanguage.h"
 #include "support/SmallTmpfs.h"
 #include "support/WavFixture.h"
 
@@ -34,10 +35,12 @@ std::string ReadText(const std::string& strPath) {
 }
 
 // The tool started in strFolder with stdin from /dev/null, its output
-// captured; its standard output goes to fdOut instead when one is given.
+// captured; its standard output goes to fdOut instead when one is given. With
+// a locale, the tool starts as a user whose LANG names it, nothing else set.
 class CToolProcess {
 public:
-    CToolProcess(const std::string& strFolder, const std::vector<std::string>& args, int fdOut = -1)
+    CToolProcess(const std::string& strFolder, const std::vector<std::string>& args, int fdOut = -1,
+                 const char* pszLocale = nullptr)
         : m_strOut(m_capture / "out"), m_strErr(m_capture / "err") {
         std::vector<char*> argv{const_cast<char*>(SNIP_CLI_PATH)};
         for (const std::string& a : args)
@@ -51,6 +54,8 @@ public:
             if (in < 0 || out < 0 || err < 0 || ::chdir(strFolder.c_str()) != 0 || ::dup2(in, 0) < 0 ||
                 ::dup2(fdOut >= 0 ? fdOut : out, 1) < 0 || ::dup2(err, 2) < 0)
                 ::_exit(127);
+            if (pszLocale)
+                StartAsUserOf(pszLocale);
             ::execv(SNIP_CLI_PATH, argv.data());
             ::_exit(127);
         }
@@ -78,8 +83,9 @@ private:
     pid_t m_pid = -1;
 };
 
-SToolRun RunTool(const std::string& strFolder, const std::vector<std::string>& args) {
-    return CToolProcess(strFolder, args).Wait();
+SToolRun RunTool(const std::string& strFolder, const std::vector<std::string>& args,
+                 const char* pszLocale = nullptr) {
+    return CToolProcess(strFolder, args, -1, pszLocale).Wait();
 }
 
 // 8-bit mono at 1000 samples a second: one data byte is one millisecond.
@@ -285,6 +291,33 @@ TEST_F(CliToolTest, FailuresAddTheSystemsReason) {
         SToolRun r = Run({"--prefix", "c_", "--replace", c.pszFile});
         EXPECT_EQ(r.nExit, 1);
         EXPECT_EQ(r.strErr, "snipwright-cli: ./" + std::string(c.pszFile) + ": " + c.pszCause + "\n");
+    }
+}
+
+// An English user reads the tool in English: its closing line, its messages
+// and its warnings.
+TEST_F(CliToolTest, AnEnglishLocaleReadsEnglish) {
+    if (!SystemHasLocale("en_US.UTF-8"))
+        GTEST_SKIP() << "the en_US.UTF-8 locale is missing here (./snip test makes it)";
+    WriteBytes(dir / "take.wav", MsWav(10000));
+    const struct {
+        std::vector<std::string> args;
+        const char* pszOut;
+        const char* pszErr;
+    } kCases[] = {
+        {{"--prefix", "c_", "--length", "5", "take.wav"}, "Finished.\n", ""},
+        {{"--prefix", "c_", "missing.wav"}, "",
+         "snipwright-cli: ./missing.wav: Failed to open the file. (No such file or directory)\n"},
+        {{"--prefix", "c_", "--replace", "--from", "7.5", "--length", "5", "take.wav"}, "Finished.\n",
+         "snipwright-cli: warning: c_take.wav: the audio ends 2.500 s into the segment; the new file is "
+         "shorter than the length\n"},
+        {{"take.wav"}, "", "snipwright-cli: Enter a prefix or a suffix.\n"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.args[0]);
+        SToolRun r = RunTool(dir.Path(), c.args, "en_US.UTF-8");
+        EXPECT_EQ(r.strOut, c.pszOut);
+        EXPECT_EQ(r.strErr, c.pszErr);
     }
 }
 

@@ -21,10 +21,7 @@ const SWords kWords[] = {
     {IDS_OUT_OF_MEMORY, "メモリが不足しています。"},
     {IDS_SETTINGS_FILE, "Snipwright.ini"},
     {IDS_APP_NAME, "My Snipwright"},
-    {IDS_SECONDS, "秒"},
-    {IDS_MINUTES, "分"},
     {IDS_CONTINUE, "続けますか？"},
-    {IDS_MILLISECONDS, "ﾐﾘ秒"},
     {IDS_README_CAPTION, "My Snipwright について"},
     {IDS_FINISHED, "終了しました。"},
 
@@ -50,6 +47,8 @@ const SWords kWords[] = {
     {IDS_OLD_NAME_BETWEEN, "+ old file name +"},
     {IDS_WAV_AFTER, "+ .wav"},
     {IDS_PROGRESS_SAMPLE, "sample text"},
+    {IDS_TIME_TEXT, "%1 分 %2 秒 %3 ﾐﾘ秒"},
+    {IDS_TIME_TEXT_NO_MINUTES, "%1 秒 %2 ﾐﾘ秒"},
 
     {IDS_OK, "OK"},
     {IDS_GUIDE_CAPTION, "Guide"},
@@ -71,6 +70,7 @@ const SWords kWords[] = {
      "stands for. snipwright-cli cuts them."},
     {IDS_SHORTER_FILES, "%1 of the new files are shorter than the new wave length: the audio ends first."},
     {IDS_STOP_QUESTION, "中止しますか？"},
+    {IDS_README_CUT_SHORT, "(The rest of the file is not shown: the viewer shows its first 1 MiB.)"},
 
     {IDS_NO_WAVEFILE, "No Wavefile"},
     {IDS_NO_PREFIX_OR_SUFFIX, "Input prefix or suffix"},
@@ -108,8 +108,9 @@ TEST(StringTable, HoldsTheProgramsWordsByteForByte) {
 TEST(StringTable, NoTextIsEmptyAndAnArgumentTakesThePlaceOfItsMark) {
     EXPECT_EQ(LoadResString(IDS_NONE), "");
     EXPECT_EQ(LoadResString(100), "") << "a number the table lacks";
-    EXPECT_EQ(LoadResString(IDS_README_MISSING, "readmesnw.txt"), "readmesnw.txtが プログラムと同じフォルダにありません。");
-    EXPECT_EQ(LoadResString(IDS_APP_NAME, "x"), "My Snipwright") << "a text without a mark";
+    EXPECT_EQ(LoadResString(IDS_README_MISSING, {"readmesnw.txt"}), "readmesnw.txtが プログラムと同じフォルダにありません。");
+    EXPECT_EQ(LoadResString(IDS_TIME_TEXT, {"1", "30", "0"}), "1 分 30 秒 0 ﾐﾘ秒");
+    EXPECT_EQ(LoadResString(IDS_APP_NAME, {"x"}), "My Snipwright") << "a text without a mark";
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 #include "settings/SnipSettings.h"
 
 #include <cerrno>
+#include <iostream>
+#include <optional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -237,6 +239,98 @@ TEST_F(SettingsFileTest, AReadOnlyFileIsLeftAlone) {
         settings.ResetCutParams();
     }
     EXPECT_EQ(ReadBytes(IniPath()), old);
+}
+
+// A settings name that is a link: the save goes through it only onto what
+// is a settings image, and leaves anything else the user keeps there alone.
+TEST_F(SettingsFileTest, ALinkIsWrittenThroughOnlyOntoASettingsImage) {
+    Bytes longImage = DistinctImage();
+    longImage.resize(1000, 0xAB);
+    Bytes foreign = DistinctImage();
+    PutAt(foreign, 0, 14);
+    const Bytes kText = {'m', 'y', ' ', 'n', 'o', 't', 'e', 's', ' ', 'f', 'o', 'r', ' ', 't', 'o', 'd', 'a', 'y', '\n'};
+    struct SCase {
+        const char* pszWhat;
+        std::optional<Bytes> target;  // nothing: the link leads nowhere
+        bool bWrittenThrough;
+    };
+    const SCase kCases[] = {
+        {"a settings image", DistinctImage(), true},
+        {"an image of another version", foreign, true},
+        {"an image with more behind it", longImage, true},
+        {"a short text", kText, false},
+        {"a longer text", Bytes(2000, 'x'), false},
+        {"nothing", std::nullopt, false},
+    };
+    const std::string strTarget = m_dir / "elsewhere";
+    for (const SCase& c : kCases) {
+        SCOPED_TRACE(c.pszWhat);
+        ::unlink(IniPath().c_str());
+        ::unlink(strTarget.c_str());
+        if (c.target)
+            WriteBytes(strTarget, *c.target);
+        ASSERT_EQ(::symlink("elsewhere", IniPath().c_str()), 0);
+        CutParamBlock params;
+        params.nFromSec = 7;
+        {
+            CSnipSettings settings(Folder());
+            settings.SetCutParams(params);
+        }
+        struct stat st {};
+        ASSERT_EQ(::lstat(IniPath().c_str(), &st), 0);
+        EXPECT_TRUE(S_ISLNK(st.st_mode)) << "the link stays";
+        if (c.bWrittenThrough) {
+            EXPECT_EQ(CSnipSettings(Folder()).GetCutParams(), params);
+        } else if (c.target) {
+            EXPECT_EQ(ReadBytes(strTarget), *c.target);
+        } else {
+            EXPECT_FALSE(FileExists(strTarget));
+        }
+        const std::vector<std::string> kLinkAndTarget = {"Snipwright.ini", "elsewhere"};
+        EXPECT_EQ(m_dir.List(), c.target ? kLinkAndTarget : std::vector<std::string>{"Snipwright.ini"});
+    }
+}
+
+// A file that is there but cannot be read may hold the user's settings: the
+// start uses the defaults, and the exit leaves the file as it is.
+TEST_F(SettingsFileTest, AFileThatCannotBeReadIsNotOverwritten) {
+    SFileCalls failingRead = FileCalls();
+    failingRead.read = [](int, void*, size_t) -> ssize_t {
+        errno = EIO;
+        return -1;
+    };
+    struct SCase {
+        const char* pszWhat;
+        mode_t mode;
+        bool bReadFails;
+        bool bMissing;  // as IsSettingsFileMissing answers
+    };
+    const SCase kCases[] = {
+        {"no read access", 0200, false, true},
+        {"a read error", 0644, true, false},
+    };
+    const Bytes old = DistinctImage();
+    for (const SCase& c : kCases) {
+        SCOPED_TRACE(c.pszWhat);
+        WriteBytes(IniPath(), old);
+        ASSERT_EQ(::chmod(IniPath().c_str(), c.mode), 0);
+        if (!c.bReadFails && ::access(IniPath().c_str(), R_OK) == 0) {
+            std::cout << "skipped: " << c.pszWhat << ": root may read any file\n";
+            continue;
+        }
+        {
+            std::optional<CScopedFileCalls> failing;
+            if (c.bReadFails)
+                failing.emplace(failingRead);
+            CSnipSettings settings(Folder());
+            failing.reset();
+            EXPECT_EQ(settings.IsSettingsFileMissing(), c.bMissing);
+            EXPECT_EQ(settings.GetCutParams(), CutParamBlock());
+        }
+        ASSERT_EQ(::chmod(IniPath().c_str(), 0644), 0);
+        EXPECT_EQ(ReadBytes(IniPath()), old);
+        EXPECT_EQ(m_dir.List(), std::vector<std::string>{"Snipwright.ini"});
+    }
 }
 
 // -------------------------------------------------------------- last folder

@@ -86,6 +86,26 @@ TEST_F(SettingsPlaceTest, AFileInAReadOnlyProgramFolderStaysTheOnlyOne) {
     EXPECT_TRUE(m_home.List().empty());
 }
 
+// Settings kept in the user's folder while the program's folder was
+// read-only are still read and written there once it may take files again.
+TEST_F(SettingsPlaceTest, SettingsInTheUserFolderStayThereWhenTheProgramFolderBecomesWritable) {
+    ASSERT_TRUE(MakeFolders(UserFolder()));
+    {
+        CSnipSettings earlier(UserFolder());
+        earlier.SetCutParams(SomeParams());
+    }
+    CTempDir program;
+    {
+        CSnipSettings settings(program.Path() + "/", UserFolder());
+        EXPECT_EQ(settings.GetSettingsPath(), UserIni());
+        EXPECT_FALSE(settings.IsSettingsFileMissing());  // no guide
+        EXPECT_EQ(settings.GetCutParams(), SomeParams());
+        settings.ResetCutParams();
+    }
+    EXPECT_TRUE(program.List().empty());
+    EXPECT_EQ(CSnipSettings(UserFolder()).GetCutParams(), CutParamBlock());
+}
+
 // An installed copy, <prefix>/bin/ beside <prefix>/share/snipwright/, whose bin
 // folder the user may write (root in /usr/bin, a user's own ~/.local).
 TEST_F(SettingsPlaceTest, AWritableInstalledBinFolderStillSendsTheFileToTheUserFolder) {

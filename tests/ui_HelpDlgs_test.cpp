@@ -30,7 +30,7 @@
 
 namespace {
 
-const QString kMissingSentence = QString::fromStdString(LoadResString(IDS_README_MISSING, "readmesnw.txt"));
+const QString kMissingSentence = QString::fromStdString(LoadResString(IDS_README_MISSING, {"readmesnw.txt"}));
 
 class HelpDlgsTest : public ::testing::Test, protected CMainWindowFixture {
 protected:

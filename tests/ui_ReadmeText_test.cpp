@@ -4,12 +4,14 @@
 
 #include "ui/ReadmeText.h"
 #include "platform/FileIo.h"
+#include "res/Strings.h"
 #include "support/WavFixture.h"
 
 #include <cerrno>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/types.h>
+#include <unistd.h>
 
 namespace {
 
@@ -66,6 +68,57 @@ TEST(ReadmeText, FilesThatCannotBeReadGiveNothing) {
     };
     CScopedFileCalls scoped(failingRead);
     EXPECT_FALSE(LoadReadmeText({dir / "readmesnw.txt"}).has_value()) << "an I/O error";
+}
+
+// A readme of any size opens at once: the viewer takes its first MiB and
+// says that the rest is not shown.
+TEST(ReadmeText, AHugeFileIsShownAsFarAsItsFirstMegabyte) {
+    const std::string kNote = LoadResString(IDS_README_CUT_SHORT) + "\n";
+    const std::string kMiB(kMaxReadmeBytes, 'a');
+    struct SCase {
+        const char* pszWhat;
+        std::string strBytes;
+        uint64_t nSparseSize;  // the file made this long with holes (zero bytes), when not 0
+        std::string strShown;
+    };
+    const SCase kCases[] = {
+        {"just 1 MiB", kMiB, 0, kMiB + "\n"},
+        {"a byte more", kMiB + "b", 0, kMiB + "\n" + kNote},
+        {"a character across the limit", kMiB.substr(2) + "音", 0, kMiB.substr(2) + "\n" + kNote},
+        {"a Ctrl-Z before the limit", "abc\n\x1A" + kMiB, 0, "abc\n"},
+        {"3 GB of holes", "", 3ull << 30, std::string(kMaxReadmeBytes, '\0') + "\n" + kNote},
+    };
+    CTempDir dir;
+    const std::string strPath = dir / "readmesnw.txt";
+    for (const SCase& c : kCases) {
+        SCOPED_TRACE(c.pszWhat);
+        WriteBytes(strPath, AsBytes(c.strBytes));
+        if (c.nSparseSize) {
+            ASSERT_EQ(::truncate(strPath.c_str(), static_cast<off_t>(c.nSparseSize)), 0);
+        }
+        const std::optional<std::string> shown = LoadReadmeText({strPath});
+        ASSERT_TRUE(shown.has_value());
+        EXPECT_TRUE(*shown == c.strShown) << shown->size() << " bytes shown, " << c.strShown.size() << " wanted";
+    }
+}
+
+TEST(ReadmeText, LongLinesAreShownInPieces) {
+    struct SCase {
+        const char* pszWhat;
+        std::string strText;
+        std::string strShown;
+    };
+    const SCase kCases[] = {
+        {"short lines stay", "ab\nc\n\n", "ab\nc\n\n"},
+        {"a line just as long stays", "abc\nxy\n", "abc\nxy\n"},
+        {"a longer line goes on below", "abcdefg\n", "abc\ndef\ng\n"},
+        {"characters, not bytes", "音音音音\n", "音音音\n音\n"},
+        {"a text without its last line end", "abcd", "abc\nd"},
+    };
+    for (const SCase& c : kCases)
+        EXPECT_EQ(BreakLongLines(c.strText, 3), c.strShown) << c.pszWhat;
+    EXPECT_EQ(BreakLongLines(std::string(kMaxShownLineChars + 1, 'x')),
+              std::string(kMaxShownLineChars, 'x') + "\nx");
 }
 
 TEST(ReadmeText, TheFirstReadablePlaceWins) {

@@ -16,9 +16,12 @@
 #include <QTest>
 #include <QWindow>
 
+#include <csignal>
+
 #include <gtest/gtest.h>
 
 #include "QtPrint.h"
+#include "platform/Interrupt.h"
 #include "support/WavFixture.h"
 #include "ui/DialogBuilder.h"
 #include "ui/ProgressBar.h"
@@ -163,7 +166,7 @@ TEST_F(SnipDlgRunTest, TheFinishingBoxNamesTheFilesThatCameOutShorter) {
     PressStart();
     ASSERT_EQ(m_seam.m_boxes.size(), 1u);
     EXPECT_EQ(m_seam.m_boxes[0].strText,
-              LoadStringResource(IDS_FINISHED) + "\n\n" + QString::fromStdString(LoadResString(IDS_SHORTER_FILES, "4")) +
+              LoadStringResource(IDS_FINISHED) + "\n\n" + QString::fromStdString(LoadResString(IDS_SHORTER_FILES, {"4"})) +
                   "\ncut_short1.wav\ncut_short2.wav\ncut_short3.wav\n…");
 
     // The next run, with nothing short, says nothing more.
@@ -380,10 +383,11 @@ TEST_F(SnipDlgRunTest, DuringARunInputIsThrownAwayTheWindowStaysAndTheWaitCursor
         bClosedByProgram = d.close();
     };
     m_seam.m_boxAnswers = {QMessageBox::No};
+    // The arrow: the run's own, or the window's once the run is over.
     Qt::CursorShape eCursorAtTheQuestion = Qt::BitmapCursor;
     m_seam.m_onMessageBox = [&](const SMessageBoxSeen&) {
         const QCursor* pCursor = QApplication::overrideCursor();
-        eCursorAtTheQuestion = pCursor ? pCursor->shape() : Qt::BitmapCursor;
+        eCursorAtTheQuestion = pCursor ? pCursor->shape() : Qt::ArrowCursor;
     };
     PressStart();
 
@@ -409,9 +413,27 @@ TEST_F(SnipDlgRunTest, DuringARunInputIsThrownAwayTheWindowStaysAndTheWaitCursor
     QCoreApplication::processEvents();
     EXPECT_EQ(dlg.m_lbSource->count(), 0);
 }
-}  // namespace
 
-namespace {
+// Once the last file is done the run is over: an interruption while the
+// finishing message shows waits for the window to end in its own order, as
+// when it is idle, instead of ending the process at once. (Were the run
+// still holding the thread, the signal would end this test program.)
+TEST_F(SnipDlgRunTest, AnInterruptionAtTheFinishingMessageWaitsForTheWindowsOwnEnd) {
+    Open(PlainCut());
+    AddSource("s1.wav");
+    Prefix().setText(QStringLiteral("cut_"));
+    InstallInterruptCleanup();
+    ASSERT_GE(DeferIdleInterrupts(), 0);
+    m_seam.m_onMessageBox = [](const SMessageBoxSeen& box) {
+        if (box.strText == QString::fromUtf8("終了しました。"))
+            ::raise(SIGTERM);
+    };
+    PressStart();
+    ASSERT_EQ(m_seam.m_boxes.size(), 1u);
+    EXPECT_EQ(TakeDeferredInterrupt(), SIGTERM);
+    EXPECT_TRUE(FileExists(m_wavs / "cut_s1.wav"));
+}
+
 // Escape and the close box during a run: the question, and what its answer
 // leaves. Each case asks once, at a moment of the second file; while the
 // question shows, a second Escape and the close box again do nothing more.
@@ -464,7 +486,11 @@ TEST_F(SnipDlgRunTest, EscapeOrTheCloseBoxAsksWhetherToStopAndYesStopsAtOnce) {
         };
         m_seam.m_boxes.clear();
         m_seam.m_boxAnswers = {c.eAnswer};
-        m_seam.m_onMessageBox = [&](const SMessageBoxSeen&) {
+        // While the question shows; the finishing message comes once the
+        // run is over, and a real box then holds every key and close itself.
+        m_seam.m_onMessageBox = [&](const SMessageBoxSeen& box) {
+            if (box.strText != QString::fromUtf8("中止しますか？"))
+                return;
             QTest::keyClick(dlg.m_lbSource, Qt::Key_Escape);
             QCoreApplication::postEvent(dlg.windowHandle(), new QCloseEvent);
             QCoreApplication::processEvents();

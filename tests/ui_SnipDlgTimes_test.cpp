@@ -16,6 +16,7 @@
 #include <string>
 
 #include "support/ManualRepeatClock.h"
+#include "support/ShownLanguage.h"
 #include "ui/DialogBuilder.h"
 #include "ui/testing/MainWindowFixture.h"
 #include "ui/testing/UiApp.h"
@@ -261,22 +262,38 @@ TEST_F(SnipDlgTimesTest, TimesSetWithTheArrowsAreShownAgainAtTheNextStart) {
     EXPECT_EQ(Spin(IDC_FADE_OUT_SEC)->GetPos(), 0);
 }
 
-// The widest texts the arrows can make are drawn whole in their statics.
-TEST_F(SnipDlgTimesTest, TheWidestTextsFitTheirStatics) {
-    // Minutes, seconds and milliseconds of from and length, then seconds
-    // and milliseconds of the four zones, each at its upper bound.
+// Minutes, seconds and milliseconds of from and length, then seconds and
+// milliseconds of the four zones, each at its upper bound.
+CutParamBlock Widest() {
     const int32_t kWidest[] = {60, 59, 999, 60, 59, 999, 60, 999, 60, 999, 60, 999, 60, 999};
     CutParamBlock wide;
     for (size_t i = 0; i < std::size(kWidest); ++i)
         wide.*kCutParamFields[i] = kWidest[i];
-    StoreTimes(wide);
-    CSnipDlg& dlg = Open();
+    return wide;
+}
+
+void ExpectTextsFitTheirStatics(CSnipDlg& dlg) {
     for (int nId : kTextIds) {
         auto* pStatic = GetDlgItemAs<QLabel>(&dlg, nId);
         SCOPED_TRACE(pStatic->text().toStdString());
         EXPECT_LE(pStatic->fontMetrics().horizontalAdvance(pStatic->text()), pStatic->contentsRect().width());
         EXPECT_LE(pStatic->fontMetrics().height(), pStatic->contentsRect().height());
     }
+}
+
+// The widest texts the arrows can make are drawn whole in their statics.
+TEST_F(SnipDlgTimesTest, TheWidestTextsFitTheirStatics) {
+    StoreTimes(Widest());
+    ExpectTextsFitTheirStatics(Open());
+}
+
+// The English phrases too, in the same statics.
+TEST_F(SnipDlgTimesTest, TheWidestEnglishTextsFitTheirStatics) {
+    CShownLanguage english("en_US.UTF-8");
+    if (!english.LocaleExists())
+        GTEST_SKIP() << english.SkipReason();
+    StoreTimes(Widest());
+    ExpectTextsFitTheirStatics(Open());
 }
 
 }  // namespace

@@ -85,10 +85,15 @@ TEST_F(SnipDlgTest, EveryControlOfTheTemplateInItsPlaceWithItsText) {
     EXPECT_EQ(static_cast<QWidget*>(dlg.m_spinTailBlankMs), dlg.GetDlgItem(IDC_TAIL_BLANK_MS));
 }
 
-TEST_F(SnipDlgTest, TabVisitsButtonsListEditsAndCheckBoxInOrder) {
+TEST_F(SnipDlgTest, TabVisitsButtonsListTimeGroupsEditsAndCheckBoxInOrder) {
     StorePlaceAndTimes(CutParamBlock());
     CSnipDlg& dlg = Open();
-    const std::vector<int> expected = {IDC_ADD_FILES, IDC_REMOVE, IDC_CLEAR, IDC_GUIDE, IDC_README, IDC_SOURCE_LIST, IDC_PREFIX, IDC_SUFFIX, IDC_REPLACE, IDC_START, IDC_INITIALIZE, IDC_EXIT};
+    // Each time group is reached at its first unit; the arrows do the rest.
+    const std::vector<int> expected = {IDC_ADD_FILES,      IDC_REMOVE,      IDC_CLEAR,        IDC_GUIDE,
+                                       IDC_README,         IDC_SOURCE_LIST, IDC_FROM_MIN,     IDC_LENGTH_MIN,
+                                       IDC_HEAD_BLANK_SEC, IDC_FADE_IN_SEC, IDC_FADE_OUT_SEC, IDC_TAIL_BLANK_SEC,
+                                       IDC_PREFIX,         IDC_SUFFIX,      IDC_REPLACE,      IDC_START,
+                                       IDC_INITIALIZE,     IDC_EXIT};
     std::vector<int> visited;
     QWidget* pFirst = dlg.GetDlgItem(expected.front());
     QWidget* pWidget = pFirst;

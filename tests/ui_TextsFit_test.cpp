@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Every static text of every dialog fits its control at the scale and the
-// font resolution the test runs under: the build runs it at 1, 1.5 and 2 and
-// at 96, 120 and 144 dpi.
+// font resolution the test runs under, in the design's texts and in English:
+// the build runs it at 1, 1.5 and 2 and at 96, 120 and 144 dpi.
 #include "ui/DialogBuilder.h"
 
 #include <QCheckBox>
@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/ShownLanguage.h"
 #include "ui/testing/UiApp.h"
 
 namespace {
@@ -28,8 +29,7 @@ QSize TextSize(const QWidget& control, const QString& strText) {
     return QSize(static_cast<int>(std::ceil(nWidth)), static_cast<int>(std::ceil(fm.height() * lines.size())));
 }
 
-TEST(TextsFit, EveryStaticTextFitsItsControl) {
-    UiApp();
+void ExpectEveryStaticTextFitsItsControl() {
     for (int nDialog : {IDD_MAIN, IDD_GUIDE, IDD_README, IDD_ABOUT}) {
         SCOPED_TRACE(nDialog);
         QWidget dlg;
@@ -45,6 +45,20 @@ TEST(TextsFit, EveryStaticTextFitsItsControl) {
         for (const QCheckBox* pBox : dlg.findChildren<QCheckBox*>())
             EXPECT_LE(pBox->sizeHint().width(), pBox->width()) << pBox->text().toStdString();
     }
+}
+
+TEST(TextsFit, EveryStaticTextFitsItsControl) {
+    UiApp();
+    ExpectEveryStaticTextFitsItsControl();
+}
+
+// The template's sizes hold the English texts too.
+TEST(TextsFit, EveryEnglishTextFitsItsControl) {
+    UiApp();
+    CShownLanguage english("en_US.UTF-8");
+    if (!english.LocaleExists())
+        GTEST_SKIP() << english.SkipReason();
+    ExpectEveryStaticTextFitsItsControl();
 }
 
 }  // namespace

@@ -260,6 +260,8 @@ void BuildDialog(QWidget* pDialog, const SDlgTemplate& t) {
         pWidget->setProperty(kCtrlIdProperty, c.nId);
         PlaceControl(pWidget, c, DialogUnitsToPixels(units, c.x, c.y, c.cx, c.cy));
         FitTextInControl(pWidget);
+        if (const int nName = FindAccessibleName(t.nId, c.nId); nName != IDS_NONE)
+            pWidget->setAccessibleName(LoadStringResource(nName));
         const bool bTabStop = Has(c.nStyle, CTL_TABSTOP);
         SetFocusByTab(pWidget, bTabStop);
         if (bTabStop) {

@@ -29,3 +29,11 @@ void PaintProgressBar(QPainter& painter, const QRect& rcBar, int64_t nBytesDone,
     if (nRest > 0)
         painter.fillRect(QRect(rc.left() + nFill + 1, rc.top(), nRest, rc.height()), kBarToDo);
 }
+
+int BarPercent(int64_t nBytesDone, int64_t nBytesTotal) {
+    if (nBytesTotal <= 0 || nBytesDone <= 0)
+        return 0;
+    if (nBytesDone >= nBytesTotal)
+        return 100;
+    return static_cast<int>(nBytesDone * 100 / nBytesTotal);
+}

@@ -23,5 +23,9 @@ constexpr int64_t kBarFrameMs = 16;
 // more). Two calls with the same result paint the same pixels.
 int BarFill(int nWidth, int64_t nBytesDone, int64_t nBytesTotal);
 
+// The share of the file written, 0 to 100, as the bar shows it; 0 for the
+// white bar.
+int BarPercent(int64_t nBytesDone, int64_t nBytesTotal);
+
 // Paints the bar into rcBar (its top row left alone).
 void PaintProgressBar(QPainter& painter, const QRect& rcBar, int64_t nBytesDone, int64_t nBytesTotal);

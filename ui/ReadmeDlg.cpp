@@ -16,9 +16,10 @@
 
 namespace {
 // The edit box would break a line at a lone carriage return; it is no line
-// end in the file, so it stands as the symbol for one.
+// end in the file, so it stands as the symbol for one. A very long line is
+// shown in pieces, so that the box opens at once.
 QString ForEditBox(const std::string& strText) {
-    QString str = QString::fromStdString(strText);
+    QString str = QString::fromStdString(BreakLongLines(strText));
     str.replace(QLatin1Char('\r'), QChar(0x240D));
     return str;
 }

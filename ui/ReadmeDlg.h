@@ -31,8 +31,8 @@ public:
     void Create(QWidget* pOwner, CSnipSettings& settings);
     // The caption, then the file once more.
     void Refresh();
-    // The file's text into edit IDC_README_TEXT, or the sentence that it cannot be read,
-    // which is also shown in a box owned by the viewer.
+    // The file's text into edit IDC_README_TEXT, or the sentence that it
+    // cannot be read, which is also shown in a box owned by the viewer.
     void LoadText();
 
     std::string m_strFileName;  // relative to the program folder

@@ -87,8 +87,10 @@ void CSnipDlg::ConnectMessageMap() {
         }
     }
     ConnectTimeControls();
-    if (auto* pList = qobject_cast<QListWidget*>(GetDlgItem(IDC_SOURCE_LIST)))
+    if (auto* pList = qobject_cast<QListWidget*>(GetDlgItem(IDC_SOURCE_LIST))) {
         connect(pList, &QListWidget::itemDoubleClicked, this, [this] { OnDblclkSourceList(); });
+        connect(pList, &QListWidget::itemSelectionChanged, this, &CSnipDlg::OnSourceSelectionChanged);
+    }
 }
 
 bool CSnipDlg::UpdateData(bool bSaveAndValidate) {

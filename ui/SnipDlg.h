@@ -1,15 +1,17 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// The main window: dialog IDD_MAIN with the source list, the six time groups, the
-// new name's prefix and suffix, Start and the progress line. It owns the
-// settings record: constructing the window loads the settings file, and the
-// window's end stores its place, the times and the replace flag, after which
-// the record writes the file.
+// The main window: dialog IDD_MAIN with the source list, the six time
+// groups, the new name's prefix and suffix, Start and the progress line. It
+// owns the settings record: constructing the window loads the settings file,
+// and the window's end stores its place, the times and the replace flag,
+// after which the record writes the file. Its controls are named in
+// res/ResourceIds.h; the click map in SnipDlg.cpp and the time tables in
+// SnipDlgTimes.cpp say which handler each one reaches.
 //
 // Handlers live by concern: SnipDlgList.cpp (the source list), SnipDlgRun.cpp
 // (Start and the run's host), SnipDlgTimes.cpp (the time controls),
 // SnipDlgProgress.cpp (the progress line), SnipDlgHelp.cpp (guide, readme and
-// about).
+// about), SnipDlgPreview.cpp (the preview of the selected source).
 
 #include <QIcon>
 #include <QPointer>
@@ -31,6 +33,7 @@
 #include "ui/SpinButtonCtrl.h"
 
 struct CDataExchange;
+class CPreviewDlg;
 class CReadmeDlg;
 class QContextMenuEvent;
 class QLabel;
@@ -99,6 +102,15 @@ public:
     void OnRemove();
     void OnDblclkSourceList();
     void OnClear();
+    // The list's menu on an entry (preview, remove) and the preview of the
+    // selected entry, which follows the selection and the times
+    // (SnipDlgPreview.cpp).
+    // True when the event was the list's to answer.
+    bool OnSourceListMenu(const QContextMenuEvent& event);
+    void OnPreview();
+    void OnSourceSelectionChanged();
+    void OnTimesChanged();
+    std::string SelectedEntry() const;
     // Adds paths by the open dialog's rule (SnipDlgList.cpp): trimmed, each
     // one's folder remembered, none listed twice.
     void AddSourceFiles(const QStringList& files);
@@ -146,6 +158,10 @@ public:
     std::string m_strLengthText;
     QIcon m_hIcon;
     QPointer<CReadmeDlg> m_pReadmeDlg;  // owned as a child window; empty once it is deleted
+    QPointer<CPreviewDlg> m_pPreviewDlg;  // owned as a child window; empty once it is deleted
+    // Where the preview was when it last closed; for this run only, never stored.
+    QRect m_rcPreviewPlace;
+    QMenu* m_pSourceMenu = nullptr;  // the list's menu on an entry
     CSnipSettings m_settings;
     // The fourteen times in whole units, in the order of CutParamBlock. Units
     // do not carry: 75 seconds are simply 75 seconds.
@@ -192,6 +208,7 @@ private:
     EMsgButton ShowRunMessage(const std::string& strText, const std::string& strCaption, EMsgStyle eStyle);
 
     void InitSourceList();
+    void InitSourceMenu();
     void InitProgressLine();
     // Whatever paints the bar whole, the run or the desktop, leaves it as
     // BarFill says (SnipDlgProgress.cpp).

@@ -56,8 +56,10 @@ std::string FirstFolder(const std::string& strProgramFolder) {
 }  // namespace
 
 void CSnipDlg::InitSourceList() {
-    if (m_lbSource)
-        new CSourceDrop(*m_lbSource, [this](const QStringList& files) { AddSourceFiles(files); });
+    if (!m_lbSource)
+        return;
+    new CSourceDrop(*m_lbSource, [this](const QStringList& files) { AddSourceFiles(files); });
+    InitSourceMenu();
 }
 
 void CSnipDlg::OnAddFiles() {

@@ -9,10 +9,13 @@
 
 #include <utility>
 
+#include "ui/ProgressAccessible.h"
 #include "ui/ProgressBar.h"
 
 void CSnipDlg::InitProgressLine() {
     m_pProgressLabel = qobject_cast<QLabel*>(GetDlgItem(IDC_PROGRESS_LABEL));
+    if (QWidget* pBar = GetDlgItem(IDC_PROGRESS_BAR))
+        MakeProgressBarAccessible(*pBar);
     // The etched frame draws only its edge; masked to that edge it takes no
     // part in repainting the label and the bar inside it.
     if (auto* pFrame = qobject_cast<QFrame*>(GetDlgItem(IDC_PROGRESS_FRAME))) {
@@ -52,8 +55,12 @@ void CSnipDlg::UpdateProgress() {
 }
 
 void CSnipDlg::NoteBarPainted(const QRegion& rgnPainted) {
-    if (rgnPainted.contains(m_rcBar))
-        m_nBarShown = BarFill(m_rcBar.width(), m_nBytesDone, m_nBytesTotal);
+    if (!rgnPainted.contains(m_rcBar))
+        return;
+    m_nBarShown = BarFill(m_rcBar.width(), m_nBytesDone, m_nBytesTotal);
+    // Assistive technology hears the bar as it is painted, no more often.
+    if (QWidget* pBar = GetDlgItem(IDC_PROGRESS_BAR))
+        SetProgressBarValue(*pBar, BarPercent(m_nBytesDone, m_nBytesTotal));
 }
 
 void CSnipDlg::SetRunClock(CRunGuard::Clock clock) {

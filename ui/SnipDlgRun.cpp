@@ -51,7 +51,7 @@ std::string ShorterFilesNote(const std::vector<std::string>& outputs) {
     constexpr size_t kNamesShown = 3;
     if (outputs.empty())
         return std::string();
-    std::string strNote = "\n\n" + LoadResString(IDS_SHORTER_FILES, std::to_string(outputs.size()));
+    std::string strNote = "\n\n" + LoadResString(IDS_SHORTER_FILES, {std::to_string(outputs.size())});
     for (size_t i = 0; i < outputs.size() && i < kNamesShown; ++i)
         strNote += "\n" + outputs[i];
     if (outputs.size() > kNamesShown)

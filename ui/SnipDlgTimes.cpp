@@ -11,6 +11,7 @@
 #include <QLabel>
 
 #include <cstddef>
+#include <iterator>
 
 #include "ui/DataExchange.h"
 #include "ui/SpinButtonCtrl.h"
@@ -128,18 +129,30 @@ int OnDeltaposTime(CSnipDlg& dlg, const STimeControl& control, const SUpDownNoti
     dlg.*group.pText = GroupText(dlg, group);
     ShowGroupText(dlg, group);
     pSpin->update();
+    dlg.OnTimesChanged();
     return 0;
 }
 
 }  // namespace
 
-// Each control's step comes to the rule with the control's own row.
+// Each control's step comes to the rule with the control's own row. Each
+// control is read out with its group's time, and the left and right arrows
+// go from unit to unit within the group.
 void CSnipDlg::ConnectTimeControls() {
-    for (const STimeControl& control : kTimeControls) {
-        if (auto* pSpin = GetDlgItemAs<CSpinButtonCtrl>(this, control.nUpDownId))
-            pSpin->SetDeltaPosHandler([this, &control](const SUpDownNotify& nm) {
-                return OnDeltaposTime(*this, control, nm);
-            });
+    // The row before the first wraps past the end: none.
+    auto inGroupOf = [this](const STimeControl& control, size_t nRow) -> QWidget* {
+        if (nRow >= std::size(kTimeControls) || kTimeControls[nRow].eGroup != control.eGroup)
+            return nullptr;
+        return GetDlgItem(kTimeControls[nRow].nUpDownId);
+    };
+    for (size_t i = 0; i < std::size(kTimeControls); ++i) {
+        const STimeControl& control = kTimeControls[i];
+        auto* pSpin = GetDlgItemAs<CSpinButtonCtrl>(this, control.nUpDownId);
+        if (!pSpin)
+            continue;
+        pSpin->SetDeltaPosHandler([this, &control](const SUpDownNotify& nm) { return OnDeltaposTime(*this, control, nm); });
+        pSpin->SetDescribedBy(GetDlgItem(kTimeGroups[control.eGroup].nTextId));
+        pSpin->SetNeighbours(inGroupOf(control, i - 1), inGroupOf(control, i + 1));
     }
 }
 
@@ -170,4 +183,5 @@ void CSnipDlg::OnInitialize() {
     SetUpTimeControls(*this, m_settings.ResetCutParams());
     for (const STimeGroup& group : kTimeGroups)
         ShowGroupText(*this, group);
+    OnTimesChanged();
 }

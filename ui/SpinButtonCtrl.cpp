@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "ui/SpinButtonCtrl.h"
 
+#include <QAccessible>
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -10,6 +11,8 @@
 #include <QTimer>
 
 #include <algorithm>
+
+#include "ui/SpinButtonAccessible.h"
 
 namespace {
 
@@ -50,8 +53,10 @@ int ToSigned16(int nValue) { return static_cast<int16_t>(static_cast<uint16_t>(n
 CSpinButtonCtrl::CSpinButtonCtrl(QWidget* parent)
     : QWidget(parent), m_pSystemClock(std::make_unique<CSystemRepeatClock>()) {
     m_pClock = m_pSystemClock.get();
-    // Arrow keys work once it is clicked; Tab passes it by.
+    // Arrow keys work once it is clicked; Tab passes it by unless its
+    // dialog gives it a tab stop.
     setFocusPolicy(Qt::ClickFocus);
+    InstallSpinButtonAccessibility();
 }
 
 CSpinButtonCtrl::~CSpinButtonCtrl() { StopHold(); }
@@ -72,7 +77,19 @@ int CSpinButtonCtrl::SetPos(int nPos) {
     int nOld = m_nPos;
     m_nPos = std::clamp(ToSigned16(nPos), std::min(m_nLower, m_nUpper), std::max(m_nLower, m_nUpper));
     update();
+    if (m_nPos != nOld)
+        AnnounceValue();
     return nOld;
+}
+
+void CSpinButtonCtrl::SetNeighbours(QWidget* pLeft, QWidget* pRight) {
+    m_pLeft = pLeft;
+    m_pRight = pRight;
+}
+
+void CSpinButtonCtrl::AnnounceValue() {
+    QAccessibleValueChangeEvent event(this, m_nPos);
+    QAccessible::updateAccessibility(&event);
 }
 
 void CSpinButtonCtrl::SetRepeatClock(ISpinRepeatClock* pClock) {
@@ -111,11 +128,18 @@ QRect CSpinButtonCtrl::ArrowRect(EArrow arrow) const {
 
 void CSpinButtonCtrl::Step(EArrow arrow, int nSteps) {
     int nToward = m_nUpper >= m_nLower ? 1 : -1;
-    int nDelta = (arrow == EArrow::Up ? nToward : -nToward) * nSteps;
+    StepBy((arrow == EArrow::Up ? nToward : -nToward) * nSteps);
+}
+
+bool CSpinButtonCtrl::StepBy(int nDelta) {
     if (m_onDeltaPos && m_onDeltaPos(SUpDownNotify{m_nPos, nDelta}) != 0)
-        return;
+        return false;
+    const int nOld = m_nPos;
     m_nPos = std::clamp(m_nPos + nDelta, std::min(m_nLower, m_nUpper), std::max(m_nLower, m_nUpper));
     update();
+    if (m_nPos != nOld)
+        AnnounceValue();
+    return true;
 }
 
 void CSpinButtonCtrl::OnRepeatTick() {
@@ -166,6 +190,11 @@ void CSpinButtonCtrl::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void CSpinButtonCtrl::keyPressEvent(QKeyEvent* event) {
+    QWidget* pNeighbour = event->key() == Qt::Key_Left ? m_pLeft.data() : event->key() == Qt::Key_Right ? m_pRight.data() : nullptr;
+    if (pNeighbour) {
+        pNeighbour->setFocus(Qt::OtherFocusReason);
+        return;
+    }
     EArrow arrow = event->key() == Qt::Key_Up     ? EArrow::Up
                    : event->key() == Qt::Key_Down ? EArrow::Down
                                                   : EArrow::None;
@@ -189,7 +218,13 @@ void CSpinButtonCtrl::keyReleaseEvent(QKeyEvent* event) {
 
 void CSpinButtonCtrl::focusOutEvent(QFocusEvent* event) {
     m_keyArrow = EArrow::None;
+    update();
     QWidget::focusOutEvent(event);
+}
+
+void CSpinButtonCtrl::focusInEvent(QFocusEvent* event) {
+    update();
+    QWidget::focusInEvent(event);
 }
 
 void CSpinButtonCtrl::changeEvent(QEvent* event) {
@@ -217,5 +252,12 @@ void CSpinButtonCtrl::paintEvent(QPaintEvent*) {
         arrowOption.state &= ~QStyle::State_HasFocus;
         style()->drawPrimitive(arrow == EArrow::Up ? QStyle::PE_IndicatorArrowUp : QStyle::PE_IndicatorArrowDown,
                                &arrowOption, &painter, this);
+    }
+    // The focus shows, so that a keyboard user sees which unit the arrows step.
+    if (hasFocus()) {
+        QStyleOptionFocusRect focus;
+        focus.initFrom(this);
+        focus.rect = rect().adjusted(1, 1, -1, -1);
+        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
     }
 }

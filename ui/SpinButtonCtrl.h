@@ -4,6 +4,7 @@
 // a position. The owner keeps and shows the value; before every step the
 // control asks the owner whether it may move.
 
+#include <QPointer>
 #include <QWidget>
 
 #include "ui/SpinRepeatClock.h"
@@ -43,6 +44,18 @@ public:
     int GetPos() const { return m_nPos; }
 
     void SetDeltaPosHandler(DeltaPosHandler handler) { m_onDeltaPos = std::move(handler); }
+
+    // Moves the position by nDelta after asking the owner, as a click does;
+    // false when the owner refuses. For assistive technology, which steps
+    // the control without a mouse.
+    bool StepBy(int nDelta);
+
+    // The text that says what the position means (the group's time), read
+    // out with the control; and the controls the left and right arrow keys
+    // move the focus to. None is owned.
+    void SetDescribedBy(const QWidget* pText) { m_pDescribedBy = pText; }
+    const QWidget* DescribedBy() const { return m_pDescribedBy; }
+    void SetNeighbours(QWidget* pLeft, QWidget* pRight);
     // nullptr puts the system clock back. The clock is not owned.
     void SetRepeatClock(ISpinRepeatClock* pClock);
 
@@ -58,6 +71,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void changeEvent(QEvent* event) override;
 
@@ -71,11 +85,16 @@ private:
     void Step(EArrow arrow, int nSteps);
     void OnRepeatTick();
     void StopHold();
+    // Tells assistive technology that the position moved.
+    void AnnounceValue();
 
     int m_nLower = 0;
     int m_nUpper = 100;
     int m_nPos = 0;
     DeltaPosHandler m_onDeltaPos;
+    QPointer<const QWidget> m_pDescribedBy;
+    QPointer<QWidget> m_pLeft;
+    QPointer<QWidget> m_pRight;
 
     std::unique_ptr<ISpinRepeatClock> m_pSystemClock;
     ISpinRepeatClock* m_pClock = nullptr;

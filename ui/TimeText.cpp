@@ -4,10 +4,7 @@
 #include "res/Strings.h"
 
 std::string FormatTimeText(std::optional<int32_t> nMin, int32_t nSec, int32_t nMs) {
-    std::string strText;
-    if (nMin)
-        strText += std::to_string(*nMin) + " " + LoadResString(IDS_MINUTES) + " ";
-    strText += std::to_string(nSec) + " " + LoadResString(IDS_SECONDS) + " ";
-    strText += std::to_string(nMs) + " " + LoadResString(IDS_MILLISECONDS);
-    return strText;
+    if (!nMin)
+        return LoadResString(IDS_TIME_TEXT_NO_MINUTES, {std::to_string(nSec), std::to_string(nMs)});
+    return LoadResString(IDS_TIME_TEXT, {std::to_string(*nMin), std::to_string(nSec), std::to_string(nMs)});
 }

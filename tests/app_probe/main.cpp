@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "app/SnipApp.h"
+#include "res/Translation.h"
 #include "ui/testing/ScriptedModalSeam.h"
 
 namespace {
@@ -41,6 +42,7 @@ public:
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    StartTranslation(SNIP_CATALOGUE_FOLDER);
     QApplication app(argc, argv);
     if (argc != 2) {
         std::fprintf(stderr, "usage: snipwright PROGRAM_FOLDER\n");

@@ -50,8 +50,10 @@ expected=(
   usr/share/icons/hicolor/48x48/apps/snipwright.png
   usr/share/icons/hicolor/scalable/apps/snipwright.svg
   usr/share/lintian/overrides/snipwright
+  usr/share/locale/en/LC_MESSAGES/snipwright.mo
   usr/share/man/man1/snipwright-cli.1.gz
   usr/share/metainfo/io.github.snipwright.Snipwright.metainfo.xml
+  usr/share/snipwright/readmesnw.en.txt
   usr/share/snipwright/readmesnw.txt
 )
 [ "$window" = 1 ] && expected+=(usr/bin/snipwright usr/share/man/man1/snipwright.1.gz)
@@ -122,5 +124,13 @@ if command -v lintian >/dev/null; then
   lintian --pedantic --fail-on error,warning "$deb" >&2 || fail "lintian finds errors or warnings in the package (above)"
 else
   echo "lintian is not installed (./snip installs it): the package was not shown to it"
+fi
+
+# The unpacked tool finds its catalogue beside its bin folder: an English
+# user reads English.
+if locale -a 2>/dev/null | grep -qix 'en_US.utf-\?8'; then
+  said=$(env -u LC_ALL -u LC_MESSAGES -u LANGUAGE LANG=en_US.UTF-8 "$root/usr/bin/snipwright-cli" none.wav 2>&1) || true
+  [ "$said" = "snipwright-cli: Enter a prefix or a suffix." ] ||
+    fail "snipwright-cli says '$said' to an English user, not the English catalogue's words"
 fi
 echo "ok: $(basename "$deb"), Depends: $depends"

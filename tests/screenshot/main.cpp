@@ -8,15 +8,21 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <iterator>
 
+#include "res/Translation.h"
 #include "ui/GuideDlg.h"
+#include "ui/PreviewDlg.h"
 #include "ui/ReadmeDlg.h"
 #include "ui/SnipDlg.h"
 #include "ui/testing/MainWindowFixture.h"
@@ -46,6 +52,72 @@ bool WriteSilentWav(const QString& strPath, uint32_t nSeconds) {
     bytes.append(QByteArray(static_cast<int>(nData), '\0'));
     QFile file(strPath);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// The texts from here on in English, as for a user whose LANG is en_US.UTF-8.
+bool ShowInEnglish() {
+    for (const char* pszName : {"LANGUAGE", "LC_ALL", "LC_MESSAGES"})
+        ::unsetenv(pszName);
+    ::setenv("LANG", "en_US.UTF-8", 1);
+    StartTranslation(SNIP_CATALOGUE_FOLDER);
+    return ShownLanguage() == "en";
+}
+
+// A few seconds of decaying notes, 16-bit stereo at 22050 Hz, the right
+// channel an octave down and softer: something for the preview to draw.
+bool WriteNotesWav(const QString& strPath, uint32_t nSeconds) {
+    const uint32_t nRate = 22050, nFrames = nSeconds * nRate, nData = nFrames * 4;
+    QByteArray bytes;
+    auto put = [&bytes](uint32_t v, int nBytes) {
+        for (int i = 0; i < nBytes; ++i)
+            bytes.append(static_cast<char>((v >> (8 * i)) & 0xFF));
+    };
+    bytes.append("RIFF");
+    put(36 + nData, 4);
+    bytes.append("WAVEfmt ");
+    put(16, 4);
+    put(1, 2);  // PCM
+    put(2, 2);
+    put(nRate, 4);
+    put(nRate * 4, 4);
+    put(4, 2);
+    put(16, 2);
+    bytes.append("data");
+    put(nData, 4);
+    const double kNotesHz[] = {220, 277.18, 329.63, 440, 329.63, 277.18};
+    const uint32_t nNoteFrames = nRate * 3 / 4;
+    for (uint32_t f = 0; f < nFrames; ++f) {
+        const double dHz = kNotesHz[f / nNoteFrames % std::size(kNotesHz)];
+        const double t = static_cast<double>(f % nNoteFrames) / nRate;
+        const double dDecay = std::exp(-3.0 * t);
+        const double dLeft = 0.8 * dDecay * std::sin(2 * M_PI * dHz * t);
+        const double dRight = 0.5 * dDecay * std::sin(M_PI * dHz * t);
+        put(static_cast<uint32_t>(static_cast<int32_t>(dLeft * 32767)), 2);
+        put(static_cast<uint32_t>(static_cast<int32_t>(dRight * 32767)), 2);
+    }
+    QFile file(strPath);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// Two windows side by side, as they stand on a desktop, in one picture.
+bool SaveSideBySide(QWidget& left, QWidget& right, const QString& strPath) {
+    left.show();
+    right.show();
+    QApplication::processEvents();
+    const QPixmap pictures[] = {left.grab(), right.grab()};
+    constexpr int kGap = 12;
+    QPixmap both(pictures[0].width() + kGap + pictures[1].width(), std::max(pictures[0].height(), pictures[1].height()));
+    both.fill(QColor::fromRgb(0xd8d8d8));
+    QPainter painter(&both);
+    painter.drawPixmap(0, 0, pictures[0]);
+    painter.drawPixmap(pictures[0].width() + kGap, 0, pictures[1]);
+    painter.end();
+    if (!both.save(strPath)) {
+        std::fprintf(stderr, "snip_screenshot: cannot write %s\n", qPrintable(strPath));
+        return false;
+    }
+    std::printf("%s\n", qPrintable(strPath));
+    return true;
 }
 
 bool Save(QWidget& window, const QString& strPath) {
@@ -136,6 +208,27 @@ int main(int argc, char* argv[]) {
         bOk = Save(about, docs.filePath(QStringLiteral("about.png"))) && bOk;
     }
 
+    // The preview of a source with notes in it, opened on its list entry, cut
+    // just after a note starts, with zones short enough for both ends to show
+    // them whole, sample by sample.
+    const QString strNotes = QDir(takes.path()).filePath(QStringLiteral("notes.wav"));
+    bOk = WriteNotesWav(strNotes, 6) && bOk;
+    pDlg->AddSourceFiles({strNotes});
+    // from 0:00.760, length 0:04.000, head blank 10 ms, fade-in 20 ms, fade-out 20 ms, tail blank 10 ms
+    const int32_t kPreviewTimes[] = {0, 0, 760, 0, 4, 0, 0, 10, 0, 20, 0, 20, 0, 10};
+    CutParamBlock previewTimes;
+    for (size_t i = 0; i < std::size(kPreviewTimes); ++i)
+        previewTimes.*kCutParamFields[i] = kPreviewTimes[i];
+    pDlg->LoadTimeControls(previewTimes);
+    pDlg->m_lbSource->setCurrentRow(pDlg->m_lbSource->count() - 1);
+    pDlg->OnPreview();
+    while (pDlg->m_pPreviewDlg && pDlg->m_pPreviewDlg->IsBusy())
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    if (pDlg->m_pPreviewDlg)
+        bOk = SaveSideBySide(*pDlg, *pDlg->m_pPreviewDlg, docs.filePath(QStringLiteral("preview.png"))) && bOk;
+    else
+        bOk = false;
+
     // The viewer with the program's own readme, put where the program looks.
     QFile::copy(QStringLiteral(SNIP_README_PATH), QString::fromStdString(window.ProgramFolder() + "readmesnw.txt"));
     pDlg->OnReadme();
@@ -143,5 +236,16 @@ int main(int argc, char* argv[]) {
         bOk = Save(*pDlg->m_pReadmeDlg, docs.filePath(QStringLiteral("readme.png"))) && bOk;
     else
         bOk = false;
+
+    // The window as an English user sees it, two sources listed.
+    delete pDlg;
+    if (!ShowInEnglish()) {
+        std::fprintf(stderr, "snip_screenshot: the en_US.UTF-8 locale is missing: no English picture\n");
+        return 1;
+    }
+    CWatchedDlg& english = window.Open();
+    english.AddSourceFiles(sources.mid(0, 2));
+    window.Item<QLineEdit>(IDC_PREFIX)->setText(QStringLiteral("cut_"));
+    bOk = Save(english, docs.filePath(QStringLiteral("main-window-en.png"))) && bOk;
     return bOk ? 0 : 1;
 }

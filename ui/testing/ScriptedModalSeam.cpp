@@ -51,5 +51,9 @@ QStringList CScriptedModalSeam::RunFileDialog(QFileDialog& dlg) {
 
 QAction* CScriptedModalSeam::RunPopupMenu(QMenu& menu, const QPoint& ptGlobal) {
     m_menus.push_back({&menu, ptGlobal});
-    return TakeNext(m_menuAnswers, static_cast<QAction*>(nullptr));
+    // As a menu on screen does: the entry chosen is triggered.
+    QAction* pChosen = TakeNext(m_menuAnswers, static_cast<QAction*>(nullptr));
+    if (pChosen)
+        pChosen->trigger();
+    return pChosen;
 }

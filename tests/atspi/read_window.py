@@ -1,0 +1,154 @@
+#!/usr/bin/python3
+# SPDX-License-Identifier: MIT
+"""Reads and drives the program's windows over AT-SPI, as a screen reader
+does: every object has a role and a name, the fourteen times are spin
+buttons that can be read and set, a step is announced, and the guide's
+picture, the readme viewer's text and the message boxes can be read.
+Prints each failure and exits 1 when there is one."""
+import sys
+import time
+
+import pyatspi
+from gi.repository import GLib
+
+TIMES = ["from, minutes", "from, seconds", "from, milliseconds",
+         "new wave length, minutes", "new wave length, seconds", "new wave length, milliseconds",
+         "head blank, seconds", "head blank, milliseconds", "fade-in, seconds", "fade-in, milliseconds",
+         "fade-out, seconds", "fade-out, milliseconds", "tail blank, seconds", "tail blank, milliseconds"]
+
+failures = []
+
+
+def check(condition, what):
+    if not condition:
+        failures.append(what)
+        print("FAIL: " + what, file=sys.stderr)
+
+
+def pump(seconds):
+    """Lets the bus deliver what is under way."""
+    end = time.time() + seconds
+    context = GLib.MainContext.default()
+    while time.time() < end:
+        while context.iteration(False):
+            pass
+        time.sleep(0.02)
+
+
+def wait_for(find, seconds=20):
+    end = time.time() + seconds
+    while time.time() < end:
+        found = find()
+        if found is not None:
+            return found
+        pump(0.1)
+    return None
+
+
+def walk(acc):
+    yield acc
+    for i in range(acc.childCount):
+        child = acc.getChildAtIndex(i)
+        if child is not None:
+            yield from walk(child)
+
+
+def the_app():
+    for app in pyatspi.Registry.getDesktop(0):
+        if app is not None and app.name == "snipwright":
+            return app
+    return None
+
+
+def window(app, name):
+    for acc in app:
+        if acc is not None and acc.name == name and not acc.getState().contains(pyatspi.STATE_DEFUNCT):
+            return acc
+    return None
+
+
+def named(root, role, name):
+    for acc in walk(root):
+        if acc.getRole() == role and acc.name == name:
+            return acc
+    return None
+
+
+def press(acc, action_name=None):
+    action = acc.queryAction()
+    names = [action.getName(i) for i in range(action.nActions)]
+    index = names.index(action_name) if action_name else 0
+    action.doAction(index)
+
+
+app = wait_for(the_app)
+if app is None:
+    print("FAIL: the program never appeared on the accessibility bus", file=sys.stderr)
+    sys.exit(1)
+
+# A first start shows the guide before the window.
+guide = wait_for(lambda: window(app, "Guide"))
+check(guide is not None, "the guide is shown on the first start")
+if guide is not None:
+    check(named(guide, pyatspi.ROLE_IMAGE, "how the times shape the new file") is not None,
+          "the guide's picture is described")
+    press(named(guide, pyatspi.ROLE_PUSH_BUTTON, "OK"))
+
+main = wait_for(lambda: window(app, "My Snipwright"))
+if main is None:
+    print("FAIL: the main window never appeared", file=sys.stderr)
+    sys.exit(1)
+pump(0.5)
+
+# Every object has a role and a name.
+for acc in walk(main):
+    role = acc.getRole()
+    check(role not in (pyatspi.ROLE_UNKNOWN, pyatspi.ROLE_FILLER), "%r has no role" % acc.name)
+    check(acc.name != "", "a %s has no name" % acc.getRoleName())
+
+spins = [acc for acc in walk(main) if acc.getRole() == pyatspi.ROLE_SPIN_BUTTON]
+check([s.name for s in spins] == TIMES, "the fourteen time controls: %r" % [s.name for s in spins])
+for spin in spins:
+    value = spin.queryValue()
+    check(value.minimumValue == 0 and value.maximumValue in (59, 60, 999), "%s: range" % spin.name)
+    check(spin.description.endswith("ﾐﾘ秒"), "%s is read with its time: %r" % (spin.name, spin.description))
+
+for role, name in [(pyatspi.ROLE_LIST, "source files"), (pyatspi.ROLE_TEXT, "prefix"),
+                   (pyatspi.ROLE_TEXT, "suffix"), (pyatspi.ROLE_PROGRESS_BAR, "bytes written"),
+                   (pyatspi.ROLE_PUSH_BUTTON, "wave files"), (pyatspi.ROLE_CHECK_BOX, "replace existing file")]:
+    check(named(main, role, name) is not None, "an object named %r" % name)
+
+# A time set through the bus goes through the window's rule and shows.
+from_sec = named(main, pyatspi.ROLE_SPIN_BUTTON, "from, seconds")
+if from_sec is not None:
+    from_sec.queryValue().currentValue = 10
+    pump(0.3)
+    check(from_sec.queryValue().currentValue == 10, "from, seconds set to 10")
+    check(from_sec.description == "0 分 10 秒 0 ﾐﾘ秒", "the time reads %r" % from_sec.description)
+    check(named(main, pyatspi.ROLE_LABEL, "0 分 10 秒 0 ﾐﾘ秒") is not None, "the window shows the new time")
+    from_sec.queryValue().currentValue = 75
+    pump(0.3)
+    check(from_sec.queryValue().currentValue == 10, "75 seconds is refused as a click past the bound is")
+
+# A step is announced.
+announced = []
+def on_value(event):
+    announced.append((event.source.name, event.source.queryValue().currentValue))
+pyatspi.Registry.registerEventListener(on_value, "object:property-change:accessible-value")
+fade_in_ms = named(main, pyatspi.ROLE_SPIN_BUTTON, "fade-in, milliseconds")
+if fade_in_ms is not None:
+    press(fade_in_ms, "Increase")
+    pump(1.0)
+    check(("fade-in, milliseconds", 1) in announced, "the step is announced: %r" % announced)
+pyatspi.Registry.deregisterEventListener(on_value, "object:property-change:accessible-value")
+
+# The readme viewer's text can be read.
+press(named(main, pyatspi.ROLE_PUSH_BUTTON, "readme"))
+viewer = wait_for(lambda: next((w for w in app if w is not None and w.getRole() == pyatspi.ROLE_DIALOG
+                                and named(w, pyatspi.ROLE_TEXT, "readme") is not None), None))
+check(viewer is not None, "the readme viewer and its text")
+if viewer is not None:
+    text = named(viewer, pyatspi.ROLE_TEXT, "readme").queryText()
+    check("Snipwright" in text.getText(0, min(text.characterCount, 4000)), "the readme's words are read")
+
+sys.exit(1 if failures else 0)

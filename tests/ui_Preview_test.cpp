@@ -1,0 +1,192 @@
+// SPDX-License-Identifier: MIT
+// The preview in the window: opened from the list, following the selection
+// and the times, its summary read off the window's thread and cancelled when
+// it closes, and a damaged file's message in place of its picture.
+#include <QAction>
+#include <QListWidget>
+#include <QMenu>
+#include <QProgressBar>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+#include "support/WavFixture.h"
+#include "ui/DialogBuilder.h"
+#include "ui/PreviewDlg.h"
+#include "ui/SpinButtonCtrl.h"
+#include "ui/SummaryWorker.h"
+#include "ui/testing/MainWindowFixture.h"
+#include "ui/testing/UiApp.h"
+
+namespace {
+
+class PreviewTest : public ::testing::Test, protected CMainWindowFixture {
+protected:
+    void SetUp() override { UiApp(); }
+
+    // Lists the files and selects the first.
+    void List(const std::vector<std::string>& paths) {
+        QStringList files;
+        for (const std::string& s : paths)
+            files.append(QString::fromStdString(s));
+        m_pDlg->AddSourceFiles(files);
+        m_pDlg->m_lbSource->setCurrentRow(0);
+    }
+    // The key on the selected entry; the preview's summary is in when it returns.
+    CPreviewDlg& OpenPreview() {
+        PressPreviewKey();
+        EXPECT_TRUE(m_pDlg->m_pPreviewDlg);
+        WaitForSummary();
+        return *m_pDlg->m_pPreviewDlg;
+    }
+    void PressPreviewKey() {
+        m_pDlg->activateWindow();
+        m_pDlg->m_lbSource->setFocus();
+        QTest::keyClick(m_pDlg->m_lbSource, Qt::Key_Space);
+    }
+    void WaitForSummary() {
+        CPreviewDlg* pPreview = m_pDlg->m_pPreviewDlg;
+        if (pPreview && pPreview->IsBusy()) {
+            QSignalSpy shown(pPreview, &CPreviewDlg::SummaryShown);
+            EXPECT_TRUE(shown.wait(10000));
+        }
+    }
+    void StepUp(int nId) {
+        auto* pSpin = Item<CSpinButtonCtrl>(nId);
+        QTest::mouseClick(pSpin, Qt::LeftButton, {}, QPoint(pSpin->width() / 2, 2));
+    }
+
+    // Counts the summaries read; each is read as the program reads it.
+    CTempDir m_wavs;  // the sources
+    std::atomic<int> m_nSummaries{0};
+    CSummarizerScope m_counting{[this](const std::string& strPath, int nColumns, const std::atomic<bool>& bCancel) {
+        ++m_nSummaries;
+        return SummarizeWave(strPath, nColumns, bCancel);
+    }};
+};
+
+TEST_F(PreviewTest, AStepMovesTheOverlayAtOnceWithoutReadingTheSourceAgain) {
+    Open(CutParamBlock{0, 1, 0, 0, 5, 0, 0, 0, 1, 0, 1, 0, 0, 0, 0});  // from 1 s, 5 s long, 1 s fades
+    const std::string src = m_wavs / "ten.wav";
+    WriteBytes(src, MakeWav(1, 1000, 8, Bytes(10000, 200)));  // 10 s
+    List({src});
+    CPreviewDlg& preview = OpenPreview();
+    ASSERT_TRUE(preview.Overlay());
+    const int nColumns = preview.Overlay()->zones.back().nEndColumn * 10 / 6;  // the segment ends at 6 s of 10
+    EXPECT_EQ(preview.Overlay()->zones.front().nBeginColumn, nColumns / 10);
+    EXPECT_EQ(preview.NoteText(), QString());
+
+    StepUp(IDC_FROM_SEC);  // from 2 s: the zones move by a tenth of the picture
+    EXPECT_EQ(preview.Overlay()->plan.dwStart, 2000u);
+    EXPECT_EQ(preview.Overlay()->zones.front().nBeginColumn, nColumns * 2 / 10);
+    StepUp(IDC_FADE_IN_SEC);  // a fade-in of 2 s
+    EXPECT_EQ(preview.Overlay()->zones[1].dwEnd - preview.Overlay()->zones[1].dwBegin, 2000u);
+    // Back to the defaults: from 0, 1:30 long, which runs past the end of the audio.
+    Click(IDC_INITIALIZE);
+    EXPECT_EQ(preview.Overlay()->plan.dwStart, 0u);
+    EXPECT_EQ(preview.NoteText().toStdString(),
+              "the audio ends 10.000 s into the segment; the new file is shorter than the length");
+    EXPECT_EQ(m_nSummaries.load(), 1);
+    EXPECT_FALSE(preview.IsBusy());
+}
+
+TEST_F(PreviewTest, TheListsMenuOnAnEntryOffersThePreviewByItsKeyAndRemove) {
+    Open();
+    const std::string a = m_wavs / "a.wav", b = m_wavs / "b.wav";
+    for (const std::string& s : {a, b})
+        WriteBytes(s, MakeWav(1, 1000, 8, Bytes(100, 128)));
+    List({a, b});
+    QListWidget& list = *m_pDlg->m_lbSource;
+    const QPoint ptB = list.visualItemRect(list.item(1)).center();
+    QContextMenuEvent click(QContextMenuEvent::Mouse, ptB, list.viewport()->mapToGlobal(ptB));
+    QCoreApplication::sendEvent(list.viewport(), &click);
+    ASSERT_EQ(m_seam.m_menus.size(), 1u);
+    const QList<QAction*> entries = m_seam.m_menus[0].pMenu->actions();
+    ASSERT_EQ(entries.size(), 2);
+    EXPECT_EQ(entries[0]->text(), QStringLiteral("&preview"));
+    EXPECT_EQ(entries[0]->shortcut(), QKeySequence(Qt::Key_Space));
+    EXPECT_EQ(entries[1]->text(), QStringLiteral("re&move"));
+    EXPECT_EQ(list.currentRow(), 1) << "the entry clicked is the one the menu is about";
+
+    // Chosen from the menu: the preview of b; it follows the selection to a.
+    m_seam.m_menuAnswers.push_back(entries[0]);
+    QCoreApplication::sendEvent(list.viewport(), &click);
+    ASSERT_TRUE(m_pDlg->m_pPreviewDlg);
+    CPreviewDlg* pPreview = m_pDlg->m_pPreviewDlg;
+    EXPECT_EQ(pPreview->Source(), b);
+    list.setCurrentRow(0);
+    EXPECT_EQ(pPreview->Source(), a);
+    // The key again: the same window, one at a time.
+    PressPreviewKey();
+    EXPECT_EQ(m_pDlg->m_pPreviewDlg, pPreview);
+    // Remove from the menu: the entry goes, and the preview shows nothing.
+    m_seam.m_menuAnswers.push_back(entries[1]);
+    const QPoint ptA = list.visualItemRect(list.item(0)).center();
+    QContextMenuEvent clickA(QContextMenuEvent::Mouse, ptA, list.viewport()->mapToGlobal(ptA));
+    QCoreApplication::sendEvent(list.viewport(), &clickA);
+    EXPECT_EQ(list.count(), 1);
+    EXPECT_EQ(pPreview->Source(), std::string());
+    WaitForSummary();
+}
+
+TEST_F(PreviewTest, ClosingThePreviewCancelsTheSummaryUnderWay) {
+    Open();
+    const std::string src = m_wavs / "a.wav";
+    WriteBytes(src, MakeWav(1, 1000, 8, Bytes(100, 128)));
+    List({src});
+    // A summary that goes on until it is cancelled.
+    std::atomic<bool> bStarted{false}, bSawCancel{false};
+    CSummarizerScope endless([&](const std::string&, int, const std::atomic<bool>& bCancel) {
+        bStarted = true;
+        while (!bCancel)
+            std::this_thread::yield();
+        bSawCancel = true;
+        SSummaryResult cancelled;
+        cancelled.eEnd = ESummaryEnd::Cancelled;
+        return cancelled;
+    });
+    PressPreviewKey();
+    ASSERT_TRUE(m_pDlg->m_pPreviewDlg);
+    QPointer<CPreviewDlg> pPreview = m_pDlg->m_pPreviewDlg;
+    while (!bStarted)
+        std::this_thread::yield();
+    EXPECT_TRUE(pPreview->IsBusy());
+    EXPECT_TRUE(GetDlgItem(pPreview.data(), IDC_PREVIEW_BUSY)->findChild<QProgressBar*>()->isVisible());
+
+    pPreview->close();
+    EXPECT_TRUE(bSawCancel);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(pPreview.isNull());
+    EXPECT_FALSE(m_pDlg->m_pPreviewDlg);
+}
+
+TEST_F(PreviewTest, ADamagedFileShowsTheEnginesMessageInsteadOfAPicture) {
+    Open();
+    const std::string src = m_wavs / "damaged.wav";
+    WriteBytes(src, CRiffBuilder().Chunk("fmt ", FmtBody(1, 1, 1000, 16)).Build());  // no "data"
+    List({src});
+    CPreviewDlg& preview = OpenPreview();
+    EXPECT_EQ(preview.NoteText(), QStringLiteral("Unable to locate 'data' chunk."));
+    EXPECT_FALSE(preview.Overlay());
+    EXPECT_FALSE(preview.IsBusy());
+}
+
+TEST_F(PreviewTest, ThePreviewReopensWhereItWasClosedWhileTheProgramRuns) {
+    Open();
+    const std::string src = m_wavs / "a.wav";
+    WriteBytes(src, MakeWav(1, 1000, 8, Bytes(100, 128)));
+    List({src});
+    CPreviewDlg* pPreview = &OpenPreview();
+    EXPECT_EQ(pPreview->pos(), m_pDlg->frameGeometry().topRight() + QPoint(8, 0)) << "beside the main window";
+    pPreview->move(123, 45);
+    pPreview->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    pPreview = &OpenPreview();
+    EXPECT_EQ(pPreview->pos(), QPoint(123, 45));
+}
+
+}  // namespace

@@ -1,0 +1,167 @@
+// SPDX-License-Identifier: MIT
+#include "ui/PreviewDlg.h"
+
+#include <QLabel>
+#include <QProgressBar>
+
+#include "batch/ShortSegment.h"
+#include "preview/CutPoints.h"
+#include "res/Dialogs.h"
+#include "res/Strings.h"
+#include "ui/DialogBuilder.h"
+#include "ui/PreviewViews.h"
+#include "ui/Resources.h"
+
+namespace {
+
+// Fills a template's frame with a widget of the window's own.
+template <class T>
+T* FillFrame(QWidget* pDlg, int nId) {
+    QWidget* pFrame = GetDlgItem(pDlg, nId);
+    auto* pWidget = new T(pFrame);
+    pWidget->setGeometry(qobject_cast<QFrame*>(pFrame)->contentsRect());
+    return pWidget;
+}
+
+// Where the preview opens the first time: to the right of the main window.
+constexpr int kGapBesideMain = 8;
+
+QString SampleKind(ESampleType type) {
+    return LoadStringResource(type == ESampleType::Float32 || type == ESampleType::Float64 ? IDS_PREVIEW_FLOAT : IDS_PREVIEW_PCM);
+}
+
+}  // namespace
+
+CPreviewDlg::CPreviewDlg() : CModelessDlg(nullptr) {}
+
+CPreviewDlg::~CPreviewDlg() { EndInDestructor(); }
+
+void CPreviewDlg::Create(QWidget* pOwner, QRect& rcPlace) {
+    m_pPlace = &rcPlace;
+    setParent(pOwner, Qt::Window);
+    BuildDialog(this, *FindDialogTemplate(IDD_PREVIEW));
+    m_pPicture = FillFrame<CWavePicture>(this, IDC_PREVIEW_PICTURE);
+    m_pHead = FillFrame<CCutPointView>(this, IDC_PREVIEW_HEAD);
+    m_pTail = FillFrame<CCutPointView>(this, IDC_PREVIEW_TAIL);
+    m_pBusy = FillFrame<QProgressBar>(this, IDC_PREVIEW_BUSY);
+    m_pBusy->setRange(0, 0);  // busy, with no share to show
+    m_pBusy->setTextVisible(false);
+    m_pBusy->hide();
+    OnInitDialog();
+}
+
+bool CPreviewDlg::OnInitDialog() {
+    if (!m_pPlace->isNull())
+        move(m_pPlace->topLeft());
+    else
+        move(parentWidget()->frameGeometry().topRight() + QPoint(kGapBesideMain, 0));
+    return true;
+}
+
+bool CPreviewDlg::IsBusy() const { return m_worker.IsBusy(); }
+
+const std::optional<SPreviewOverlay>& CPreviewDlg::Overlay() const { return m_pPicture->Overlay(); }
+
+QString CPreviewDlg::NoteText() const {
+    const auto* pNote = GetDlgItemAs<QLabel>(this, IDC_PREVIEW_NOTE);
+    return pNote ? pNote->text() : QString();
+}
+
+void CPreviewDlg::ShowSource(const std::string& strPath) {
+    if (strPath == m_strSource && (m_summary || IsBusy()))
+        return;
+    m_strSource = strPath;
+    m_summary.reset();
+    m_worker.Cancel();
+    m_pPicture->Clear();
+    ClearEnds();
+    SetNote(std::string());
+    ShowFormat();
+    m_pBusy->setVisible(!m_strSource.empty());
+    if (!m_strSource.empty())
+        m_worker.Start(m_strSource, m_pPicture->Columns(), [this](const SSummaryResult& result) { OnSummary(result); });
+}
+
+void CPreviewDlg::ShowTimes(const SCutTimes& times) {
+    m_times = times;
+    ShowCut();
+}
+
+void CPreviewDlg::OnSummary(const SSummaryResult& result) {
+    m_pBusy->hide();
+    if (result.eEnd == ESummaryEnd::Done) {
+        m_summary = result.summary;
+        m_pPicture->SetSummary(m_summary);
+        ShowFormat();
+        ShowCut();
+    } else if (result.eEnd == ESummaryEnd::Failed) {
+        SetNote(ClipErrorText(result.eError));
+    }
+    emit SummaryShown();
+}
+
+void CPreviewDlg::ShowFormat() {
+    auto* pInfo = GetDlgItemAs<QLabel>(this, IDC_PREVIEW_INFO);
+    if (!pInfo)
+        return;
+    const QString strName = QString::fromStdString(m_strSource).section(QLatin1Char('/'), -1);
+    setWindowTitle(m_strSource.empty() ? LoadStringResource(IDS_PREVIEW_DLG_CAPTION)
+                                       : LoadStringResource(IDS_PREVIEW_CAPTION).arg(strName));
+    if (!m_summary) {
+        pInfo->setText(strName);
+        return;
+    }
+    const WAVEFORMATEX& rec = m_summary->fmt.rec;
+    const std::string strLength = FormatAudioTime(BytesToMs(m_summary->nAudioBytes, rec.nAvgBytesPerSec));
+    QString strInfo = LoadStringResource(IDS_PREVIEW_FORMAT)
+                          .arg(strName)
+                          .arg(rec.wBitsPerSample)
+                          .arg(SampleKind(m_summary->fmt.type))
+                          .arg(rec.nChannels)
+                          .arg(rec.nSamplesPerSec)
+                          .arg(QString::fromStdString(strLength));
+    if (m_summary->lanes.bMixed)
+        strInfo += LoadStringResource(IDS_PREVIEW_MIX);
+    pInfo->setText(strInfo);
+}
+
+void CPreviewDlg::ClearEnds() {
+    m_pHead->Clear();
+    m_pTail->Clear();
+}
+
+void CPreviewDlg::ShowCut() {
+    if (!m_summary)
+        return;
+    if (IsLengthBelowZones(m_times)) {
+        // The run refuses these times; there is no cut to show.
+        m_pPicture->SetOverlay(std::nullopt);
+        ClearEnds();
+        SetNote(ClipErrorText(EClipError::LengthBelowZones));
+        return;
+    }
+    const SPreviewOverlay overlay = MakePreviewOverlay(*m_summary, m_times);
+    m_pPicture->SetOverlay(overlay);
+    const SCutPoints points = ReadCutPoints(m_strSource, m_times);
+    if (points.eError != EClipError::None) {
+        ClearEnds();
+        SetNote(ClipErrorText(points.eError));
+        return;
+    }
+    const uint32_t nAvg = m_summary->fmt.rec.nAvgBytesPerSec;
+    m_pHead->SetExcerpt(points.head, points.lanes, overlay, nAvg);
+    m_pTail->SetExcerpt(points.tail, points.lanes, overlay, nAvg);
+    const std::optional<SShortSegment> note = ShortSegmentOf(overlay.extent, std::string());
+    SetNote(note ? ShortSegmentText(*note) : std::string());
+}
+
+void CPreviewDlg::SetNote(const std::string& strText) {
+    if (auto* pNote = GetDlgItemAs<QLabel>(this, IDC_PREVIEW_NOTE))
+        pNote->setText(QString::fromStdString(strText));
+}
+
+void CPreviewDlg::OnDestroy() {
+    m_worker.Cancel();
+    if (m_pPlace)
+        *m_pPlace = QRect(pos(), size());
+}

@@ -1,0 +1,14 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+// The progress line's bar as assistive technology sees it. The window paints
+// the bar itself over the template's hidden rectangle; that rectangle stands
+// for it as a progress bar whose value is the share of the current file
+// written, in percent (0 between files).
+
+class QWidget;
+
+// Makes pBar (the template's rectangle) the bar's stand-in.
+void MakeProgressBarAccessible(QWidget& pBar);
+
+// The bar shows nPercent now; told to assistive technology when it changed.
+void SetProgressBarValue(QWidget& pBar, int nPercent);
