@@ -102,20 +102,13 @@ protected:
         };
     }
 
-    // A clock on which every look is a pump's time later than the last:
-    // every pending event is handled and every change of the bar painted
-    // as the run reports it.
-    void EveryLookAFrameLater(CWatchedDlg& dlg) {
-        dlg.SetRunClock([nNowMs = int64_t(0)]() mutable { return nNowMs += CRunGuard::kEventsEveryMs; });
-    }
-
     std::vector<SProgressSeen> m_progress;
     CTempDir m_wavs;  // the sources and what is cut from them
 };
 
 TEST_F(SnipDlgRunTest, ARunCutsEveryFileAndShowsEachOnTheProgressLine) {
     CWatchedDlg& dlg = Open(PlainCut());
-    EveryLookAFrameLater(dlg);
+    dlg.PumpAtEveryPause();
     const std::vector<std::string> sources = {AddSource("s1.wav"), AddSource("s2.wav"), AddSource("s3.wav")};
     Prefix().setText(QStringLiteral("cut_"));
     WatchProgress();
@@ -187,7 +180,7 @@ TEST_F(SnipDlgRunTest, TheFinishingBoxNamesTheFilesThatCameOutShorter) {
 
 TEST_F(SnipDlgRunTest, TheBarsPixelsOnScreenInEachState) {
     CWatchedDlg& dlg = Open();
-    EveryLookAFrameLater(dlg);
+    dlg.PumpAtEveryPause();
     const QRect rc = dlg.m_rcBar;
     const int w = rc.width();
     EXPECT_EQ(Label().text(), "") << "right after start-up";
@@ -356,7 +349,7 @@ TEST_F(SnipDlgRunTest, TheFocusGoesToThePrefixWhereTheRunSaysSo) {
 
 TEST_F(SnipDlgRunTest, DuringARunInputIsThrownAwayTheWindowStaysAndTheWaitCursorShows) {
     CWatchedDlg& dlg = Open(PlainCut());
-    EveryLookAFrameLater(dlg);
+    dlg.PumpAtEveryPause();
     AddSource("s1.wav");
     AddSource("s2.wav");
     Prefix().setText(QStringLiteral("cut_"));
@@ -465,7 +458,7 @@ TEST_F(SnipDlgRunTest, EscapeOrTheCloseBoxAsksWhetherToStopAndYesStopsAtOnce) {
         SCOPED_TRACE(c.pszName);
         CTempDir wavs;
         CWatchedDlg& dlg = Open(PlainCut());
-        EveryLookAFrameLater(dlg);
+        dlg.PumpAtEveryPause();
         for (const std::string& strName : kSources) {
             WriteBytes(wavs / strName, MakeWav(1, kRate, 16, RampBytes(kSourceBytes)));
             dlg.m_lbSource->addItem(QString::fromStdString(wavs / strName));

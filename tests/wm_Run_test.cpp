@@ -47,6 +47,7 @@ TEST(WmRun, AWindowUncoveredDuringARunIsPaintedAgainBeforeTheRunEnds) {
     params.nTailBlankSec = 0;
     CMainWindowFixture window;
     CWatchedDlg* pDlg = &window.Open(params);
+    pDlg->PumpAtEveryPause();
     ASSERT_TRUE(WaitUntilFramed(*pDlg));
     CTempDir wavs;
     QStringList sources;
@@ -128,9 +129,7 @@ TEST(WmRun, DuringOneLongFileTheBarFillsOnTheServerAndAnUncoveredWindowIsPainted
     params.nTailBlankSec = 0;
     CMainWindowFixture window;
     CWatchedDlg* pDlg = &window.Open(params);
-    // Each look at the clock a pump's time after the last: events are
-    // handled and the bar painted at every piece, however fast the copy.
-    pDlg->SetRunClock([nNowMs = int64_t(0)]() mutable { return nNowMs += CRunGuard::kEventsEveryMs; });
+    pDlg->PumpAtEveryPause();
     ASSERT_TRUE(WaitUntilFramed(*pDlg));
     CTempDir wavs;
     pDlg->AddSourceFiles({QString::fromStdString(LongSilentSource(wavs))});

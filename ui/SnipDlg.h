@@ -228,8 +228,5 @@ private:
     // paint), and when the run last had it painted, by the run's clock.
     int m_nBarShown = -2;
     std::optional<int64_t> m_nBarPaintedMs;
-    // The label has changed since the run last let the window answer the
-    // desktop: the next pause does so at once.
-    bool m_bLabelChanged = false;
     QLabel* m_pProgressLabel = nullptr;  // label IDC_PROGRESS_LABEL, looked up once
 };

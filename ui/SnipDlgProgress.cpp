@@ -52,7 +52,6 @@ void CSnipDlg::UpdateProgress() {
         repaint(m_rcBar);
     else if (bNewFill)
         update(m_rcBar);
-    m_bLabelChanged = m_bLabelChanged || bNewLabel;
 }
 
 void CSnipDlg::NoteBarPainted(const QRegion& rgnPainted) {

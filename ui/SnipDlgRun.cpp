@@ -88,12 +88,12 @@ void CSnipDlg::BeginRun() {
 }
 
 // While a run holds the thread, the window still answers the desktop (paint,
-// expose, the window manager's pings) where the run pauses: after every new
-// file and every few milliseconds in between. Escape or the close box seen
+// expose, the window manager's pings) where the run pauses, every few
+// milliseconds: not at every new file, which on an X server would cost a
+// batch of short files a tenth of its time. Escape or the close box seen
 // there asks whether to stop.
 bool CSnipDlg::ShouldStop() {
-    m_runGuard.KeepAlive(m_bLabelChanged);
-    m_bLabelChanged = false;
+    m_runGuard.KeepAlive(false);
     if (m_bStopRun || !m_runGuard.TakeStopRequest())
         return m_bStopRun;
     m_bStopRun = ShowRunMessage(LoadResString(IDS_STOP_QUESTION), LoadResString(IDS_APP_NAME),

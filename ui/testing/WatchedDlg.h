@@ -3,6 +3,7 @@
 // The main window, watched each time it is told to show the run's progress:
 // for the window's tests and for the pictures taken during a run.
 
+#include <cstdint>
 #include <functional>
 
 #include "ui/SnipDlg.h"
@@ -16,5 +17,12 @@ public:
         CSnipDlg::UpdateProgress();
         if (m_onProgress)
             m_onProgress(*this);
+    }
+
+    // A run clock on which every look is a pump's time after the last: a
+    // run handles pending events at every pause and paints every change of
+    // the bar as it comes, however fast the files go.
+    void PumpAtEveryPause() {
+        SetRunClock([nNowMs = int64_t(0)]() mutable { return nNowMs += CRunGuard::kEventsEveryMs; });
     }
 };
