@@ -29,29 +29,40 @@
 
 namespace {
 
-// A silent source of nSeconds, 16-bit mono at 22050 Hz.
-bool WriteSilentWav(const QString& strPath, uint32_t nSeconds) {
-    const uint32_t nRate = 22050, nData = nSeconds * nRate * 2;
-    QByteArray bytes;
-    auto put = [&bytes](uint32_t v, int nBytes) {
-        for (int i = 0; i < nBytes; ++i)
-            bytes.append(static_cast<char>((v >> (8 * i)) & 0xFF));
-    };
-    bytes.append("RIFF");
-    put(36 + nData, 4);
+constexpr uint32_t kRate = 22050;
+
+// Little-endian fields, appended.
+void PutLe(QByteArray& bytes, uint32_t v, int nBytes) {
+    for (int i = 0; i < nBytes; ++i)
+        bytes.append(static_cast<char>((v >> (8 * i)) & 0xFF));
+}
+
+// The 44-byte header of a 16-bit PCM file at kRate with nData bytes of samples.
+QByteArray WavHeader(uint16_t nChannels, uint32_t nData) {
+    QByteArray bytes("RIFF");
+    PutLe(bytes, 36 + nData, 4);
     bytes.append("WAVEfmt ");
-    put(16, 4);
-    put(1, 2);  // PCM
-    put(1, 2);
-    put(nRate, 4);
-    put(nRate * 2, 4);
-    put(2, 2);
-    put(16, 2);
+    PutLe(bytes, 16, 4);
+    PutLe(bytes, 1, 2);  // PCM
+    PutLe(bytes, nChannels, 2);
+    PutLe(bytes, kRate, 4);
+    PutLe(bytes, kRate * 2 * nChannels, 4);
+    PutLe(bytes, 2 * nChannels, 2);
+    PutLe(bytes, 16, 2);
     bytes.append("data");
-    put(nData, 4);
-    bytes.append(QByteArray(static_cast<int>(nData), '\0'));
+    PutLe(bytes, nData, 4);
+    return bytes;
+}
+
+bool WriteFile(const QString& strPath, const QByteArray& bytes) {
     QFile file(strPath);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// A silent source of nSeconds, 16-bit mono.
+bool WriteSilentWav(const QString& strPath, uint32_t nSeconds) {
+    const uint32_t nData = nSeconds * kRate * 2;
+    return WriteFile(strPath, WavHeader(1, nData) + QByteArray(static_cast<int>(nData), '\0'));
 }
 
 // The texts from here on in English, as for a user whose LANG is en_US.UTF-8.
@@ -63,40 +74,23 @@ bool ShowInEnglish() {
     return ShownLanguage() == "en";
 }
 
-// A few seconds of decaying notes, 16-bit stereo at 22050 Hz, the right
-// channel an octave down and softer: something for the preview to draw.
+// A few seconds of decaying notes, 16-bit stereo, the right channel an
+// octave down and softer: something for the preview to draw.
 bool WriteNotesWav(const QString& strPath, uint32_t nSeconds) {
-    const uint32_t nRate = 22050, nFrames = nSeconds * nRate, nData = nFrames * 4;
-    QByteArray bytes;
-    auto put = [&bytes](uint32_t v, int nBytes) {
-        for (int i = 0; i < nBytes; ++i)
-            bytes.append(static_cast<char>((v >> (8 * i)) & 0xFF));
-    };
-    bytes.append("RIFF");
-    put(36 + nData, 4);
-    bytes.append("WAVEfmt ");
-    put(16, 4);
-    put(1, 2);  // PCM
-    put(2, 2);
-    put(nRate, 4);
-    put(nRate * 4, 4);
-    put(4, 2);
-    put(16, 2);
-    bytes.append("data");
-    put(nData, 4);
+    const uint32_t nFrames = nSeconds * kRate;
+    QByteArray bytes = WavHeader(2, nFrames * 4);
     const double kNotesHz[] = {220, 277.18, 329.63, 440, 329.63, 277.18};
-    const uint32_t nNoteFrames = nRate * 3 / 4;
+    const uint32_t nNoteFrames = kRate * 3 / 4;
     for (uint32_t f = 0; f < nFrames; ++f) {
         const double dHz = kNotesHz[f / nNoteFrames % std::size(kNotesHz)];
-        const double t = static_cast<double>(f % nNoteFrames) / nRate;
+        const double t = static_cast<double>(f % nNoteFrames) / kRate;
         const double dDecay = std::exp(-3.0 * t);
         const double dLeft = 0.8 * dDecay * std::sin(2 * M_PI * dHz * t);
         const double dRight = 0.5 * dDecay * std::sin(M_PI * dHz * t);
-        put(static_cast<uint32_t>(static_cast<int32_t>(dLeft * 32767)), 2);
-        put(static_cast<uint32_t>(static_cast<int32_t>(dRight * 32767)), 2);
+        PutLe(bytes, static_cast<uint32_t>(static_cast<int32_t>(dLeft * 32767)), 2);
+        PutLe(bytes, static_cast<uint32_t>(static_cast<int32_t>(dRight * 32767)), 2);
     }
-    QFile file(strPath);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+    return WriteFile(strPath, bytes);
 }
 
 // Two windows side by side, as they stand on a desktop, in one picture.
