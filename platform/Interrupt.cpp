@@ -8,7 +8,6 @@
 #include <cstring>
 #include <fcntl.h>
 #include <mutex>
-#include <pthread.h>
 #include <unistd.h>
 
 namespace {
@@ -29,8 +28,11 @@ std::mutex g_slotsLock;
 // that begins after that waits for the end instead.
 std::atomic<int> g_nHolds{0};
 std::atomic<bool> g_bEnding{false};
-thread_local int t_nHoldDepth = 0;
-thread_local sigset_t t_maskBeforeHold;
+// This thread's holds, and an interruption that came during them, which the
+// hold's end then carries out. Read by the handler on this thread: no lazy
+// allocation of thread storage may happen there.
+__attribute__((tls_model("initial-exec"))) thread_local volatile sig_atomic_t t_nHoldDepth = 0;
+__attribute__((tls_model("initial-exec"))) thread_local volatile sig_atomic_t t_nSignalInHold = 0;
 
 std::atomic<FInterruptWords> g_pfnWords{nullptr};
 static_assert(std::atomic<int>::is_always_lock_free, "the handler counts the holds without a lock");
@@ -41,14 +43,6 @@ int g_fdDeferredRead = -1;
 std::atomic<int> g_fdDeferredWrite{-1};
 std::atomic<bool> g_bRunInProgress{false};
 static_assert(std::atomic<bool>::is_always_lock_free, "the handler reads the run's flag without a lock");
-
-sigset_t InterruptSignals() {
-    sigset_t set;
-    sigemptyset(&set);
-    for (int nSignal : kSignals)
-        sigaddset(&set, nSignal);
-    return set;
-}
 
 // No thread that comes later may make a temporary file; the steps under way
 // on other threads end first (a hold waits for nothing but its system calls
@@ -72,9 +66,15 @@ void RemoveTempsUnderWay() {
 }
 
 // The handler may run on any of the process's threads, in the middle of any
-// call: it writes one byte or ends the process, and leaves errno as it was.
+// call: it writes one byte, leaves the end to this thread's hold, or ends the
+// process, and leaves errno as it was.
 void OnInterrupt(int nSignal) {
     const int fdDeferred = g_fdDeferredWrite.load();
+    if ((fdDeferred < 0 || g_bRunInProgress.load()) && t_nHoldDepth > 0) {
+        if (t_nSignalInHold == 0)
+            t_nSignalInHold = nSignal;
+        return;
+    }
     if (fdDeferred < 0 || g_bRunInProgress.load())
         EndInterrupted(nSignal);
     const int nSavedErrno = errno;
@@ -139,11 +139,12 @@ void EndNowIfRunInProgress(int nSignal) {
         EndInterrupted(nSignal);
 }
 
+// The depth counts first, so that an interruption on this thread from here on
+// waits for the hold's end; the count of all holds follows.
 CInterruptHold::CInterruptHold() {
-    if (t_nHoldDepth++ > 0)
+    t_nHoldDepth = t_nHoldDepth + 1;
+    if (t_nHoldDepth > 1)
         return;
-    const sigset_t signals = InterruptSignals();
-    ::pthread_sigmask(SIG_BLOCK, &signals, &t_maskBeforeHold);
     g_nHolds.fetch_add(1);
     if (g_bEnding.load()) {
         // Another thread is removing the files and ends the process.
@@ -153,11 +154,17 @@ CInterruptHold::CInterruptHold() {
     }
 }
 
+// In the other order: the handler of an interruption that comes between the
+// two must not wait for this hold.
 CInterruptHold::~CInterruptHold() {
-    if (--t_nHoldDepth > 0)
+    if (t_nHoldDepth > 1) {
+        t_nHoldDepth = t_nHoldDepth - 1;
         return;
+    }
     g_nHolds.fetch_sub(1);
-    ::pthread_sigmask(SIG_SETMASK, &t_maskBeforeHold, nullptr);
+    t_nHoldDepth = 0;
+    if (const int nSignal = t_nSignalInHold)
+        EndInterrupted(nSignal);
 }
 
 bool RegisterInterruptTemp(int dirFd, const char* pszName) {

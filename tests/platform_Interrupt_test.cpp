@@ -187,6 +187,21 @@ TEST_F(InterruptTest, EveryTemporaryFileUnderWayIsRemoved) {
     EXPECT_EQ(dir.List(), std::vector<std::string>{".kept.wav.4.part"});
 }
 
+// An interruption in the middle of a hold waits for its end, then ends the
+// process as any other: the step in the hold is done, the file removed.
+TEST_F(InterruptTest, AnInterruptionInAHoldComesAtItsEnd) {
+    const int nExit = RunInChild(dir.Path(), [] {
+        {
+            CInterruptHold hold;
+            std::raise(SIGTERM);
+            MakeTemp(".made.wav.5.part");
+        }
+        ::_exit(kWrong);
+    });
+    EXPECT_EQ(nExit, 128 + SIGTERM);
+    EXPECT_EQ(dir.List(), std::vector<std::string>{});
+}
+
 TEST_F(InterruptTest, NoMoreThanItCanLookAfterAreRegistered) {
     const int nExit = RunInChild(dir.Path(), [] {
         // One is registered already.
