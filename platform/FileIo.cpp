@@ -160,8 +160,9 @@ bool KeepOwnerAndMode(int fd, const struct stat& stOld) {
         return false;
     if ((stNew.st_uid != stOld.st_uid || stNew.st_gid != stOld.st_gid) &&
         ::fchown(fd, stOld.st_uid, stOld.st_gid) != 0 && stNew.st_gid != stOld.st_gid) {
-        // Not allowed to give the file away; a group of our own may still be kept.
-        (void)::fchown(fd, static_cast<uid_t>(-1), stOld.st_gid);
+        // Not allowed to give the file away; a group of our own may still be
+        // kept, and where it may not, the file stays ours as it is.
+        [[maybe_unused]] const int nKept = ::fchown(fd, static_cast<uid_t>(-1), stOld.st_gid);
     }
     // After the owner: a change of owner may clear mode bits.
     return ::fchmod(fd, stOld.st_mode & 0777) == 0;
