@@ -333,6 +333,18 @@ TEST_F(CliToolTest, AnEnglishLocaleReadsEnglish) {
     }
 }
 
+// A Japanese user, and the C and POSIX locales, read the design's words.
+TEST_F(CliToolTest, JapaneseCAndPosixLocalesReadTheDesignsWords) {
+    WriteBytes(dir / "take.wav", MsWav(10000));
+    for (const char* pszLocale : {"ja_JP.UTF-8", "C", "POSIX", "C.UTF-8"}) {
+        SCOPED_TRACE(pszLocale);
+        EXPECT_EQ(RunTool(dir.Path(), {"--prefix", "c_", "--replace", "--length", "5", "take.wav"}, pszLocale).strOut,
+                  kFinishedLine);
+        EXPECT_EQ(RunTool(dir.Path(), {"--prefix", "c_", "missing.wav"}, pszLocale).strErr,
+                  "snipwright-cli: ./missing.wav: Failed to open file. (No such file or directory)\n");
+    }
+}
+
 TEST_F(CliToolTest, AFullDiskSaysSo) {
     CSmallTmpfs disk(64 * 1024);
     if (!disk.IsMounted())
