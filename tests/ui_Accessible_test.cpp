@@ -173,6 +173,7 @@ TEST_F(AccessibleTest, TheBarIsReadAsTheShareOfTheFileWritten) {
     dlg.m_nBytesTotal = 1000;
     dlg.m_nBytesDone = 400;
     dlg.UpdateProgress();
+    QCoreApplication::processEvents();  // a change within a frame of the last paint waits for it
     QAccessibleInterface& bar = Accessible(dlg.GetDlgItem(IDC_PROGRESS_BAR));
     EXPECT_EQ(bar.valueInterface()->currentValue().toInt(), 40);
     EXPECT_EQ(bar.text(QAccessible::Value), "40 %");

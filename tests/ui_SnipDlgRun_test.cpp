@@ -216,7 +216,7 @@ TEST_F(SnipDlgRunTest, TheBarsPixelsOnScreenInEachState) {
     }
 }
 
-TEST_F(SnipDlgRunTest, OnlyAChangedLabelOrAChangedColumnIsRepaintedAndAMovingBarOnceAFrame) {
+TEST_F(SnipDlgRunTest, OnlyAChangedLabelOrAChangedColumnIsRepaintedAtMostOnceAFrameAndTheRunsEndAtOnce) {
     CWatchedDlg& dlg = Open();
     int64_t nNowMs = 0;
     dlg.SetRunClock([&nNowMs] { return nNowMs; });
@@ -241,24 +241,22 @@ TEST_F(SnipDlgRunTest, OnlyAChangedLabelOrAChangedColumnIsRepaintedAndAMovingBar
         bool bHeldBack;  // a change of the bar left for later
     };
     const int64_t nTotal = int64_t(w) * 100;  // 100 bytes a column
-    const int64_t f = kBarFrameMs;
+    const int64_t f = kProgressFrameMs;
     const SStep steps[] = {
         {"a file begins", 0, 1, 2, 0, 0, true, false},
         {"told again", 0, 1, 2, 0, 0, false, false},
-        {"its bytes are known", 1, 1, 2, 0, nTotal, true, false},
+        {"its bytes are known in the same frame", 1, 1, 2, 0, nTotal, false, true},
         {"bytes within the first column", 2, 1, 2, 99, nTotal, false, false},
         {"the next column in the same frame", 3, 1, 2, 100, nTotal, false, true},
-        {"more columns in the same frame", f, 1, 2, 300, nTotal, false, true},
-        {"a frame after the last paint", 1 + f, 1, 2, 500, nTotal, true, false},
-        {"half a column more, a frame on", 1 + 3 * f, 1, 2, 550, nTotal, false, false},
-        {"the next column, a frame on", 1 + 3 * f, 1, 2, 600, nTotal, true, false},
-        {"all done in the same frame", 2 + 3 * f, 1, 2, nTotal, nTotal, true, false},
-        {"the next file, its bar white", 3 + 3 * f, 2, 2, nTotal, 0, true, false},
-        {"the same number, another name", 4 + 3 * f, 2, 2, 0, 0, true, false},
-        {"another name's bytes are known", 5 + 3 * f, 2, 2, 0, nTotal, false, true},
-        {"another name's bar cleared in the same frame", 6 + 3 * f, 2, 2, 0, 0, true, false},
-        {"the run over", 7 + 3 * f, 2, 0, 0, 0, true, false},
-        {"told again", 8 + 3 * f, 2, 0, 0, 0, false, false},
+        {"a frame after the last paint", f, 1, 2, 500, nTotal, true, false},
+        {"half a column more, a frame on", 3 * f, 1, 2, 550, nTotal, false, false},
+        {"the next column, a frame on", 3 * f, 1, 2, 600, nTotal, true, false},
+        {"all done in the same frame", 1 + 3 * f, 1, 2, nTotal, nTotal, false, true},
+        {"the next file, its bar white, a frame on", 1 + 4 * f, 2, 2, nTotal, 0, true, false},
+        {"another name in the same frame", 2 + 4 * f, 2, 2, 0, 0, false, true},
+        {"another name's bytes are known", 3 + 4 * f, 2, 2, 0, nTotal, false, true},
+        {"the run over, in the same frame", 4 + 4 * f, 2, 0, 0, 0, true, false},
+        {"told again", 5 + 4 * f, 2, 0, 0, 0, false, false},
     };
     for (const SStep& s : steps) {
         SCOPED_TRACE(s.pszName);

@@ -15,8 +15,9 @@ inline const QColor kBarDone(0, 0, 255);
 inline const QColor kBarToDo(255, 255, 150);
 inline const QColor kBarIdle(255, 255, 255);
 
-// A bar that only moves on is painted at most this often: once a screen frame.
-constexpr int64_t kBarFrameMs = 16;
+// The progress line is painted at most this often during a run: once a
+// screen frame.
+constexpr int64_t kProgressFrameMs = 16;
 
 // What the bar shows, as one number: -1 for the white bar, else the number of
 // blue columns (0 to nWidth; a done count past the total fills the bar and no

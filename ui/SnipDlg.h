@@ -225,8 +225,9 @@ private:
     // The run was asked to stop and the user said Yes.
     bool m_bStopRun = false;
     // The bar's columns as last painted (BarFill; below -1 before the first
-    // paint), and when the run last had it painted, by the run's clock.
+    // paint), and when the run last had the progress line painted, by the
+    // run's clock.
     int m_nBarShown = -2;
-    std::optional<int64_t> m_nBarPaintedMs;
+    std::optional<int64_t> m_nLinePaintedMs;
     QLabel* m_pProgressLabel = nullptr;  // label IDC_PROGRESS_LABEL, looked up once
 };

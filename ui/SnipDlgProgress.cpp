@@ -35,23 +35,26 @@ void CSnipDlg::UpdateProgress() {
         bNewLabel = true;
     }
     // Only a change of the bar's columns shows; a byte count alone does not.
-    // A new label, a file's last state and the cleared bar are painted before
-    // the run goes on; a bar that only moved on, at most once a screen frame:
-    // on an X server every paint is the server's work too. A change held back is
-    // painted by the next paint or the next handling of pending events.
+    // A change is painted at once when a screen frame has passed since the
+    // last paint, and always when the run is over; within a frame it is held
+    // back, for the next paint or the next handling of pending events, which
+    // show the newest state. A person sees no more, and on an X server every
+    // paint is the server's work too: a batch of short files would otherwise
+    // spend more time painting than cutting.
     const int nFill = BarFill(m_rcBar.width(), m_nBytesDone, m_nBytesTotal);
     const bool bNewFill = nFill != m_nBarShown;
+    if (!bNewLabel && !bNewFill)
+        return;
+    const QRegion rgnChanged =
+        (bNewLabel ? QRegion(m_pProgressLabel->geometry()) : QRegion()) + (bNewFill ? m_rcBar : QRect());
     const int64_t nNowMs = m_runGuard.NowMs();
-    const bool bBarNow = bNewFill && (bNewLabel || m_nBytesTotal == 0 || m_nBytesDone >= m_nBytesTotal ||
-                                      !m_nBarPaintedMs || nNowMs - *m_nBarPaintedMs >= kBarFrameMs);
-    if (bBarNow)
-        m_nBarPaintedMs = nNowMs;
-    if (bNewLabel)
-        repaint(QRegion(m_pProgressLabel->geometry()) + (bBarNow ? m_rcBar : QRect()));
-    else if (bBarNow)
-        repaint(m_rcBar);
-    else if (bNewFill)
-        update(m_rcBar);
+    const bool bRunOver = m_nTotal == 0;
+    if (bRunOver || !m_nLinePaintedMs || nNowMs - *m_nLinePaintedMs >= kProgressFrameMs) {
+        m_nLinePaintedMs = nNowMs;
+        repaint(rgnChanged);
+    } else {
+        update(rgnChanged);
+    }
 }
 
 void CSnipDlg::NoteBarPainted(const QRegion& rgnPainted) {
@@ -65,7 +68,7 @@ void CSnipDlg::NoteBarPainted(const QRegion& rgnPainted) {
 
 void CSnipDlg::SetRunClock(CRunGuard::Clock clock) {
     m_runGuard.SetClock(std::move(clock));
-    m_nBarPaintedMs.reset();  // a time of the old clock means nothing on the new one
+    m_nLinePaintedMs.reset();  // a time of the old clock means nothing on the new one
 }
 
 void CSnipDlg::DrawProgressBar() {
