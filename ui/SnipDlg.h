@@ -230,4 +230,5 @@ private:
     int m_nBarShown = -2;
     std::optional<int64_t> m_nLinePaintedMs;
     QLabel* m_pProgressLabel = nullptr;  // label IDC_PROGRESS_LABEL, looked up once
+    QWidget* m_pProgressBar = nullptr;   // the bar's stand-in IDC_PROGRESS_BAR, looked up once
 };

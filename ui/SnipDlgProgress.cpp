@@ -14,8 +14,9 @@
 
 void CSnipDlg::InitProgressLine() {
     m_pProgressLabel = qobject_cast<QLabel*>(GetDlgItem(IDC_PROGRESS_LABEL));
-    if (QWidget* pBar = GetDlgItem(IDC_PROGRESS_BAR))
-        MakeProgressBarAccessible(*pBar);
+    m_pProgressBar = GetDlgItem(IDC_PROGRESS_BAR);
+    if (m_pProgressBar)
+        MakeProgressBarAccessible(*m_pProgressBar);
     // The etched frame draws only its edge; masked to that edge it takes no
     // part in repainting the label and the bar inside it.
     if (auto* pFrame = qobject_cast<QFrame*>(GetDlgItem(IDC_PROGRESS_FRAME))) {
@@ -62,8 +63,8 @@ void CSnipDlg::NoteBarPainted(const QRegion& rgnPainted) {
         return;
     m_nBarShown = BarFill(m_rcBar.width(), m_nBytesDone, m_nBytesTotal);
     // Assistive technology hears the bar as it is painted, no more often.
-    if (QWidget* pBar = GetDlgItem(IDC_PROGRESS_BAR))
-        SetProgressBarValue(*pBar, BarPercent(m_nBytesDone, m_nBytesTotal));
+    if (m_pProgressBar)
+        SetProgressBarValue(*m_pProgressBar, BarPercent(m_nBytesDone, m_nBytesTotal));
 }
 
 void CSnipDlg::SetRunClock(CRunGuard::Clock clock) {
