@@ -24,6 +24,15 @@ std::unique_ptr<QMessageBox> MakeMessageBox(QWidget* pOwner, const QString& strT
     return box;
 }
 
+QString NameLines(const QStringList& names, qsizetype nShown) {
+    QString strLines;
+    for (qsizetype i = 0; i < names.size() && i < nShown; ++i)
+        strLines += QLatin1Char('\n') + names[i];
+    if (names.size() > nShown)
+        strLines += QStringLiteral("\n…");
+    return strLines;
+}
+
 void MakeRoomForCaption(QMessageBox& box) {
     auto* pGrid = qobject_cast<QGridLayout*>(box.layout());
     if (!pGrid)

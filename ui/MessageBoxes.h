@@ -13,6 +13,10 @@
 std::unique_ptr<QMessageBox> MakeMessageBox(QWidget* pOwner, const QString& strText, const QString& strCaption,
                                             EMsgStyle eStyle);
 
+// The names a box lists: the first nShown, each on a line of its own after a
+// line break, and "…" on one more line when others follow.
+QString NameLines(const QStringList& names, qsizetype nShown);
+
 // A box no wider than its short text leaves the window manager too little
 // room for the caption beside the title bar's buttons; this widens it. Call
 // it once the box's icon and texts are set: they lay the box out anew.

@@ -97,11 +97,7 @@ void CSnipDlg::AddSourceFiles(const QStringList& files) {
 
 void CSnipDlg::TellFilesLeftOut(const QStringList& files) {
     constexpr qsizetype kNamesShown = 10;
-    QString strText = QString::fromStdString(LoadResString(IDS_FILES_LEFT_OUT));
-    for (qsizetype i = 0; i < files.size() && i < kNamesShown; ++i)
-        strText += QLatin1Char('\n') + files[i];
-    if (files.size() > kNamesShown)
-        strText += QStringLiteral("\n…");
+    const QString strText = QString::fromStdString(LoadResString(IDS_FILES_LEFT_OUT)) + NameLines(files, kNamesShown);
     const auto box =
         MakeMessageBox(this, strText, QString::fromStdString(LoadResString(IDS_WARNING_CAPTION)), EMsgStyle::Plain);
     ModalSeam().RunMessageBox(*box);

@@ -48,15 +48,14 @@ namespace {
 // Below the finishing words: how many new files came out shorter than the
 // length, or empty, because their audio ended first, and the first of them.
 std::string ShorterFilesNote(const std::vector<std::string>& outputs) {
-    constexpr size_t kNamesShown = 3;
+    constexpr qsizetype kNamesShown = 3;
     if (outputs.empty())
         return std::string();
-    std::string strNote = "\n\n" + LoadResString(IDS_SHORTER_FILES, {std::to_string(outputs.size())});
-    for (size_t i = 0; i < outputs.size() && i < kNamesShown; ++i)
-        strNote += "\n" + outputs[i];
-    if (outputs.size() > kNamesShown)
-        strNote += "\n…";
-    return strNote;
+    QStringList names;
+    for (const std::string& strOutput : outputs)
+        names.append(QString::fromStdString(strOutput));
+    return "\n\n" + LoadResString(IDS_SHORTER_FILES, {std::to_string(outputs.size())}) +
+           NameLines(names, kNamesShown).toStdString();
 }
 }  // namespace
 
