@@ -25,6 +25,19 @@
 
 namespace {
 
+// Another program's window, on top of the window's client area without a
+// frame of its own, in a colour the window never paints; hidden until shown.
+class CCover : public QWidget {
+public:
+    explicit CCover(const QWidget& window) : QWidget(nullptr, Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint) {
+        setAutoFillBackground(true);
+        QPalette pal = palette();
+        pal.setColor(QPalette::Window, QColor(255, 0, 255));
+        setPalette(pal);
+        setGeometry(QRect(window.mapToGlobal(QPoint(0, 0)), window.size()));
+    }
+};
+
 constexpr int kSources = 60;
 
 // What the X server shows where the window's client area is.
@@ -60,13 +73,7 @@ TEST(WmRun, AWindowUncoveredDuringARunIsPaintedAgainBeforeTheRunEnds) {
     window.Item<QLineEdit>(IDC_PREFIX)->setText(QStringLiteral("cut_"));
     QCoreApplication::processEvents();
 
-    // Another program's window, on top of ours without a frame of its own.
-    QWidget cover(nullptr, Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint);
-    cover.setAutoFillBackground(true);
-    QPalette pal = cover.palette();
-    pal.setColor(QPalette::Window, QColor(255, 0, 255));
-    cover.setPalette(pal);
-    cover.setGeometry(QRect(pDlg->mapToGlobal(QPoint(0, 0)), pDlg->size()));
+    CCover cover(*pDlg);
 
     int nCall = 0, nUncoveredAt = 0, nPaintedAgainAt = 0;
     bool bComparable = false, bCovered = false;
@@ -136,12 +143,7 @@ TEST(WmRun, DuringOneLongFileTheBarFillsOnTheServerAndAnUncoveredWindowIsPainted
     window.Item<QLineEdit>(IDC_PREFIX)->setText(QStringLiteral("cut_"));
     QCoreApplication::processEvents();
 
-    QWidget cover(nullptr, Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint);
-    cover.setAutoFillBackground(true);
-    QPalette pal = cover.palette();
-    pal.setColor(QPalette::Window, QColor(255, 0, 255));
-    cover.setPalette(pal);
-    cover.setGeometry(QRect(pDlg->mapToGlobal(QPoint(0, 0)), pDlg->size()));
+    CCover cover(*pDlg);
 
     SFileCalls counted = FileCalls();
     counted.copyRange = CountedCopy;
