@@ -54,13 +54,6 @@ bool IsSymlink(const std::string& strPath) {
     return ::lstat(strPath.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
 }
 
-std::optional<uint64_t> RegularFileSize(const std::string& strPath) {
-    struct stat st {};
-    if (::stat(strPath.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
-        return std::nullopt;
-    return static_cast<uint64_t>(st.st_size);
-}
-
 bool IsFolder(const std::string& strPath) {
     struct stat st {};
     return ::stat(strPath.c_str(), &st) == 0 && S_ISDIR(st.st_mode);

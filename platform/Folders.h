@@ -21,10 +21,6 @@ bool IsRegularFile(const std::string& strPath);
 // strPath is a symlink, wherever it leads.
 bool IsSymlink(const std::string& strPath);
 
-// The size of the regular file strPath names (links followed); nothing when
-// it names none.
-std::optional<uint64_t> RegularFileSize(const std::string& strPath);
-
 // strPath names a folder (or a link to one).
 bool IsFolder(const std::string& strPath);
 

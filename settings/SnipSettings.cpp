@@ -194,17 +194,28 @@ void CSnipSettings::Load() {
     m_loadedFile = FileIdOf(m_strSettingsPath);
 }
 
+namespace {
+// Whether the file at strPath begins with the version this program writes.
+bool BeginsWithCurrentVersion(const std::string& strPath) {
+    CFileReader file;
+    uint8_t abVersion[4];
+    return file.Open(strPath) && file.Read(abVersion, sizeof abVersion) == static_cast<int64_t>(sizeof abVersion) &&
+           static_cast<int32_t>(LoadLe32(abVersion)) == CSnipSettings::kCurrentVersion;
+}
+}  // namespace
+
 // A regular file at the name, or none, is the program's own. A link is
 // written through only onto a settings image: the file the load read as
-// settings, or one of the image's size; a link to anything else (a user's
-// text, say) is left as it is.
+// settings, or one whose version field is this program's (put there after
+// the load); a link to anything else (a user's text, even one of the
+// image's size) is left as it is.
 bool CSnipSettings::MayOverwriteSettingsFile() const {
     if (m_bUnreadable)
         return false;
     if (!IsSymlink(m_strSettingsPath))
         return true;
     const std::optional<SFileId> target = FileIdOf(m_strSettingsPath);
-    return target && (target == m_loadedFile || RegularFileSize(m_strSettingsPath) == kImageSize);
+    return target && (target == m_loadedFile || BeginsWithCurrentVersion(m_strSettingsPath));
 }
 
 void CSnipSettings::Save() {

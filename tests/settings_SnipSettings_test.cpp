@@ -241,6 +241,16 @@ TEST_F(SettingsFileTest, AReadOnlyFileIsLeftAlone) {
     EXPECT_EQ(ReadBytes(IniPath()), old);
 }
 
+// Lines of words, 644 bytes in all.
+Bytes TextOfImageSize() {
+    std::string strText;
+    while (strText.size() < CSnipSettings::kImageSize)
+        strText += "a line of the user's notes\n";
+    strText.resize(CSnipSettings::kImageSize - 1);
+    strText += '\n';
+    return Bytes(strText.begin(), strText.end());
+}
+
 // A settings name that is a link: the save goes through it only onto what
 // is a settings image, and leaves anything else the user keeps there alone.
 TEST_F(SettingsFileTest, ALinkIsWrittenThroughOnlyOntoASettingsImage) {
@@ -256,9 +266,10 @@ TEST_F(SettingsFileTest, ALinkIsWrittenThroughOnlyOntoASettingsImage) {
     };
     const SCase kCases[] = {
         {"a settings image", DistinctImage(), true},
-        {"an image of another version", foreign, true},
+        {"an image of another version", foreign, false},
         {"an image with more behind it", longImage, true},
         {"a short text", kText, false},
+        {"a text of the image's size", TextOfImageSize(), false},
         {"a longer text", Bytes(2000, 'x'), false},
         {"nothing", std::nullopt, false},
     };
@@ -289,6 +300,16 @@ TEST_F(SettingsFileTest, ALinkIsWrittenThroughOnlyOntoASettingsImage) {
         const std::vector<std::string> kLinkAndTarget = {"Snipwright.ini", "elsewhere"};
         EXPECT_EQ(m_dir.List(), c.target ? kLinkAndTarget : std::vector<std::string>{"Snipwright.ini"});
     }
+    // A link that led nowhere at the start, to an image of this version by
+    // the end: the image is written through.
+    CutParamBlock params;
+    params.nFromSec = 9;
+    {
+        CSnipSettings settings(Folder());
+        settings.SetCutParams(params);
+        WriteBytes(strTarget, DistinctImage());
+    }
+    EXPECT_EQ(CSnipSettings(Folder()).GetCutParams(), params);
 }
 
 // A file that is there but cannot be read may hold the user's settings: the
