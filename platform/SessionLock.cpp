@@ -19,10 +19,13 @@ int OpenFolder(const std::string& strPath, int nExtraFlags) {
 }
 
 // Ours alone: a folder of this user that nobody else may enter or change,
-// without special bits.
+// without special bits; and one we may make files in, or no lock could be
+// made there (mode 0500, a read-only mount), and another copy that found
+// the place usable would run beside this one.
 bool IsPrivateFolder(int fd) {
     struct stat st {};
-    return ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() && (st.st_mode & 07077) == 0;
+    return ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() && (st.st_mode & 07077) == 0 &&
+           ::faccessat(fd, ".", W_OK | X_OK, AT_EACCESS) == 0;
 }
 
 // The folder at strPath when it is ours alone, or -1. One just made may have

@@ -9,7 +9,8 @@
 
 // The folder the locks live in, opened, or none. Each place is taken only
 // when it is a folder owned by the user with no rights for anyone else, so
-// that no other user can hold or remove the user's locks; the first such of:
+// that no other user can hold or remove the user's locks, and one where the
+// user may make files, so that a lock can be made there; the first such of:
 // the runtime folder XDG_RUNTIME_DIR names (when absolute); strTmpRoot's
 // "snipwright-<uid>", made 0700 where missing and not followed when a link;
 // strOwnFolder, made 0700 with its parents where missing ("" for none).

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Session locks: where they live, and what counts as held.
 #include "platform/SessionLock.h"
+#include "support/ReadOnlyFolder.h"
 #include "support/WavFixture.h"
 
 #include <gtest/gtest.h>
@@ -115,6 +116,10 @@ TEST_F(SessionLockTest, EachPlaceIsTakenOnlyWhenItIsOursAlone) {
         const CLockFolder folder(strRuntime.c_str(), m_strRoot, strOwn);
         CSessionLock lock;
         EXPECT_EQ(lock.Create(folder, "L"), c.eTaken == None ? ELockResult::Unavailable : ELockResult::Taken);
+        // A second copy finds the same place, and the lock held.
+        CSessionLock second;
+        EXPECT_EQ(second.Create(CLockFolder(strRuntime.c_str(), m_strRoot, strOwn), "L"),
+                  c.eTaken == None ? ELockResult::Unavailable : ELockResult::HeldElsewhere);
         EXPECT_EQ(FileExists(strRuntime + "/L"), c.eTaken == Runtime);
         EXPECT_EQ(FileExists(m_strPrivate + "/L"), c.eTaken == Tmp);
         EXPECT_EQ(FileExists(strOwn + "/L"), c.eTaken == Own);
@@ -124,6 +129,20 @@ TEST_F(SessionLockTest, EachPlaceIsTakenOnlyWhenItIsOursAlone) {
             EXPECT_EQ(st.st_mode & 07777, 0700u);
         }
     }
+}
+
+// A runtime folder of ours where no file can be made (mode 0500; for root,
+// whom no mode stops, a read-only mount) is passed over as a foreign one:
+// two copies that took it would both run, each without its lock.
+TEST_F(SessionLockTest, ARuntimeFolderWhereNoLockCanBeMadeIsPassedOver) {
+    CReadOnlyFolder runtime;
+    ASSERT_EQ(::chmod(runtime.Path().c_str(), 0500), 0);
+    if (::geteuid() == 0 && !runtime.Seal())
+        GTEST_SKIP() << runtime.WhyNot();
+    CSessionLock lock, second;
+    EXPECT_EQ(lock.Create(CLockFolder(runtime.Path().c_str(), m_strRoot), "L"), ELockResult::Taken);
+    EXPECT_TRUE(FileExists(m_strPrivate + "/L"));
+    EXPECT_EQ(second.Create(CLockFolder(runtime.Path().c_str(), m_strRoot), "L"), ELockResult::HeldElsewhere);
 }
 
 TEST_F(SessionLockTest, ARuntimeFolderOfAnotherUserIsNotTaken) {
