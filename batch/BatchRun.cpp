@@ -9,6 +9,7 @@
 #include "paths/PathUtil.h"
 #include "paths/Text.h"
 #include "platform/FileIo.h"
+#include "platform/Folders.h"
 #include "platform/TrailingSpace.h"
 #include "res/Strings.h"
 
@@ -72,16 +73,27 @@ private:
 // entries that share one must not be cut at the same time.
 using FileKey = std::tuple<dev_t, ino_t, std::string>;  // a file (no name), or a folder and a name in it
 
-// An output lies in its source's folder.
+// As the system follows them before it gives up (ELOOP).
+constexpr int kMaxLinkHops = 40;
+
+void AddNameKey(std::set<FileKey>& keys, const std::string& strPath, const CPathUtil& paths) {
+    if (std::optional<SFileId> folder = FileIdOf(NativeFolderOf(strPath)))
+        keys.insert({folder->dev, folder->ino, paths.GetNamePart(strPath)});
+}
+
 std::set<FileKey> FilesOf(const std::string& strSource, const std::string& strDest, const CPathUtil& paths) {
     std::set<FileKey> keys;
     for (const std::string* pPath : {&strSource, &strDest}) {
         if (std::optional<SFileId> file = FileIdOf(*pPath))
             keys.insert({file->dev, file->ino, std::string()});
-    }
-    if (std::optional<SFileId> folder = FileIdOf(NativeFolderOf(strSource))) {
-        keys.insert({folder->dev, folder->ino, paths.GetNamePart(strSource)});
-        keys.insert({folder->dev, folder->ino, paths.GetNamePart(strDest)});
+        AddNameKey(keys, *pPath, paths);
+        // A link uses every name it leads through, also one where nothing is
+        // yet: another entry's output may be about to appear there.
+        std::optional<std::string> strLinked = LinkTargetOf(*pPath);
+        for (int nHop = 0; strLinked && nHop < kMaxLinkHops; ++nHop) {
+            AddNameKey(keys, *strLinked, paths);
+            strLinked = LinkTargetOf(*strLinked);
+        }
     }
     return keys;
 }

@@ -54,6 +54,23 @@ bool IsSymlink(const std::string& strPath) {
     return ::lstat(strPath.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
 }
 
+std::optional<std::string> LinkTargetOf(const std::string& strPath) {
+    std::vector<char> buf(256);
+    for (;;) {
+        const ssize_t n = ::readlink(strPath.c_str(), buf.data(), buf.size());
+        if (n < 0)
+            return std::nullopt;
+        if (static_cast<size_t>(n) < buf.size()) {
+            std::string strTarget(buf.data(), static_cast<size_t>(n));
+            const size_t nSlash = strPath.rfind('/');
+            if ((!strTarget.empty() && strTarget.front() == '/') || nSlash == std::string::npos)
+                return strTarget;
+            return strPath.substr(0, nSlash + 1) + strTarget;
+        }
+        buf.resize(buf.size() * 2);  // cut short: once more with room for it
+    }
+}
+
 bool IsFolder(const std::string& strPath) {
     struct stat st {};
     return ::stat(strPath.c_str(), &st) == 0 && S_ISDIR(st.st_mode);

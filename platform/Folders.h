@@ -21,6 +21,11 @@ bool IsRegularFile(const std::string& strPath);
 // strPath is a symlink, wherever it leads.
 bool IsSymlink(const std::string& strPath);
 
+// The path the symlink strPath leads to, whether anything is there or not: a
+// relative one as seen from the link's folder. Nothing when strPath is no
+// symlink.
+std::optional<std::string> LinkTargetOf(const std::string& strPath);
+
 // strPath names a folder (or a link to one).
 bool IsFolder(const std::string& strPath);
 

@@ -550,6 +550,15 @@ void WriteSourceAtAnOutput(const std::string& strFolder) {
     WriteBytes(strFolder + "/c_s01.wav", MakeWav(1, 1000, 8, Bytes(4000, 0x40)));
 }
 
+// l.wav leads to c_s01.wav, which s01.wav's cut makes; c_s03.wav, the output
+// of s03.wav, leads there too.
+void WriteLinkToAnOutput(const std::string& strFolder) {
+    ASSERT_EQ(::symlink("c_s01.wav", (strFolder + "/l.wav").c_str()), 0);
+}
+void WriteOutputLinkedToAnOutput(const std::string& strFolder) {
+    ASSERT_EQ(::symlink("./c_s01.wav", (strFolder + "/c_s03.wav").c_str()), 0);
+}
+
 // Same files, byte for byte, same messages and exit status: cuts side by side
 // change nothing but the time taken, also where two entries share a file.
 TEST(CliJobsTest, FourJobsCutWhatOneJobCuts) {
@@ -572,6 +581,8 @@ TEST(CliJobsTest, FourJobsCutWhatOneJobCuts) {
          0},
         {"an output that a later entry reads", {"--replace"}, WriteSourceAtAnOutput, {"c_s01.wav"}, 2, 0},
         {"an output that an earlier entry reads", {"--replace"}, WriteSourceAtAnOutput, {"c_s01.wav"}, 1, 0},
+        {"a link to an output not made yet, read later", {}, WriteLinkToAnOutput, {"l.wav"}, 2, 0},
+        {"an output linked to an earlier output", {"--replace"}, WriteOutputLinkedToAnOutput, {}, 0, 0},
     };
     for (const SCase& c : kCases) {
         SCOPED_TRACE(c.pszWhat);
