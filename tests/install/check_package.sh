@@ -1,12 +1,16 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # The Debian package of this build: built by CPack into a scratch folder,
-# twice, giving the same bytes; unpacked with dpkg-deb into a scratch root,
-# and checked there: every file in its place and nothing else, the programs
-# stripped, the dependencies declared, the libraries the programs link all
-# there, the menu entry, the AppStream record and the icons naming each
-# other, and both programs answering --version; and lintian finding no error
-# and no warning in it.
+# three times: twice alike but for the umask (077, then 022), giving the same
+# contents, folders of 0755 and files of 0644 or 0755 in either; and once as a
+# tree without .git packs it, a release tarball's, dated by its changelog.
+# The first is unpacked with dpkg-deb into a scratch root and checked there:
+# every file in its place and nothing else, the programs stripped, the
+# dependencies declared, the libraries the programs link all there, the menu
+# entry, the AppStream record and the icons naming each other, and both
+# programs answering --version. The tarball's is shown to lintian, which
+# finds no error and no warning in it; it differs from the others in its
+# times alone.
 #   check_package.sh SOURCE_DIR BUILD_DIR WITH_WINDOW(0|1)
 set -euo pipefail
 top=$1
@@ -15,23 +19,42 @@ window=$3
 
 skip() { echo "skipped: $*"; exit 77; }
 fail() { echo "FAIL: $*" >&2; exit 1; }
-for tool in cpack dpkg dpkg-deb dpkg-shlibdeps file readelf; do
+for tool in ar cpack dpkg dpkg-deb dpkg-shlibdeps file readelf; do
   command -v "$tool" >/dev/null || skip "$tool is not installed (./snip installs it)"
 done
 
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
-# Packed as ./snip packs it: file times from the last commit.
-export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git -C "$top" log -1 --format=%ct 2>/dev/null || echo 0)}
 shopt -s nullglob
-for pass in 1 2; do
-  cpack --config "$build/CPackConfig.cmake" -B "$scratch/out$pass" >"$scratch/cpack.log" 2>&1 ||
+# pack NAME UMASK: the package into $scratch/NAME/, as the builder with that
+# umask makes it; its path in $deb.
+pack() {
+  (umask "$2" && cpack --config "$build/CPackConfig.cmake" -B "$scratch/$1") >"$scratch/cpack.log" 2>&1 ||
     { cat "$scratch/cpack.log" >&2; fail "cpack could not build the package"; }
-  debs=("$scratch"/out$pass/*.deb)
+  local debs=("$scratch/$1"/*.deb)
   [ ${#debs[@]} -eq 1 ] || fail "cpack made ${#debs[@]} packages, not one"
+  deb=${debs[0]}
+}
+# Packed as ./snip packs it: every time in it the tree's one date.
+SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$("$top/tools/source_date.sh" "$top")} pack narrow 077
+narrow=$deb
+modes=$(dpkg-deb -c "$deb" | awk '$1 !~ /^(drwxr-xr-x|-rw-r--r--|-rwxr-xr-x)$/ {print $1, $6}')
+[ -z "$modes" ] || fail "under umask 077 the package holds: $modes"
+SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$("$top/tools/source_date.sh" "$top")} pack same 022
+# Member by member: the ar container itself takes each member's mode from
+# the umask, which is why ./snip packs under umask 022.
+for member in debian-binary control.tar.gz data.tar.gz; do
+  cmp <(ar p "$narrow" "$member") <(ar p "$deb" "$member") >&2 ||
+    fail "the builder's umask changes $member, or two packages of one build differ"
 done
-deb=${debs[0]}
-cmp "$scratch"/out1/*.deb "$deb" >&2 || fail "two packages of the same build differ"
+
+# The same tree as a tarball has it: no .git, and so no commit to date it.
+tree=$scratch/tree
+mkdir "$tree"
+tar -C "$top" --exclude=./.git --exclude=./build -cf - . | tar -C "$tree" -xf -
+tarball_date=$("$tree/tools/source_date.sh" "$tree") || fail "a tree without .git has no date"
+(( tarball_date > 315532800 )) || fail "a tree without .git is dated $tarball_date, before 1980"
+deb=$narrow
 version=$(dpkg-deb -f "$deb" Version)
 arch=$(dpkg --print-architecture)
 [ "$(basename "$deb")" = "snipwright_${version}_${arch}.deb" ] || fail "package named $(basename "$deb")"
@@ -121,7 +144,10 @@ for program in "$root"/usr/bin/*; do
 done
 
 if command -v lintian >/dev/null; then
-  lintian --pedantic --fail-on error,warning "$deb" >&2 || fail "lintian finds errors or warnings in the package (above)"
+  SOURCE_DATE_EPOCH=$tarball_date pack tarball 077
+  lintian --pedantic --fail-on error,warning "$deb" >&2 ||
+    fail "lintian finds errors or warnings in the package of a tree without .git (above)"
+  deb=$narrow
 else
   echo "lintian is not installed (./snip installs it): the package was not shown to it"
 fi
