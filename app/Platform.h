@@ -20,6 +20,16 @@ const char* ChosenWindowPlatform(const char* pszQtPlatform, const char* pszDispl
 // run goes on.
 void ChooseWindowPlatform(int argc, char* argv[]);
 
+// Whether a window can be opened at all: a display (DISPLAY or
+// WAYLAND_DISPLAY), or a platform the user chose (QT_QPA_PLATFORM, -platform).
+bool HasWindowSession(int argc, char* argv[]);
+
+// Until EndOfStart, a failure of Qt to open its platform (a DISPLAY that
+// names no running server) ends the program with exit status 1 and the
+// line of NoSessionText, instead of Qt's abort.
+void SayNoSessionIfPlatformFails();
+void EndOfStart();
+
 // Qt says on every start without XDG_RUNTIME_DIR that it is not set (Qt looks
 // there for a sandbox's marker file). The program needs no such folder of Qt's
 // and finds its own lock folder without one, so a normal start says nothing

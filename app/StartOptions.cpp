@@ -16,6 +16,26 @@ EStartRequest StartRequestOf(int argc, char* argv[]) {
     return EStartRequest::Window;
 }
 
+std::optional<std::string> RefusedArgument(int argc, char* argv[]) {
+    if (argc < 2)
+        return std::nullopt;
+    const std::string strArg = argv[1];
+    if (strArg.size() > 1 && strArg[0] == '-')
+        return FillPattern(TranslateText("snipwright: unknown option '%1'; snipwright --help lists the options"),
+                           {strArg}) +
+               "\n";
+    return FillPattern(TranslateText("snipwright: %1: the window takes no files on its command line; list them in "
+                                     "the window, or cut them with snipwright-cli"),
+                       {strArg}) +
+           "\n";
+}
+
+std::string NoSessionText() {
+    return std::string(TranslateText("snipwright: the window needs a graphical session (no display is set or "
+                                     "reachable here); snipwright-cli cuts WAV files without one")) +
+           "\n";
+}
+
 std::string StartHelpText() {
     return FillPattern(TranslateText("Usage: snipwright [QT OPTION...]\n"
                                      "Opens the Snipwright window, which cuts a batch of PCM WAV files to one\n"

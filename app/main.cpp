@@ -24,6 +24,10 @@ int main(int argc, char* argv[]) {
     case EStartRequest::Window:
         break;
     }
+    if (!HasWindowSession(argc, argv)) {
+        std::cerr << NoSessionText();
+        return 1;
+    }
     ChooseWindowPlatform(argc, argv);
     DropRuntimeFolderNote();
     // Interrupted during a run, the window leaves no unfinished file behind
@@ -33,7 +37,14 @@ int main(int argc, char* argv[]) {
     const int fdInterrupts = DeferIdleInterrupts();
     // The desktop finds the menu entry by this name (the Wayland app id).
     QGuiApplication::setDesktopFileName(QStringLiteral(SNIP_APP_ID));
+    SayNoSessionIfPlatformFails();
     QApplication app(argc, argv);
+    EndOfStart();
+    // Qt has taken its own options out of argv.
+    if (std::optional<std::string> strRefusal = RefusedArgument(argc, argv)) {
+        std::cerr << *strRefusal;
+        return kExitRefusedArgument;
+    }
     CSnipApp theApp;
     theApp.EndInOrderOnInterrupt(fdInterrupts);
     if (theApp.InitInstance())

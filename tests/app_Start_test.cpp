@@ -39,7 +39,7 @@ TEST(StartRequest, TheFirstOfHelpAndVersionDecides) {
     }
 }
 
-TEST(StartRequest, HelpAndVersionNeedNoDisplay) {
+QProcessEnvironment WithoutDisplay() {
     if (!QCoreApplication::instance()) {
         static int argc = 1;
         static char arg0[] = "test_app";
@@ -49,6 +49,11 @@ TEST(StartRequest, HelpAndVersionNeedNoDisplay) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (const char* pszName : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
         env.remove(pszName);
+    return env;
+}
+
+TEST(StartRequest, HelpAndVersionNeedNoDisplay) {
+    const QProcessEnvironment env = WithoutDisplay();
     const std::pair<const char*, std::string> kCases[] = {
         {"--help", StartHelpText()},
         {"-h", StartHelpText()},
@@ -64,6 +69,46 @@ TEST(StartRequest, HelpAndVersionNeedNoDisplay) {
         EXPECT_EQ(program.exitCode(), 0);
         EXPECT_EQ(program.readAllStandardOutput().toStdString(), strExpected);
         EXPECT_EQ(program.readAllStandardError().toStdString(), "");
+    }
+}
+
+// Without a display the program says so in one line, Qt's abort never
+// reached; what Qt leaves of the command line is refused before any window.
+TEST(StartRequest, NoDisplayAndArgumentsLeftOverAreSaidInOneLine) {
+    struct SCase {
+        const char* pszName;
+        const char* pszDisplay;  // nullptr: none
+        const char* pszPlatform;
+        QStringList args;
+        int nExit;
+        std::string strErr;
+    };
+    const SCase kCases[] = {
+        {"no display", nullptr, nullptr, {}, 1, NoSessionText()},
+        {"no display, a file", nullptr, nullptr, {"a.wav"}, 1, NoSessionText()},
+        // A display no server answers: Qt's platform cannot start.
+        {"no server", ":987", nullptr, {}, 1, NoSessionText()},
+        {"unknown option", nullptr, "offscreen", {"-style", "fusion", "--bogus"}, 2,
+         "snipwright: unknown option '--bogus'; snipwright --help lists the options\n"},
+        {"a file", nullptr, "offscreen", {"a.wav"}, 2,
+         "snipwright: a.wav: the window takes no files on its command line; list them in the window, or cut "
+         "them with snipwright-cli\n"},
+    };
+    for (const SCase& c : kCases) {
+        SCOPED_TRACE(c.pszName);
+        QProcessEnvironment env = WithoutDisplay();
+        if (c.pszDisplay)
+            env.insert("DISPLAY", c.pszDisplay);
+        if (c.pszPlatform)
+            env.insert("QT_QPA_PLATFORM", c.pszPlatform);
+        QProcess program;
+        program.setProcessEnvironment(env);
+        program.start(QStringLiteral(SNIP_APP_PATH), c.args);
+        ASSERT_TRUE(program.waitForFinished(30000));
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(program.exitCode(), c.nExit);
+        EXPECT_EQ(program.readAllStandardError().toStdString(), c.strErr);
+        EXPECT_EQ(program.readAllStandardOutput().toStdString(), "");
     }
 }
 
