@@ -110,6 +110,8 @@ bool CRiffReader::ReadDs64() {
 bool CRiffReader::DescendRiff(uint32_t fccForm, SChunk& ck) {
     m_long.reset();
     for (;;) {
+        if (Cancelled())
+            return false;
         SChunk top;
         if (!ReadHeader(top))
             return false;
@@ -137,6 +139,8 @@ bool CRiffReader::DescendRiff(uint32_t fccForm, SChunk& ck) {
 bool CRiffReader::DescendChunk(uint32_t ckid, const SChunk& parent, SChunk& ck) {
     const uint64_t nEnd = EndOf(parent.dwDataOffset, parent.cksize);
     while (m_file.Tell() < nEnd) {
+        if (Cancelled())
+            return false;
         SChunk sub;
         if (!ReadHeader(sub))
             return false;

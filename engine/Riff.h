@@ -7,6 +7,7 @@
 
 #include "platform/FileIo.h"
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -39,6 +40,11 @@ public:
     bool Open(const std::string& strPath);
     void Close() { m_file.Close(); }
     bool SeekStart() { return m_file.Seek(0); }
+    // Once the flag is set, DescendRiff and DescendChunk give up before the
+    // next chunk header: a header of millions of chunks ends when whoever
+    // reads it no longer wants it. Null (the default) walks to the end.
+    void SetCancel(const std::atomic<bool>* pCancel) { m_pCancel = pCancel; }
+    bool Cancelled() const { return m_pCancel && m_pCancel->load(std::memory_order_relaxed); }
 
     // Finds a "RIFF", "RF64" or "BW64" chunk of the form type, stepping over
     // other chunks from the current position; leaves the position after the
@@ -79,6 +85,7 @@ private:
 
     CFileReader m_file;
     std::optional<SLongSizes> m_long;  // none in RIFF form
+    const std::atomic<bool>* m_pCancel = nullptr;  // not owned
 };
 
 // Writes a RIFF file through a buffer of its own; chunk sizes are written

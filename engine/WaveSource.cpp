@@ -22,11 +22,17 @@ bool IsStreamedDataSize(const SChunk& data) { return !data.bLongSize && data.cks
 
 }  // namespace
 
-EClipError OpenWaveSource(const std::string& strPath, SWaveSource& src, int& nSystemError) {
+EClipError OpenWaveSource(const std::string& strPath, SWaveSource& src, int& nSystemError,
+                          const std::atomic<bool>* pCancel) {
     CRiffReader& in = src.reader;
+    in.SetCancel(pCancel);
     auto Fail = [&](EClipError eError, int nError = 0) {
         nSystemError = nError;
         return eError;
+    };
+    // A search that found nothing, or that was given up.
+    auto NotFound = [&](EClipError eError) {
+        return in.Cancelled() ? Fail(EClipError::Stopped) : Fail(eError, in.Error());
     };
     if (strPath.size() > kMaxPathBytes)
         return Fail(EClipError::PathTooLong);
@@ -34,11 +40,11 @@ EClipError OpenWaveSource(const std::string& strPath, SWaveSource& src, int& nSy
         return Fail(EClipError::Open, in.Error());
     SChunk riff, fmt, data;
     if (!in.SeekStart() || !in.DescendRiff(MakeFourCC("WAVE"), riff))
-        return Fail(EClipError::NotWave, in.Error());
+        return NotFound(EClipError::NotWave);
     if (IsStreamedRiffSize(riff))
         riff.cksize = kFormTypeSize + in.Remaining();
     if (!in.DescendChunk(MakeFourCC("fmt "), riff, fmt))
-        return Fail(EClipError::NoFmt, in.Error());
+        return NotFound(EClipError::NoFmt);
     // A damaged size must not make us allocate what the file does not hold,
     // nor more than any format record can be: 18 bytes and cbSize more.
     if (fmt.cksize > in.Remaining() || fmt.cksize > kMaxFmtBytes)
@@ -50,7 +56,7 @@ EClipError OpenWaveSource(const std::string& strPath, SWaveSource& src, int& nSy
     src.fmt.type = SampleTypeOf(src.fmtBody.data(), src.fmtBody.size());
     in.Ascend(fmt);  // the search for "data" decides whether this went wrong
     if (!in.DescendChunk(MakeFourCC("data"), riff, data))
-        return Fail(EClipError::NoData, in.Error());
+        return NotFound(EClipError::NoData);
     if (src.fmt.type == ESampleType::Unsupported)
         return Fail(EClipError::Unsupported);
     src.nDataOffset = in.Tell();

@@ -9,6 +9,7 @@
 #include "engine/Riff.h"
 #include "engine/WaveFormat.h"
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -27,5 +28,7 @@ struct SWaveSource {
 
 // Opens strPath and finds its format and sample data. None, or the failure
 // with the system's error code behind it (0 when there was none, as for a
-// damaged file).
-EClipError OpenWaveSource(const std::string& strPath, SWaveSource& src, int& nSystemError);
+// damaged file). A set pCancel ends the walk over the header's chunks
+// before its next chunk, with Stopped.
+EClipError OpenWaveSource(const std::string& strPath, SWaveSource& src, int& nSystemError,
+                          const std::atomic<bool>* pCancel = nullptr);

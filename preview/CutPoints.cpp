@@ -3,26 +3,34 @@
 
 #include "engine/ClipPlan.h"
 #include "engine/Envelope.h"
-#include "engine/WaveSource.h"
 #include "paths/Text.h"
+#include "platform/FileIo.h"
 
 #include <algorithm>
 
 namespace {
 
-// Reads the source's bytes [dwBegin, dwEnd) and shapes them as the cut does:
-// the envelope steps to dwBegin and walks them as the next block.
-bool ReadShaped(SWaveSource& src, const SClipPlan& plan, uint64_t dwBegin, uint64_t dwEnd,
-                std::vector<uint8_t>& bytes) {
+// Reads the source's bytes [dwBegin, dwEnd) of its sample data, a block at a
+// time, and shapes them as the cut does: the envelope steps to dwBegin and
+// walks them as the next block.
+EClipError ReadShaped(CFileReader& in, const SWaveSummary& summary, const SClipPlan& plan, uint64_t dwBegin,
+                      uint64_t dwEnd, const std::atomic<bool>& bCancel, std::vector<uint8_t>& bytes) {
     bytes.assign(static_cast<size_t>(dwEnd - dwBegin), 0);
-    if (!src.reader.Seek(src.nDataOffset + dwBegin) ||
-        src.reader.Read(bytes.data(), bytes.size()) != static_cast<int64_t>(bytes.size()))
-        return false;
-    CEnvelope envelope(plan, src.fmt);
+    if (!in.Seek(summary.nDataOffset + dwBegin))
+        return EClipError::Read;
+    for (size_t nDone = 0; nDone < bytes.size();) {
+        if (bCancel.load(std::memory_order_relaxed))
+            return EClipError::Stopped;
+        const size_t nWanted = std::min(bytes.size() - nDone, CFileReader::kBufferSize);
+        if (in.Read(bytes.data() + nDone, nWanted) != static_cast<int64_t>(nWanted))
+            return EClipError::Read;  // the file was cut short since its summary
+        nDone += nWanted;
+    }
+    CEnvelope envelope(plan, summary.fmt);
     envelope.Pass(dwBegin);
     int nFirst = 0;
     envelope.Apply(bytes.data(), static_cast<int>(bytes.size()), nFirst);
-    return true;
+    return EClipError::None;
 }
 
 SCutExcerpt ExcerptOf(const std::vector<uint8_t>& bytes, uint64_t dwBegin, const SLaneLayout& lanes) {
@@ -42,27 +50,37 @@ SCutExcerpt ExcerptOf(const std::vector<uint8_t>& bytes, uint64_t dwBegin, const
 
 }  // namespace
 
-SCutPoints ReadCutPoints(const std::string& strPath, const SCutTimes& times) {
+uint64_t CutPointFrames(const WAVEFORMATEX& fmt) {
+    // Raised to a whole frame, as a time in bytes is.
+    const uint64_t nFrames = (static_cast<uint64_t>(fmt.nSamplesPerSec) * kCutPointMs + 999) / 1000;
+    const uint64_t nMost = std::min(kMaxCutPointFrames, kMaxCutPointBytes / std::max<uint64_t>(1, fmt.nBlockAlign));
+    return std::clamp<uint64_t>(nFrames, 1, nMost);
+}
+
+SCutPoints ReadCutPoints(const std::string& strPath, const SWaveSummary& summary, const SCutTimes& times,
+                         const std::atomic<bool>& bCancel) {
     SCutPoints points;
-    SWaveSource src;
-    points.eError = OpenWaveSource(TrimTrailingSpace(strPath), src, points.nSystemError);
-    if (points.eError != EClipError::None)
-        return points;
-    points.lanes = LaneLayoutOf(src.fmt);
-    const SClipPlan plan = MakeClipPlan(times, src.fmt.rec);
+    points.lanes = summary.lanes;
+    const SClipPlan plan = MakeClipPlan(times, summary.fmt.rec);
     // What the new file holds: from the start to the segment's end or the audio's.
-    const uint64_t dwStart = std::min(plan.dwStart, src.nAudioBytes);
-    const uint64_t dwEnd = std::max(dwStart, std::min(plan.dwEnd, src.nAudioBytes));
-    const uint64_t nSpan = std::min(MsToBytes(src.fmt.rec, kCutPointMs), dwEnd - dwStart);
+    const uint64_t dwStart = std::min(plan.dwStart, summary.nAudioBytes);
+    const uint64_t dwEnd = std::max(dwStart, std::min(plan.dwEnd, summary.nAudioBytes));
+    const uint64_t nSpan = std::min(CutPointFrames(summary.fmt.rec) * summary.lanes.nFrameBytes, dwEnd - dwStart);
     const struct {
         SCutExcerpt& excerpt;
         uint64_t dwBegin;
     } ends[] = {{points.head, dwStart}, {points.tail, dwEnd - nSpan}};
+    CFileReader in;
+    if (!in.Open(TrimTrailingSpace(strPath))) {
+        points.eError = EClipError::Open;
+        points.nSystemError = in.Error();
+        return points;
+    }
     std::vector<uint8_t> bytes;
     for (const auto& end : ends) {
-        if (!ReadShaped(src, plan, end.dwBegin, end.dwBegin + nSpan, bytes)) {
-            points.eError = EClipError::Read;
-            points.nSystemError = src.reader.Error();
+        points.eError = ReadShaped(in, summary, plan, end.dwBegin, end.dwBegin + nSpan, bCancel, bytes);
+        if (points.eError != EClipError::None) {
+            points.nSystemError = in.Error();
             return points;
         }
         end.excerpt = ExcerptOf(bytes, end.dwBegin, points.lanes);

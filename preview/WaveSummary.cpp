@@ -103,7 +103,9 @@ SSummaryResult SummarizeWave(const std::string& strPath, int nColumns, const std
     SSummaryResult result;
     SWaveSource src;
     const std::string strSource = TrimTrailingSpace(strPath);
-    if (EClipError eError = OpenWaveSource(strSource, src, result.nSystemError); eError != EClipError::None) {
+    const EClipError eError = OpenWaveSource(strSource, src, result.nSystemError, &bCancel);
+    if (eError != EClipError::None) {
+        result.eEnd = bCancel.load() ? ESummaryEnd::Cancelled : ESummaryEnd::Failed;
         result.eError = eError;
         return result;
     }
@@ -111,6 +113,7 @@ SSummaryResult SummarizeWave(const std::string& strPath, int nColumns, const std
 
     auto summary = std::make_shared<SWaveSummary>();
     summary->fmt = src.fmt;
+    summary->nDataOffset = src.nDataOffset;
     summary->nAudioBytes = src.nAudioBytes;
     summary->nColumns = std::max(1, nColumns);
     summary->lanes = LaneLayoutOf(src.fmt);

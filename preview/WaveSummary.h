@@ -25,6 +25,7 @@ struct SPeak {
 
 struct SWaveSummary {
     SWaveFormat fmt;
+    uint64_t nDataOffset = 0;  // file offset of the first byte of sample data
     uint64_t nAudioBytes = 0;  // the whole frames of sample data the cut may use
     int nColumns = 0;
     SLaneLayout lanes;
@@ -48,6 +49,7 @@ struct SSummaryResult {
 };
 
 // Summarises strPath into nColumns columns (at least 1). bCancel is looked at
-// between blocks: once it is set the work ends within one block, Cancelled.
-// Large files are read by several threads at once, each its own part.
+// between blocks and between the header's chunks: once it is set the work
+// ends within one block or chunk, Cancelled. Large files are read by several
+// threads at once, each its own part.
 SSummaryResult SummarizeWave(const std::string& strPath, int nColumns, const std::atomic<bool>& bCancel);

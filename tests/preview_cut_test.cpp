@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <optional>
+#include <unistd.h>
 
 namespace {
 
@@ -25,6 +27,14 @@ protected:
         EXPECT_EQ(clipper.SetTimes(times), 0);
         EXPECT_EQ(clipper.Cut(src, dir / "out.wav"), 0);
         return SamplesOfNewFile(ReadBytes(dir / "out.wav"));
+    }
+
+    // The two ends for these times, read as the preview reads them: after
+    // the source's summary, from where it found the sample data.
+    SCutPoints Ends(const SCutTimes& times) {
+        const SSummaryResult r = SummarizeWave(src, 100, kGoOn);
+        EXPECT_EQ(r.eEnd, ESummaryEnd::Done);
+        return r.summary ? ReadCutPoints(src, *r.summary, times, kGoOn) : SCutPoints();
     }
 
     CTempDir dir;
@@ -100,7 +110,7 @@ TEST_F(PreviewCutTest, TheSegmentsEndsShowTheSamplesAsTheCutWritesThem) {
         {"starting after the end: nothing", {700, 400, 10, 20, 20, 10}, 0},
     };
     for (const auto& c : cases) {
-        const SCutPoints points = ReadCutPoints(src, c.times);
+        const SCutPoints points = Ends(c.times);
         ASSERT_EQ(points.eError, EClipError::None) << c.pszWhat;
         const Bytes out = Cut(c.times);
         ASSERT_EQ(out.size(), 2 * c.nFrames) << c.pszWhat;
@@ -115,16 +125,70 @@ TEST_F(PreviewCutTest, TheSegmentsEndsShowTheSamplesAsTheCutWritesThem) {
     }
     // The first end of the first case, as the user sees it: ten frames of head
     // blank, then the fade-in rising from silence over 20 frames.
-    const SCutPoints points = ReadCutPoints(src, {100, 400, 10, 20, 20, 10});
+    const SCutPoints points = Ends({100, 400, 10, 20, 20, 10});
     for (size_t f = 0; f < 11; ++f)
         EXPECT_EQ(points.head.At(f, 0, points.lanes), 0.0f) << f;
     EXPECT_EQ(points.head.At(11, 0, points.lanes), static_cast<int>(1111 * 0.05) / 32768.0f);
     EXPECT_EQ(points.head.At(30, 0, points.lanes), 1130 / 32768.0f);  // the middle, untouched
 }
 
-TEST_F(PreviewCutTest, ADamagedFileGivesTheCutsMessageInsteadOfItsEnds) {
-    WriteBytes(src, CRiffBuilder().Chunk("fmt ", FmtBody(1, 1, 1000, 16)).Build());
-    EXPECT_EQ(ReadCutPoints(src, {0, 1000, 0, 0, 0, 0}).eError, EClipError::NoData);
+// Frames whose every byte is that of the ramp at the frame's number, so that
+// a frame reads the same on every channel and in their mix.
+Bytes FrameRamp(size_t nFrames, size_t nFrameBytes) {
+    const Bytes ramp = RampBytes(nFrames);
+    Bytes data;
+    for (uint8_t b : ramp)
+        data.insert(data.end(), nFrameBytes, b);
+    return data;
+}
+
+TEST_F(PreviewCutTest, EachEndHoldsTheFormatsOwnFramesWhateverItsByteRateSays) {
+    // 8-bit samples throughout; a segment as long as the whole file.
+    const struct {
+        const char* pszWhat;
+        uint16_t nChannels;
+        uint32_t nRate;
+        std::optional<uint32_t> nAvg;  // the header's byte rate, when not the format's own
+        size_t nFrames;                // of the source
+        size_t nShown;                 // of each end
+    } cases[] = {
+        {"a byte rate of 0xFFFFFFFF at 8000 Hz: 50 ms are 400 frames", 1, 8000, 0xFFFFFFFF, 1 << 20, 400},
+        {"a sample rate of 0xFFFFFFFF: no more than the most an end holds", 1, 0xFFFFFFFF, 8000, 1 << 20,
+         kMaxCutPointFrames},
+        {"frames of 65535 bytes: no more than the most bytes an end holds", 65535, 8000, std::nullopt, 70,
+         kMaxCutPointBytes / 65535},
+    };
+    for (const auto& c : cases) {
+        Bytes fmt = FmtBody(1, c.nChannels, c.nRate, 8);
+        if (c.nAvg)
+            PutLe32(fmt, *c.nAvg, 8);
+        WriteBytes(src, CRiffBuilder().Chunk("fmt ", fmt).Chunk("data", FrameRamp(c.nFrames, c.nChannels)).Build());
+        const SCutTimes times{0, 200000, 0, 0, 0, 0};
+        const SCutPoints points = Ends(times);
+        ASSERT_EQ(points.eError, EClipError::None) << c.pszWhat;
+        ASSERT_EQ(points.head.nFrames, c.nShown) << c.pszWhat;
+        ASSERT_EQ(points.tail.nFrames, c.nShown) << c.pszWhat;
+        EXPECT_EQ(points.head.values.size(), c.nShown * points.lanes.nLanes) << c.pszWhat;
+        // Where the cut puts them: its first and its last frames.
+        const Bytes out = Cut(times);
+        ASSERT_EQ(out.size(), c.nFrames * c.nChannels) << c.pszWhat;
+        auto Value = [&](size_t nFrame) { return (out[nFrame * c.nChannels] - 128) / 128.0f; };
+        for (size_t f = 0; f < c.nShown; ++f) {
+            ASSERT_EQ(points.head.At(f, 0, points.lanes), Value(f)) << c.pszWhat << " head frame " << f;
+            ASSERT_EQ(points.tail.At(f, 0, points.lanes), Value(c.nFrames - c.nShown + f))
+                << c.pszWhat << " tail frame " << f;
+        }
+    }
+}
+
+TEST_F(PreviewCutTest, ASourceCutShortSinceItsSummaryGivesTheReadMessageInsteadOfItsEnds) {
+    WriteBytes(src, MakeWav(1, 1000, 8, RampBytes(1000)));
+    const SSummaryResult r = SummarizeWave(src, 100, kGoOn);
+    ASSERT_EQ(r.eEnd, ESummaryEnd::Done);
+    WriteBytes(src, MakeWav(1, 1000, 8, RampBytes(500)));
+    EXPECT_EQ(ReadCutPoints(src, *r.summary, {0, 1000, 0, 0, 0, 0}, kGoOn).eError, EClipError::Read);
+    ::unlink(src.c_str());
+    EXPECT_EQ(ReadCutPoints(src, *r.summary, {0, 1000, 0, 0, 0, 0}, kGoOn).eError, EClipError::Open);
 }
 
 }  // namespace

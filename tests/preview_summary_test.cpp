@@ -6,6 +6,7 @@
 #include "platform/FileIo.h"
 #include "preview/SummaryCache.h"
 #include "preview/WaveSummary.h"
+#include "support/SparseFile.h"
 #include "support/WavFixture.h"
 
 #include <gtest/gtest.h>
@@ -180,6 +181,28 @@ TEST(WaveSummary, ACancelEndsTheWorkWithinABlock) {
     EXPECT_EQ(r.eEnd, ESummaryEnd::Cancelled);
     EXPECT_FALSE(r.summary);
     EXPECT_LE(nReads.load(), 3);
+}
+
+TEST(WaveSummary, ACancelReachesTheWalkOverTheHeadersChunks) {
+    CTempDir dir;
+    WriteEmptyChunksSource(dir / "src.wav");
+    std::atomic<bool> bCancel{false};
+    std::atomic<int> nReads{0};
+    g_onRead = [&] {
+        if (++nReads == 3)  // well inside the empty chunks
+            bCancel = true;
+    };
+    SFileCalls calls = FileCalls();
+    calls.read = HookedRead;
+    SSummaryResult r;
+    {
+        CScopedFileCalls hooked(calls);
+        r = SummarizeWave(dir / "src.wav", 100, bCancel);
+    }
+    g_onRead = nullptr;
+    EXPECT_EQ(r.eEnd, ESummaryEnd::Cancelled);
+    // The whole walk reads the buffer full kEmptyChunkBytes / kBufferSize times.
+    EXPECT_LE(nReads.load(), 4);
 }
 
 TEST(SummaryCache, AnUnchangedFileIsReadOnceAndAChangedOneAgain) {

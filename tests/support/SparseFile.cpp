@@ -19,6 +19,13 @@ void WriteSparseFile(const std::string& strPath, uint64_t nSize,
     ::close(fd);
 }
 
+void WriteEmptyChunksSource(const std::string& strPath) {
+    const Bytes head = CRiffBuilder().Chunk("fmt ", FmtBody(1, 1, 1000, 8)).Build(0xFFFFFFFF);
+    const Bytes data = CRiffBuilder().Chunk("data", RampBytes(100)).Chunks();
+    WriteSparseFile(strPath, head.size() + kEmptyChunkBytes + data.size(),
+                    {{0, head}, {head.size() + kEmptyChunkBytes, data}});
+}
+
 namespace {
 
 // The copy of up to n bytes from *pIn: a hole there becomes a hole of the

@@ -16,6 +16,13 @@
 void WriteSparseFile(const std::string& strPath, uint64_t nSize,
                      const std::vector<std::pair<uint64_t, Bytes>>& pieces);
 
+// A source of 8-bit mono at 1000 Hz whose header holds kEmptyChunkBytes of
+// empty chunks (eight zero bytes each, a hole on the disk) between its "fmt "
+// and its "data" chunk, in a RIFF form whose size runs to the end of the
+// file: the search for "data" walks them all.
+constexpr uint64_t kEmptyChunkBytes = uint64_t{4} << 30;
+void WriteEmptyChunksSource(const std::string& strPath);
+
 // While it lives, the core's in-kernel copies leave the source's holes as
 // holes in the new file, as a file system that shares extents does; the
 // bytes read back are the same.
