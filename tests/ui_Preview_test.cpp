@@ -12,13 +12,17 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <thread>
+#include <unistd.h>
 
+#include "platform/FileIo.h"
+#include "support/SparseFile.h"
 #include "support/WavFixture.h"
 #include "ui/DialogBuilder.h"
 #include "ui/PreviewDlg.h"
 #include "ui/SpinButtonCtrl.h"
-#include "ui/SummaryWorker.h"
+#include "ui/PreviewWorker.h"
 #include "ui/testing/MainWindowFixture.h"
 #include "ui/testing/UiApp.h"
 
@@ -54,6 +58,18 @@ protected:
             QSignalSpy shown(pPreview, &CPreviewDlg::SummaryShown);
             EXPECT_TRUE(shown.wait(10000));
         }
+    }
+    void WaitForEnds() {
+        CPreviewDlg* pPreview = m_pDlg->m_pPreviewDlg;
+        if (pPreview && pPreview->IsReadingEnds()) {
+            QSignalSpy shown(pPreview, &CPreviewDlg::EndsShown);
+            EXPECT_TRUE(shown.wait(10000));
+        }
+    }
+    void ClosePreview() {
+        if (m_pDlg->m_pPreviewDlg)
+            m_pDlg->m_pPreviewDlg->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     void StepUp(int nId) {
         auto* pSpin = Item<CSpinButtonCtrl>(nId);
@@ -92,6 +108,84 @@ TEST_F(PreviewTest, AStepMovesTheOverlayAtOnceWithoutReadingTheSourceAgain) {
               "the audio ends 10.000 s into the segment; the new file is shorter than the length");
     EXPECT_EQ(m_nSummaries.load(), 1);
     EXPECT_FALSE(preview.IsBusy());
+}
+
+// The read calls of files, on any thread; the hook given runs at each. It is
+// put in before the preview's threads start and taken out after they end.
+std::function<void()> g_onRead;
+ssize_t HookedRead(int fd, void* p, size_t n) {
+    if (g_onRead)
+        g_onRead();
+    return ::read(fd, p, n);
+}
+class CReadHook {
+public:
+    explicit CReadHook(std::function<void()> onRead) : m_calls(Hooked()) { g_onRead = std::move(onRead); }
+    ~CReadHook() { g_onRead = nullptr; }
+
+private:
+    static SFileCalls Hooked() {
+        SFileCalls calls = FileCalls();
+        calls.read = HookedRead;
+        return calls;
+    }
+    CScopedFileCalls m_calls;
+};
+
+TEST_F(PreviewTest, NoStepReadsTheSourceOnTheWindowsThread) {
+    Open(CutParamBlock{0, 1, 0, 0, 5, 0, 0, 0, 1, 0, 1, 0, 0, 0, 0});
+    const std::string src = m_wavs / "ten.wav";
+    WriteBytes(src, MakeWav(1, 1000, 8, RampBytes(10000)));
+    List({src});
+    const std::thread::id window = std::this_thread::get_id();
+    std::atomic<int> nOnWindow{0}, nElsewhere{0};
+    {
+        CReadHook hook([&] { ++(std::this_thread::get_id() == window ? nOnWindow : nElsewhere); });
+        CPreviewDlg& preview = OpenPreview();
+        WaitForEnds();
+        for (int nId : {IDC_FROM_SEC, IDC_LENGTH_SEC, IDC_FADE_IN_SEC, IDC_TAIL_BLANK_MS}) {
+            const int nReadsBefore = nElsewhere;
+            StepUp(nId);
+            EXPECT_TRUE(preview.IsReadingEnds()) << nId;
+            WaitForEnds();
+            EXPECT_GT(nElsewhere.load(), nReadsBefore) << nId << ": the ends were read again";
+        }
+        ClosePreview();
+    }
+    EXPECT_EQ(nOnWindow.load(), 0);
+}
+
+TEST_F(PreviewTest, TheWindowLeavesAHeaderWalkAtOnceWhenTheSelectionMovesOrThePreviewCloses) {
+    Open();
+    const std::string walk = m_wavs / "walk.wav", small = m_wavs / "small.wav";
+    WriteEmptyChunksSource(walk);
+    WriteBytes(small, MakeWav(1, 1000, 8, RampBytes(1000)));
+    List({walk, small});
+    // The walk alone reads the buffer full this often.
+    const int kWalkReads = static_cast<int>(kEmptyChunkBytes / CFileReader::kBufferSize);
+    std::atomic<int> nReads{0};
+    CReadHook hook([&] { ++nReads; });
+    auto WaitUntilWalking = [&] {
+        const int nFrom = nReads;
+        while (nReads < nFrom + 2)
+            std::this_thread::yield();
+    };
+
+    PressPreviewKey();
+    ASSERT_TRUE(m_pDlg->m_pPreviewDlg);
+    WaitUntilWalking();
+    m_pDlg->m_lbSource->setCurrentRow(1);  // away to the small file
+    EXPECT_LT(nReads.load(), kWalkReads);
+    WaitForSummary();
+    EXPECT_EQ(m_pDlg->m_pPreviewDlg->Source(), small);
+    EXPECT_TRUE(m_pDlg->m_pPreviewDlg->Overlay());
+
+    m_pDlg->m_lbSource->setCurrentRow(0);  // back, and the preview closed during the walk
+    const int nAtStart = nReads;
+    WaitUntilWalking();
+    ClosePreview();
+    EXPECT_FALSE(m_pDlg->m_pPreviewDlg);
+    EXPECT_LT(nReads.load() - nAtStart, kWalkReads);
 }
 
 TEST_F(PreviewTest, TheListsMenuOnAnEntryOffersThePreviewByItsKeyAndRemove) {
@@ -158,8 +252,8 @@ TEST_F(PreviewTest, ClosingThePreviewCancelsTheSummaryUnderWay) {
     EXPECT_TRUE(GetDlgItem(pPreview.data(), IDC_PREVIEW_BUSY)->findChild<QProgressBar*>()->isVisible());
 
     pPreview->close();
-    EXPECT_TRUE(bSawCancel);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(bSawCancel);
     EXPECT_TRUE(pPreview.isNull());
     EXPECT_FALSE(m_pDlg->m_pPreviewDlg);
 }

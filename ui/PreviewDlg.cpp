@@ -5,7 +5,6 @@
 #include <QProgressBar>
 
 #include "batch/ShortSegment.h"
-#include "preview/CutPoints.h"
 #include "res/Dialogs.h"
 #include "res/Strings.h"
 #include "ui/DialogBuilder.h"
@@ -58,7 +57,9 @@ bool CPreviewDlg::OnInitDialog() {
     return true;
 }
 
-bool CPreviewDlg::IsBusy() const { return m_worker.IsBusy(); }
+bool CPreviewDlg::IsBusy() const { return m_summaryWorker.IsBusy(); }
+
+bool CPreviewDlg::IsReadingEnds() const { return m_endsWorker.IsBusy(); }
 
 const std::optional<SPreviewOverlay>& CPreviewDlg::Overlay() const { return m_pPicture->Overlay(); }
 
@@ -72,14 +73,20 @@ void CPreviewDlg::ShowSource(const std::string& strPath) {
         return;
     m_strSource = strPath;
     m_summary.reset();
-    m_worker.Cancel();
+    m_summaryWorker.Cancel();
+    m_endsWorker.Cancel();
     m_pPicture->Clear();
     ClearEnds();
     SetNote(std::string());
     ShowFormat();
     m_pBusy->setVisible(!m_strSource.empty());
-    if (!m_strSource.empty())
-        m_worker.Start(m_strSource, m_pPicture->Columns(), [this](const SSummaryResult& result) { OnSummary(result); });
+    if (m_strSource.empty())
+        return;
+    m_summaryWorker.Start([this, fn = PreviewSummarizer(), strPath, nColumns = m_pPicture->Columns()](
+                              const std::atomic<bool>& bCancel) -> std::function<void()> {
+        SSummaryResult result = fn(strPath, nColumns, bCancel);
+        return [this, result = std::move(result)] { OnSummary(result); };
+    });
 }
 
 void CPreviewDlg::ShowTimes(const SCutTimes& times) {
@@ -133,6 +140,7 @@ void CPreviewDlg::ClearEnds() {
 void CPreviewDlg::ShowCut() {
     if (!m_summary)
         return;
+    m_endsWorker.Cancel();
     if (IsLengthBelowZones(m_times)) {
         // The run refuses these times; there is no cut to show.
         m_pPicture->SetOverlay(std::nullopt);
@@ -142,17 +150,26 @@ void CPreviewDlg::ShowCut() {
     }
     const SPreviewOverlay overlay = MakePreviewOverlay(*m_summary, m_times);
     m_pPicture->SetOverlay(overlay);
-    const SCutPoints points = ReadCutPoints(m_strSource, m_times);
+    const std::optional<SShortSegment> note = ShortSegmentOf(overlay.extent, std::string());
+    SetNote(note ? ShortSegmentText(*note) : std::string());
+    // The ends of the last times shown stay until these are in: a step
+    // after another does not blank them.
+    m_endsWorker.Start([this, summary = m_summary, strPath = m_strSource, times = m_times,
+                        overlay](const std::atomic<bool>& bCancel) -> std::function<void()> {
+        SCutPoints points = ReadCutPoints(strPath, *summary, times, bCancel);
+        return [this, points = std::move(points), overlay] { OnEnds(points, overlay); };
+    });
+}
+
+void CPreviewDlg::OnEnds(const SCutPoints& points, const SPreviewOverlay& overlay) {
     if (points.eError != EClipError::None) {
         ClearEnds();
         SetNote(ClipErrorText(points.eError));
-        return;
+    } else {
+        m_pHead->SetExcerpt(points.head, points.lanes, overlay, overlay.extent.nAvgBytesPerSec);
+        m_pTail->SetExcerpt(points.tail, points.lanes, overlay, overlay.extent.nAvgBytesPerSec);
     }
-    const uint32_t nAvg = m_summary->fmt.rec.nAvgBytesPerSec;
-    m_pHead->SetExcerpt(points.head, points.lanes, overlay, nAvg);
-    m_pTail->SetExcerpt(points.tail, points.lanes, overlay, nAvg);
-    const std::optional<SShortSegment> note = ShortSegmentOf(overlay.extent, std::string());
-    SetNote(note ? ShortSegmentText(*note) : std::string());
+    emit EndsShown();
 }
 
 void CPreviewDlg::SetNote(const std::string& strText) {
@@ -161,7 +178,8 @@ void CPreviewDlg::SetNote(const std::string& strText) {
 }
 
 void CPreviewDlg::OnDestroy() {
-    m_worker.Cancel();
+    m_summaryWorker.Cancel();
+    m_endsWorker.Cancel();
     if (m_pPlace)
         *m_pPlace = QRect(pos(), size());
 }

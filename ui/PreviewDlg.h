@@ -4,15 +4,18 @@
 // window that shows the selected source's picture with the cut's segment and
 // zones over it, and the segment's two ends as they will be written. One
 // exists at a time. It follows the list's selection and the times as they
-// change; a step redraws the overlay from the summary it holds, which is
-// read once per source, off the window's thread. Its place is kept while the
-// program runs, never in the settings file.
+// change; a step redraws the overlay at once from the summary it holds,
+// which is read once per source, and the two ends follow from where the
+// summary found the sample data. Every reading of the file is done off the
+// window's thread. Its place is kept while the program runs, never in the
+// settings file.
 
 #include "engine/CutTimes.h"
+#include "preview/CutPoints.h"
 #include "preview/PreviewOverlay.h"
 #include "preview/WaveSummary.h"
 #include "ui/ModelessDlg.h"
-#include "ui/SummaryWorker.h"
+#include "ui/PreviewWorker.h"
 
 #include <QRect>
 
@@ -45,7 +48,10 @@ public:
     void ShowTimes(const SCutTimes& times);
 
     const std::string& Source() const { return m_strSource; }
+    // The summary is being read.
     bool IsBusy() const;
+    // The two ends of the times shown are being read.
+    bool IsReadingEnds() const;
     // The overlay drawn now; none without a summary or with times that
     // cannot be cut.
     const std::optional<SPreviewOverlay>& Overlay() const;
@@ -54,6 +60,8 @@ public:
 signals:
     // The summary of the source came in, or the reason there is none.
     void SummaryShown();
+    // The two ends of the times shown came in, or the reason there are none.
+    void EndsShown();
 
 protected:
     virtual bool OnInitDialog();
@@ -62,8 +70,10 @@ protected:
 
 private:
     void OnSummary(const SSummaryResult& result);
-    // The overlay, the two ends and what the note says of them.
+    // The overlay and what the note says of it at once; the two ends once
+    // they are read.
     void ShowCut();
+    void OnEnds(const SCutPoints& points, const SPreviewOverlay& overlay);
     void ClearEnds();
     void ShowFormat();
     void SetNote(const std::string& strText);
@@ -72,7 +82,8 @@ private:
     std::string m_strSource;
     SCutTimes m_times;
     std::shared_ptr<const SWaveSummary> m_summary;
-    CSummaryWorker m_worker;
+    CPreviewWorker m_summaryWorker;
+    CPreviewWorker m_endsWorker;
     CWavePicture* m_pPicture = nullptr;
     CCutPointView* m_pHead = nullptr;
     CCutPointView* m_pTail = nullptr;

@@ -223,6 +223,7 @@ void CCutPointView::paintEvent(QPaintEvent*) {
     }
 
     const bool bDots = dFrameWidth >= 4;
+    const bool bColumns = m_excerpt.nFrames > 2 * static_cast<size_t>(std::max(1, rcLanes.width()));
     painter.setRenderHint(QPainter::Antialiasing, true);
     for (int nLane = 0; nLane < m_lanes.nLanes; ++nLane) {
         const double y0 = rcLanes.top() + rcLanes.height() * nLane / static_cast<double>(m_lanes.nLanes);
@@ -230,11 +231,27 @@ void CCutPointView::paintEvent(QPaintEvent*) {
         const double dCenter = y0 + dHalf + 1;
         painter.setPen(QColor::fromRgb(kZeroLine));
         painter.drawLine(QPointF(0, dCenter), QPointF(rcLanes.right(), dCenter));
-        QPolygonF samples;
-        for (size_t f = 0; f < m_excerpt.nFrames; ++f) {
-            const double v = std::clamp(m_excerpt.At(f, nLane, m_lanes), -1.0f, 1.0f);
-            samples.append(QPointF(X(f + 0.5), dCenter - v * dHalf));
+        auto Y = [&](float v) { return dCenter - std::clamp(v, -1.0f, 1.0f) * dHalf; };
+        if (bColumns) {
+            // More frames than pixels: each column the lowest and highest of
+            // its frames, so that a paint costs what the view is wide.
+            painter.setPen(QPen(QColor::fromRgb(kNewFile), 1));
+            for (int x = 0; x < rcLanes.width(); ++x) {
+                const size_t f0 = m_excerpt.nFrames * static_cast<size_t>(x) / static_cast<size_t>(rcLanes.width());
+                const size_t f1 = m_excerpt.nFrames * static_cast<size_t>(x + 1) / static_cast<size_t>(rcLanes.width());
+                float fMin = 1, fMax = -1;
+                for (size_t f = f0; f < f1; ++f) {
+                    fMin = std::min(fMin, m_excerpt.At(f, nLane, m_lanes));
+                    fMax = std::max(fMax, m_excerpt.At(f, nLane, m_lanes));
+                }
+                if (fMin <= fMax)
+                    painter.drawLine(QPointF(x + 0.5, Y(fMax)), QPointF(x + 0.5, Y(fMin)));
+            }
+            continue;
         }
+        QPolygonF samples;
+        for (size_t f = 0; f < m_excerpt.nFrames; ++f)
+            samples.append(QPointF(X(f + 0.5), Y(m_excerpt.At(f, nLane, m_lanes))));
         painter.setPen(QPen(QColor::fromRgb(kNewFile), 1));
         painter.drawPolyline(samples);
         if (bDots) {

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "ui/SummaryWorker.h"
+#include "ui/PreviewWorker.h"
 
 #include "preview/SummaryCache.h"
 
@@ -21,34 +21,72 @@ CSummarizerScope::CSummarizerScope(SummarizeFn fn) : m_previous(InUse()) { InUse
 
 CSummarizerScope::~CSummarizerScope() { InUse() = std::move(m_previous); }
 
-CSummaryWorker::~CSummaryWorker() { Cancel(); }
+CPreviewWorker::~CPreviewWorker() {
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        CancelLocked();
+        m_bQuit = true;
+    }
+    m_wake.notify_one();
+    if (m_thread.joinable())
+        m_thread.join();
+}
 
-void CSummaryWorker::Start(const std::string& strPath, int nColumns, DoneFn onDone) {
-    Cancel();
-    m_pCancel = std::make_shared<std::atomic<bool>>(false);
+void CPreviewWorker::CancelLocked() {
+    if (m_pCancel)
+        *m_pCancel = true;
+    m_next = nullptr;
+}
+
+void CPreviewWorker::Start(Work work) {
     const unsigned nJob = ++m_nJob;
     m_bBusy = true;
-    m_thread = std::thread([this, pCancel = m_pCancel, fn = PreviewSummarizer(), strPath, nColumns, nJob,
-                            onDone = std::move(onDone)] {
-        SSummaryResult result = fn(strPath, nColumns, *pCancel);
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        CancelLocked();
+        m_pCancel = std::make_shared<std::atomic<bool>>(false);
+        m_next = std::move(work);
+        m_nNextJob = nJob;
+    }
+    if (!m_thread.joinable())
+        m_thread = std::thread([this] { Run(); });
+    m_wake.notify_one();
+}
+
+void CPreviewWorker::Cancel() {
+    ++m_nJob;
+    m_bBusy = false;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    CancelLocked();
+}
+
+void CPreviewWorker::Run() {
+    for (;;) {
+        Work work;
+        std::shared_ptr<std::atomic<bool>> pCancel;
+        unsigned nJob = 0;
+        {
+            std::unique_lock<std::mutex> lock(m_mutex);
+            m_wake.wait(lock, [this] { return m_bQuit || m_next; });
+            if (m_bQuit)
+                return;
+            work = std::move(m_next);
+            m_next = nullptr;
+            pCancel = m_pCancel;
+            nJob = m_nNextJob;
+        }
+        std::function<void()> onDone = work(*pCancel);
+        if (pCancel->load())
+            continue;
         // Posted to this object: dropped with it if it is gone by then.
         QMetaObject::invokeMethod(
             this,
-            [this, nJob, onDone, result = std::move(result)] {
+            [this, nJob, onDone = std::move(onDone)] {
                 if (nJob != m_nJob)
                     return;
                 m_bBusy = false;
-                onDone(result);
+                onDone();
             },
             Qt::QueuedConnection);
-    });
-}
-
-void CSummaryWorker::Cancel() {
-    ++m_nJob;
-    m_bBusy = false;
-    if (m_pCancel)
-        *m_pCancel = true;
-    if (m_thread.joinable())
-        m_thread.join();
+    }
 }

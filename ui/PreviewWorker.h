@@ -1,16 +1,19 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// The preview's summary, read off the window's thread: one at a time, each
-// new one and the worker's end cancelling the one under way at once, and
-// the result handed back on the window's thread.
+// The preview's reading, off the window's thread: one piece of work at a
+// time on a thread of its own. A new piece and a Cancel cancel the one under
+// way at once, without waiting for it, so that the window never waits for a
+// file, whatever it holds; a cancelled piece's result is never handed on.
 
 #include "preview/WaveSummary.h"
 
 #include <QObject>
 
 #include <atomic>
+#include <condition_variable>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -33,27 +36,42 @@ private:
     SummarizeFn m_previous;
 };
 
-class CSummaryWorker : public QObject {
+class CPreviewWorker : public QObject {
     Q_OBJECT
 public:
-    using DoneFn = std::function<void(const SSummaryResult&)>;
+    // A piece of work: it runs on the worker's thread, looks at bCancel as
+    // it goes, and gives back what to do with its result on this object's
+    // thread.
+    using Work = std::function<std::function<void()>(const std::atomic<bool>& bCancel)>;
 
-    explicit CSummaryWorker(QObject* pParent = nullptr) : QObject(pParent) {}
-    // Cancels the summary under way and waits for its thread.
-    ~CSummaryWorker() override;
+    explicit CPreviewWorker(QObject* pParent = nullptr) : QObject(pParent) {}
+    // Cancels the work and waits for the thread, which the piece under way
+    // leaves within one block of its reading.
+    ~CPreviewWorker() override;
+    CPreviewWorker(const CPreviewWorker&) = delete;
+    CPreviewWorker& operator=(const CPreviewWorker&) = delete;
 
-    // Reads strPath's summary on a thread of its own; onDone runs on this
-    // object's thread once it is there, unless another Start or a Cancel
-    // came first.
-    void Start(const std::string& strPath, int nColumns, DoneFn onDone);
-    // Ends the summary under way: the reading stops within one block, and
-    // its result is never handed on.
+    // Cancels the piece under way and runs work once the thread is free; its
+    // result is handed on unless another Start or a Cancel comes first.
+    void Start(Work work);
     void Cancel();
+    // A piece was started and its result is not in yet.
     bool IsBusy() const { return m_bBusy; }
 
 private:
-    std::thread m_thread;
+    void Run();  // the thread
+    void CancelLocked();
+
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    // Under the mutex: the piece waiting for the thread, its number, the
+    // flag of the newest piece, and the worker's end.
+    Work m_next;
+    unsigned m_nNextJob = 0;
     std::shared_ptr<std::atomic<bool>> m_pCancel;
-    unsigned m_nJob = 0;  // the one whose result is handed on
+    bool m_bQuit = false;
+    // On this object's thread only.
+    unsigned m_nJob = 0;  // the piece whose result is handed on
     bool m_bBusy = false;
+    std::thread m_thread;
 };

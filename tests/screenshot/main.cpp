@@ -216,7 +216,7 @@ int main(int argc, char* argv[]) {
     pDlg->LoadTimeControls(previewTimes);
     pDlg->m_lbSource->setCurrentRow(pDlg->m_lbSource->count() - 1);
     pDlg->OnPreview();
-    while (pDlg->m_pPreviewDlg && pDlg->m_pPreviewDlg->IsBusy())
+    while (pDlg->m_pPreviewDlg && (pDlg->m_pPreviewDlg->IsBusy() || pDlg->m_pPreviewDlg->IsReadingEnds()))
         QApplication::processEvents(QEventLoop::WaitForMoreEvents);
     if (pDlg->m_pPreviewDlg)
         bOk = SaveSideBySide(*pDlg, *pDlg->m_pPreviewDlg, docs.filePath(QStringLiteral("preview.png"))) && bOk;
