@@ -2,9 +2,11 @@
 #include "batch/ParallelCuts.h"
 
 #include "engine/ProgressTarget.h"
+#include "res/Strings.h"
 
 #include <algorithm>
 #include <atomic>
+#include <new>
 #include <system_error>
 #include <utility>
 
@@ -16,12 +18,19 @@ public:
 
     SCutOutcome Cut(SCutJob job) {
         SCutOutcome outcome;
-        outcome.nResult = m_clipper.Cut(job.strSource, job.strDest);
-        if (outcome.nResult != 0) {
-            outcome.strErrorText = m_clipper.GetErrorText();
-            outcome.nSystemError = m_clipper.GetSystemError();
+        try {
+            outcome.nResult = m_clipper.Cut(job.strSource, job.strDest);
+            if (outcome.nResult != 0) {
+                outcome.strErrorText = m_clipper.GetErrorText();
+                outcome.nSystemError = m_clipper.GetSystemError();
+            }
+            outcome.extent = m_clipper.GetSegmentExtent();
+        } catch (const std::bad_alloc&) {
+            // Nothing may leave the thread: the cut fails as a file does, its
+            // unfinished file removed on the way out of it.
+            outcome.nResult = 1;
+            outcome.strErrorText = LoadResString(IDS_OUT_OF_MEMORY);
         }
-        outcome.extent = m_clipper.GetSegmentExtent();
         outcome.job = std::move(job);
         m_nShownDone.store(0);
         m_nShownTotal.store(0);

@@ -21,45 +21,81 @@ std::string EntryFor(const std::string& strFile) {
     return strEntry;
 }
 
-// The names a list holds, each ended by cSeparator (the last one may end with
-// the list instead), in order.
-std::vector<std::string> SplitFileList(const std::string& strList, char cSeparator) {
-    std::vector<std::string> names;
-    for (size_t begin = 0; begin < strList.size();) {
-        size_t end = strList.find(cSeparator, begin);
-        if (end == std::string::npos)
-            end = strList.size();
-        names.push_back(strList.substr(begin, end - begin));
-        begin = end + 1;
-    }
-    return names;
-}
+// Reads a list ("-" for standard input, which may be a pipe or a device
+// without end) as it comes, name by name, each ended by cSeparator (the
+// last one may end with the list instead). A name that cannot be a path
+// stops the reading at once: nothing of the list is kept in memory but the
+// names before it.
+class CListReader {
+public:
+    CListReader(const std::string& strShown, char cSeparator) : m_strShown(strShown), m_cSeparator(cSeparator) {}
 
-// The whole of a list file ("-" for standard input), which may be a pipe.
-// False with the system's error code when it cannot be read.
-bool ReadFileList(const std::string& strName, std::string& strList, int& nError) {
-    const bool bStandardInput = strName == "-";
-    const int fd = bStandardInput ? STDIN_FILENO : ::open(strName.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) {
-        nError = errno;
-        return false;
+    // The names, or the reason why there are none.
+    std::optional<std::string> Read(const std::string& strName, std::vector<std::string>& names) {
+        const bool bStandardInput = strName == "-";
+        const int fd = bStandardInput ? STDIN_FILENO : ::open(strName.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+        if (fd < 0)
+            return CannotRead(errno);
+        std::optional<std::string> strError = ReadFrom(fd, names);
+        if (!bStandardInput)
+            ::close(fd);
+        return strError;
     }
-    char buf[64 * 1024];
-    nError = 0;
-    for (;;) {
-        const ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            nError = errno;
-        if (n <= 0)
-            break;
-        strList.append(buf, static_cast<size_t>(n));
+
+private:
+    std::optional<std::string> ReadFrom(int fd, std::vector<std::string>& names) {
+        char buf[64 * 1024];
+        for (;;) {
+            const ssize_t n = ::read(fd, buf, sizeof buf);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0)
+                return CannotRead(errno);
+            if (n == 0)
+                break;
+            for (const char* p = buf; p < buf + n; ++p) {
+                if (*p == m_cSeparator) {
+                    if (std::optional<std::string> strError = EndName(names))
+                        return strError;
+                    continue;
+                }
+                // A NUL ends every path: the rest of such a name would be lost.
+                if (*p == '\0')
+                    return Refuse(TranslateText("a NUL byte in a FILE name in the list %1, name %2"));
+                m_strName += *p;
+                if (m_strName.size() > kMaxPathBytes)
+                    return Refuse(TranslateText("a FILE name longer than %3 bytes in the list %1, name %2"));
+            }
+        }
+        if (!m_strName.empty())
+            return EndName(names);
+        return std::nullopt;
     }
-    if (!bStandardInput)
-        ::close(fd);
-    return nError == 0;
-}
+
+    std::optional<std::string> EndName(std::vector<std::string>& names) {
+        if (TrimPathTrailingSpace(m_strName).empty())
+            return Refuse(TranslateText("an empty FILE name in the list %1, name %2"));
+        names.push_back(std::move(m_strName));
+        m_strName.clear();
+        ++m_nNamesBefore;
+        return std::nullopt;
+    }
+
+    // strPattern: %1 the list, %2 the name's number, %3 the longest path.
+    std::string Refuse(const std::string& strPattern) const {
+        return FillPattern(strPattern,
+                           {m_strShown, std::to_string(m_nNamesBefore + 1), std::to_string(kMaxPathBytes)});
+    }
+
+    std::string CannotRead(int nError) const {
+        return FillPattern(TranslateText("cannot read the list %1 (%2)"), {m_strShown, std::strerror(nError)});
+    }
+
+    const std::string& m_strShown;
+    const char m_cSeparator;
+    std::string m_strName;  // the name being read
+    size_t m_nNamesBefore = 0;
+};
 
 }  // namespace
 
@@ -86,18 +122,13 @@ std::vector<std::string> MakeSourceList(const std::vector<std::string>& files) {
 std::optional<std::string> AddListedFiles(SCliOptions& options) {
     const std::string strList = *options.filesFrom;
     const std::string strShown = strList == "-" ? TranslateText("standard input") : "'" + strList + "'";
-    std::string strText;
-    int nError = 0;
-    if (!ReadFileList(strList, strText, nError))
-        return FillPattern(TranslateText("cannot read the list %1 (%2)"), {strShown, std::strerror(nError)});
-    const std::vector<std::string> names = SplitFileList(strText, options.bNullSeparated ? '\0' : '\n');
+    std::vector<std::string> names;
+    CListReader reader(strShown, options.bNullSeparated ? '\0' : '\n');
+    if (std::optional<std::string> strError = reader.Read(strList, names))
+        return strError;
     if (names.empty())
         return FillPattern(TranslateText("the list %1 names no file"), {strShown});
-    for (size_t i = 0; i < names.size(); ++i) {
-        if (TrimPathTrailingSpace(names[i]).empty())
-            return FillPattern(TranslateText("an empty FILE name in the list %1, name %2"),
-                               {strShown, std::to_string(i + 1)});
-    }
-    options.files.insert(options.files.end(), names.begin(), names.end());
+    options.files.insert(options.files.end(), std::make_move_iterator(names.begin()),
+                         std::make_move_iterator(names.end()));
     return std::nullopt;
 }

@@ -7,11 +7,13 @@
 #include "cli/SourceList.h"
 #include "platform/Interrupt.h"
 #include "res/Project.h"
+#include "res/Strings.h"
 #include "res/Translation.h"
 #include "settings/ProgramFolder.h"
 
 #include <algorithm>
 #include <iostream>
+#include <new>
 #include <sched.h>
 #include <thread>
 #include <unistd.h>
@@ -40,10 +42,8 @@ int Run(const SCliOptions& options) {
     InstallInterruptCleanup(EndOpenLineOnInterrupt);
     return ExitStatusOf(RunBatch(host, nJobs));
 }
-}  // namespace
 
-int main(int argc, char** argv) {
-    StartTranslation(FindProgramFolder() + kCatalogueFolderFromPrograms);
+int CutAsTheCommandLineSays(int argc, char** argv) {
     SCliCommand cmd = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     switch (cmd.eAction) {
     case ECliAction::Help:
@@ -62,4 +62,18 @@ int main(int argc, char** argv) {
             return Refuse(*strError);
     }
     return Run(cmd.options);
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    StartTranslation(FindProgramFolder() + kCatalogueFolderFromPrograms);
+    // What memory the system refuses (a limit, a list without end) ends the
+    // tool in one line, as refused input does; a cut under way has removed
+    // its unfinished file on the way out.
+    try {
+        return CutAsTheCommandLineSays(argc, argv);
+    } catch (const std::bad_alloc&) {
+        std::cerr << "snipwright-cli: " << LoadResString(IDS_OUT_OF_MEMORY) << '\n';
+        return kExitRefused;
+    }
 }

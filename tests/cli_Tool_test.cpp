@@ -714,6 +714,60 @@ TEST_F(CliToolTest, AListThatNamesNoFileIsRefused) {
     EXPECT_EQ(r.strErr, "snipwright-cli: the list standard input names no file\nTry 'snipwright-cli --help'.\n");
 }
 
+// A name no path can have stops the reading where it is found, even in a
+// list without end.
+TEST_F(CliToolTest, AListIsReadUpToTheFirstNameThatCannotBeAPath) {
+    WriteBytes(dir / "a.wav", MsWav(6000));
+    const std::string strList = scratch / "list";
+    const std::string strLongest(4095, 'x');
+    struct SCase {
+        std::string strList;  // the list file's bytes, or a device
+        bool bNull;
+        std::string strErr;
+    };
+    const SCase kCases[] = {
+        {"a.wav\n" + strLongest + "y\n", false,
+         "a FILE name longer than 4095 bytes in the list '" + strList + "', name 2"},
+        {std::string("a.wav\nb\0.wav\n", 13), false, "a NUL byte in a FILE name in the list '" + strList + "', name 2"},
+        {"/dev/zero", false, "a NUL byte in a FILE name in the list '/dev/zero', name 1"},
+        {"/dev/zero", true, "an empty FILE name in the list '/dev/zero', name 1"},
+    };
+    for (const SCase& c : kCases) {
+        SCOPED_TRACE(c.strErr);
+        std::string strFrom = c.strList;
+        if (c.strList.rfind("/dev/", 0) != 0) {
+            WriteBytes(strList, Bytes(c.strList.begin(), c.strList.end()));
+            strFrom = strList;
+        }
+        std::vector<std::string> args{"--prefix", "c_", "--files-from", strFrom};
+        if (c.bNull)
+            args.push_back("-0");
+        SToolRun r = Run(args);
+        EXPECT_EQ(r.nExit, 2);
+        EXPECT_EQ(r.strErr, "snipwright-cli: " + c.strErr + "\nTry 'snipwright-cli --help'.\n");
+        EXPECT_EQ(dir.List(), std::vector<std::string>{"a.wav"});
+    }
+    // The longest name a path may have is taken.
+    WriteBytes(strList, Bytes(strLongest.begin(), strLongest.end()));
+    SToolRun r = Run({"--prefix", "c_", "--keep-going", "--files-from", strList});
+    EXPECT_EQ(r.nExit, 1);
+    EXPECT_NE(r.strErr.find(strLongest), std::string::npos);
+}
+
+// A list of good names without end, under a limit of memory: the memory
+// runs out, and the tool says so in one line.
+TEST_F(CliToolTest, MemoryThatRunsOutEndsTheToolInOneLine) {
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "AddressSanitizer takes more address space than the limit leaves";
+#endif
+    const std::string strCommand = std::string("yes a.wav | prlimit --as=200000000 '") + SNIP_CLI_PATH +
+                                   "' --prefix c_ --files-from -";
+    SToolRun r = CToolProcess(dir.Path(), {"-c", strCommand}, -1, nullptr, "/dev/null", "sh").Wait();
+    EXPECT_EQ(r.nExit, 2);
+    EXPECT_EQ(r.strErr, "snipwright-cli: メモリが不足しています。\n");
+    EXPECT_EQ(dir.List(), std::vector<std::string>{});
+}
+
 bool ProgramOnPath(const std::string& strName) {
     const char* pszPath = std::getenv("PATH");
     std::string strPath = pszPath ? pszPath : "";
