@@ -40,6 +40,7 @@ int Run(const SCliOptions& options) {
     SCliStreams streams{std::cin, std::cout, std::cerr, bAsk, ::isatty(STDOUT_FILENO) == 1};
     CCliHost host(options, streams);
     InstallInterruptCleanup(EndOpenLineOnInterrupt);
+    InstallBrokenPipeCleanup();
     return ExitStatusOf(RunBatch(host, nJobs));
 }
 

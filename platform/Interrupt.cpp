@@ -84,23 +84,29 @@ void OnInterrupt(int nSignal) {
     errno = nSavedErrno;
 }
 
-}  // namespace
-
-void InstallInterruptCleanup(FInterruptWords pfnLastWords) {
-    g_pfnWords.store(pfnLastWords);
+// Catches nSignal, unless the process was started with it ignored.
+void CatchUnlessIgnored(int nSignal) {
     struct sigaction action {};
     action.sa_handler = OnInterrupt;
     // A deferred interruption returns to the interrupted call: it goes on
     // rather than failing with EINTR in code that does not expect it.
     action.sa_flags = SA_RESTART;
     sigfillset(&action.sa_mask);  // one handler at a time: the first signal decides
-    for (int nSignal : kSignals) {
-        struct sigaction old {};
-        if (::sigaction(nSignal, nullptr, &old) == 0 && old.sa_handler == SIG_IGN)
-            continue;
-        ::sigaction(nSignal, &action, nullptr);
-    }
+    struct sigaction old {};
+    if (::sigaction(nSignal, nullptr, &old) == 0 && old.sa_handler == SIG_IGN)
+        return;
+    ::sigaction(nSignal, &action, nullptr);
 }
+
+}  // namespace
+
+void InstallInterruptCleanup(FInterruptWords pfnLastWords) {
+    g_pfnWords.store(pfnLastWords);
+    for (int nSignal : kSignals)
+        CatchUnlessIgnored(nSignal);
+}
+
+void InstallBrokenPipeCleanup() { CatchUnlessIgnored(SIGPIPE); }
 
 int DeferIdleInterrupts() {
     if (g_fdDeferredRead >= 0)

@@ -19,6 +19,13 @@ using FInterruptWords = void (*)(int nSignal);
 // (nohup's SIGHUP) stays ignored. Calling it again only changes the words.
 void InstallInterruptCleanup(FInterruptWords pfnLastWords = nullptr);
 
+// A broken pipe (SIGPIPE: the reader of standard output or error went away,
+// as `| head -c 1` does) ends the process as an interruption does: the
+// temporary files are removed, the last words said, and the exit status is
+// 128 + 13. A process started with SIGPIPE ignored keeps it so; its writes
+// then fail and it goes on. For a program whose output another program reads.
+void InstallBrokenPipeCleanup();
+
 // From now on an interruption that comes while no run is in progress leaves
 // the process running: its signal number waits in a pipe until
 // TakeDeferredInterrupt. Returns the pipe's end to watch for reading

@@ -16,6 +16,8 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <fcntl.h>
+#include <iostream>
 #include <csignal>
 #include <sstream>
 #include <sys/stat.h>
@@ -244,42 +246,88 @@ int RefuseUnnamed(int) {
 // Where the file system makes no nameless files, each cut under way has its
 // hidden temporary file: an interruption removes all of them, whichever thread
 // writes each, and an older output stays as it was.
-TEST(CliJobs, AnInterruptRemovesTheTemporaryFileOfEveryCutUnderWay) {
-    CTempDir dir;
-    SCliOptions options;
-    options.strPrefix = "c_";
-    options.times = {0, 3500000, 0, 3000000, 0, 0};
-    options.bReplace = true;
-    std::vector<std::string> listing{"c_long0.wav"};
-    for (const char* pszName : {"long0.wav", "long1.wav", "long2.wav", "long3.wav"}) {
-        WriteHourLongSource(dir / pszName);
-        options.files.push_back(dir / pszName);
-        listing.push_back(pszName);
+// Four hour-long sources cut side by side, each to its hidden temporary
+// file, in a child with the tool's handlers; an older output of the first.
+class CFourCutsUnderWay {
+public:
+    CFourCutsUnderWay() {
+        m_options.strPrefix = "c_";
+        m_options.times = {0, 3500000, 0, 3000000, 0, 0};
+        m_options.bReplace = true;
+        m_listing = {"c_long0.wav"};
+        for (const char* pszName : {"long0.wav", "long1.wav", "long2.wav", "long3.wav"}) {
+            WriteHourLongSource(dir / pszName);
+            m_options.files.push_back(dir / pszName);
+            m_listing.push_back(pszName);
+        }
+        WriteBytes(dir / "c_long0.wav", kOld);
     }
-    const Bytes kOld{'o', 'l', 'd'};
-    WriteBytes(dir / "c_long0.wav", kOld);
 
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        SFileCalls named = FileCalls();
-        named.openUnnamed = RefuseUnnamed;
-        CScopedFileCalls calls(named);
-        InstallInterruptCleanup();
-        std::istringstream in;
-        std::ostringstream out, err;
-        CCliHost host(options, {in, out, err, false, false});
-        RunBatch(host, 4);
-        ::_exit(0);
+    // The child's progress line, as on a terminal, goes to fdProgress; the
+    // child closes fdNotItsOwn.
+    pid_t Start(int fdProgress = -1, int fdNotItsOwn = -1) {
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            if (fdNotItsOwn >= 0)
+                ::close(fdNotItsOwn);
+            SFileCalls named = FileCalls();
+            named.openUnnamed = RefuseUnnamed;
+            CScopedFileCalls calls(named);
+            InstallInterruptCleanup();
+            InstallBrokenPipeCleanup();
+            std::istringstream in;
+            std::ostringstream out, err;
+            if (fdProgress >= 0 && ::dup2(fdProgress, STDOUT_FILENO) < 0)
+                ::_exit(127);
+            CCliHost host(m_options, {in, fdProgress >= 0 ? std::cout : out, err, false, fdProgress >= 0});
+            RunBatch(host, 4);
+            ::_exit(0);
+        }
+        // Once each has written bytes.
+        while (pid > 0 && TemporaryFilesWritten(dir.Path()) < 4 && ::waitpid(pid, nullptr, WNOHANG) == 0)
+            ::usleep(1000);
+        return pid;
     }
+
+    // The child ended with nExit, removing every temporary file and leaving
+    // the older output as it was.
+    void ExpectEndedCleanly(pid_t pid, int nExit) {
+        int nStatus = 0;
+        ASSERT_EQ(::waitpid(pid, &nStatus, 0), pid);
+        EXPECT_TRUE(WIFEXITED(nStatus) && WEXITSTATUS(nStatus) == nExit) << nStatus;
+        EXPECT_EQ(dir.List(), m_listing);
+        EXPECT_EQ(ReadBytes(dir / "c_long0.wav"), kOld);
+    }
+
+    CTempDir dir;
+
+private:
+    const Bytes kOld{'o', 'l', 'd'};
+    SCliOptions m_options;
+    std::vector<std::string> m_listing;
+};
+
+TEST(CliJobs, AnInterruptRemovesTheTemporaryFileOfEveryCutUnderWay) {
+    CFourCutsUnderWay cuts;
+    const pid_t pid = cuts.Start();
     ASSERT_GT(pid, 0);
-    while (TemporaryFilesWritten(dir.Path()) < 4 && ::waitpid(pid, nullptr, WNOHANG) == 0)
-        ::usleep(1000);
     ASSERT_EQ(::kill(pid, SIGTERM), 0);
-    int nStatus = 0;
-    ASSERT_EQ(::waitpid(pid, &nStatus, 0), pid);
-    EXPECT_TRUE(WIFEXITED(nStatus) && WEXITSTATUS(nStatus) == 128 + SIGTERM) << nStatus;
-    EXPECT_EQ(dir.List(), listing);
-    EXPECT_EQ(ReadBytes(dir / "c_long0.wav"), kOld);
+    cuts.ExpectEndedCleanly(pid, 128 + SIGTERM);
+}
+
+// The progress line's reader goes away (| head -c 1): the next line written
+// breaks the pipe, which ends the tool as SIGTERM does.
+TEST(CliJobs, ABrokenPipeRemovesTheTemporaryFileOfEveryCutUnderWay) {
+    CFourCutsUnderWay cuts;
+    int fds[2];
+    ASSERT_EQ(::pipe2(fds, O_CLOEXEC), 0);
+    const pid_t pid = cuts.Start(fds[1], fds[0]);
+    ::close(fds[1]);
+    ASSERT_GT(pid, 0);
+    char c = 0;
+    EXPECT_EQ(::read(fds[0], &c, 1), 1);
+    ::close(fds[0]);
+    cuts.ExpectEndedCleanly(pid, 128 + SIGPIPE);
 }
 
 }  // namespace
