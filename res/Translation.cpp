@@ -4,8 +4,10 @@
 #include <algorithm>
 #include <clocale>
 #include <cstdlib>
-#include <libintl.h>
-#include <sys/stat.h>
+#include <memory>
+
+#include "res/BuiltInCatalogue.h"
+#include "res/Catalogue.h"
 
 namespace {
 const char kDomain[] = "snipwright";
@@ -14,6 +16,10 @@ const char kSourceLanguage[] = "ja";
 const char kFallbackLanguage[] = "en";
 
 std::string g_strShown;
+// The catalogue shown, nullptr for the source texts. The ones shown before
+// stay: a text handed out from one may still be in use.
+const CCatalogue* g_pShown = nullptr;
+std::vector<std::unique_ptr<CCatalogue>> g_catalogues;
 
 std::string EnvironmentValue(const char* pszName) {
     const char* pszValue = std::getenv(pszName);
@@ -81,11 +87,16 @@ std::vector<std::string> CatalogueNamesFor(const std::string& strName) {
     return names;
 }
 
-bool HasCatalogue(const std::string& strFolder, const std::string& strName) {
-    struct stat st {};
-    const std::string strPath = strFolder + strName + "/LC_MESSAGES/" + kDomain + ".mo";
-    return ::stat(strPath.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+// The catalogue of strName in strFolder, nullptr where there is none or it
+// is damaged: a damaged one is passed over as a missing one.
+std::unique_ptr<CCatalogue> ReadCatalogue(const std::string& strFolder, const std::string& strName) {
+    return CCatalogue::FromFile(strFolder + strName + "/LC_MESSAGES/" + kDomain + ".mo");
 }
+
+struct SChoice {
+    std::string strLanguage;  // "" for the source texts
+    std::unique_ptr<CCatalogue> pCatalogue;  // nullptr: the built-in English one
+};
 
 // The locale gettext takes its messages from: LC_ALL, LC_MESSAGES, LANG, the
 // first that is set.
@@ -97,11 +108,31 @@ std::string MessagesLocale(const SLocaleEnvironment& env) {
     return "C";
 }
 
-// gettext serves a catalogue only where the messages locale is a real one:
-// a locale the system lacks leaves the process in C, and its source texts.
+// As with gettext, a catalogue is shown only where the messages locale is a
+// real one: a locale the system lacks leaves the process in C, and its
+// source texts.
 bool MessagesLocaleServesCatalogues() {
     const char* pszLocale = std::setlocale(LC_MESSAGES, "");
     return pszLocale && !IsCLocale(pszLocale);
+}
+
+SChoice Choose(const SLocaleEnvironment& env, const std::string& strCatalogueFolder) {
+    const std::string strLocale = MessagesLocale(env);
+    if (IsCLocale(strLocale))
+        return {};
+    const std::vector<std::string> asked =
+        env.strLanguage.empty() ? std::vector<std::string>{strLocale} : SplitAtColons(env.strLanguage);
+    for (const std::string& strAsked : asked) {
+        if (IsCLocale(strAsked) || TakeApart(strAsked).strLanguage == kSourceLanguage)
+            return {};
+        for (const std::string& strName : CatalogueNamesFor(strAsked)) {
+            if (auto pCatalogue = ReadCatalogue(strCatalogueFolder, strName))
+                return {strName, std::move(pCatalogue)};
+        }
+    }
+    // English: the one on disk where it lies there (so that a translator may
+    // try a changed one), else the one the program carries.
+    return {kFallbackLanguage, ReadCatalogue(strCatalogueFolder, kFallbackLanguage)};
 }
 }  // namespace
 
@@ -111,44 +142,40 @@ SLocaleEnvironment SLocaleEnvironment::OfProcess() {
 }
 
 std::string ChooseCatalogue(const SLocaleEnvironment& env, const std::string& strCatalogueFolder) {
-    const std::string strLocale = MessagesLocale(env);
-    if (IsCLocale(strLocale))
-        return "";
-    const std::vector<std::string> asked =
-        env.strLanguage.empty() ? std::vector<std::string>{strLocale} : SplitAtColons(env.strLanguage);
-    for (const std::string& strAsked : asked) {
-        if (IsCLocale(strAsked) || TakeApart(strAsked).strLanguage == kSourceLanguage)
-            return "";
-        for (const std::string& strName : CatalogueNamesFor(strAsked)) {
-            if (HasCatalogue(strCatalogueFolder, strName))
-                return strName;
-        }
-    }
-    return kFallbackLanguage;
+    return Choose(env, strCatalogueFolder).strLanguage;
 }
 
 void StartTranslation(const std::string& strCatalogueFolder) {
-    std::string strLanguage = ChooseCatalogue(SLocaleEnvironment::OfProcess(), strCatalogueFolder);
-    if (!strLanguage.empty() && !MessagesLocaleServesCatalogues())
-        strLanguage.clear();
-    if (!strLanguage.empty()) {
-        // gettext follows LANGUAGE over the locale: so a language without a
-        // catalogue of its own is shown in English, as chosen above.
-        ::setenv("LANGUAGE", strLanguage.c_str(), 1);
-        ::bindtextdomain(kDomain, strCatalogueFolder.c_str());
-        // The texts go to Qt and to the terminal as UTF-8, whatever LC_CTYPE says.
-        ::bind_textdomain_codeset(kDomain, "UTF-8");
+    SChoice choice = Choose(SLocaleEnvironment::OfProcess(), strCatalogueFolder);
+    if (!choice.strLanguage.empty() && !MessagesLocaleServesCatalogues())
+        choice = {};
+    g_pShown = nullptr;
+    if (!choice.strLanguage.empty() && !choice.pCatalogue)
+        choice.pCatalogue = CCatalogue::FromBytes(std::string(BuiltInEnglishCatalogue()));
+    if (choice.pCatalogue) {
+        g_pShown = choice.pCatalogue.get();
+        g_catalogues.push_back(std::move(choice.pCatalogue));
+    } else {
+        choice.strLanguage.clear();
     }
-    g_strShown = strLanguage;
+    g_strShown = choice.strLanguage;
 }
 
 const std::string& ShownLanguage() { return g_strShown; }
 
 const char* TranslateText(const char* pszSource) {
     // An empty text would fetch the catalogue's header.
-    if (g_strShown.empty() || *pszSource == '\0')
+    if (!g_pShown || *pszSource == '\0')
         return pszSource;
-    return ::dgettext(kDomain, pszSource);
+    const char* pszText = g_pShown->Find(pszSource);
+    return pszText ? pszText : pszSource;
+}
+
+const char* TranslatePlural(const char* pszSingular, const char* pszPlural, unsigned long n) {
+    const char* pszText = g_pShown && *pszSingular != '\0' ? g_pShown->FindPlural(pszSingular, n) : nullptr;
+    if (pszText)
+        return pszText;
+    return n == 1 ? pszSingular : pszPlural;
 }
 
 std::string FillPattern(const std::string& strPattern, std::initializer_list<std::string> args) {

@@ -4,6 +4,8 @@
 // display to open.
 #include "app/StartOptions.h"
 #include "res/Project.h"
+#include "support/MoFile.h"
+#include "support/ShownLanguage.h"
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -110,6 +112,26 @@ TEST(StartRequest, NoDisplayAndArgumentsLeftOverAreSaidInOneLine) {
         EXPECT_EQ(program.readAllStandardError().toStdString(), c.strErr);
         EXPECT_EQ(program.readAllStandardOutput().toStdString(), "");
     }
+}
+
+// A copy of the window alone in a folder, for an English user, with a
+// damaged catalogue where it looks for one: it passes the catalogue over and
+// answers as ever.
+TEST(StartRequest, ADamagedCatalogueBesideALoneCopyIsPassedOver) {
+    QProcessEnvironment env = WithoutDisplay();
+    CTempDir lone;
+    const QString strCopy = QString::fromStdString(CopyProgramAlone(lone.Path(), SNIP_APP_PATH));
+    PutCatalogue(lone / "share/locale", "en", DamagedMo());
+    for (const char* pszName : {"LANGUAGE", "LC_ALL", "LC_MESSAGES"})
+        env.remove(pszName);
+    env.insert("LANG", "en_US.UTF-8");
+    QProcess program;
+    program.setProcessEnvironment(env);
+    program.start(strCopy, {QStringLiteral("--help")});
+    ASSERT_TRUE(program.waitForFinished(30000));
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0);
+    EXPECT_EQ(program.readAllStandardOutput().toStdString(), StartHelpText());
 }
 
 }  // namespace

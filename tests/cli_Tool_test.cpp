@@ -4,6 +4,7 @@
 // status and messages.
 
 #include "engine/WaveClipper.h"
+#include "support/MoFile.h"
 #include "support/ShownLanguage.h"
 #include "support/SmallTmpfs.h"
 #include "support/WavFixture.h"
@@ -330,6 +331,36 @@ TEST_F(CliToolTest, AnEnglishLocaleReadsEnglish) {
         SToolRun r = RunTool(dir.Path(), c.args, "en_US.UTF-8");
         EXPECT_EQ(r.strOut, c.pszOut);
         EXPECT_EQ(r.strErr, c.pszErr);
+    }
+}
+
+// A copy of the tool alone in a folder speaks English from the catalogue it
+// carries; one on disk, where the copy looks, wins; a damaged one is passed over.
+TEST_F(CliToolTest, ACopyAloneInAFolderReadsEnglish) {
+    if (!SystemHasLocale("en_US.UTF-8"))
+        GTEST_SKIP() << "the en_US.UTF-8 locale is missing here (./snip test makes it)";
+    WriteBytes(dir / "take.wav", MsWav(10000));
+    const struct {
+        const char* pszName;
+        std::vector<std::pair<const char*, Bytes>> catalogues;
+        const char* pszOut;
+    } kCases[] = {
+        {"nothing beside it", {}, "Finished.\n"},
+        {"a catalogue of its own", {{"en", MakeMo({{"", MoHeader()}, {"終了しました。", "Done!"}})}}, "Done!\n"},
+        {"a damaged catalogue", {{"en", DamagedMo()}}, "Finished.\n"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.pszName);
+        CTempDir lone;
+        const std::string strCopy = CopyProgramAlone(lone.Path(), SNIP_CLI_PATH);
+        for (const auto& [pszLanguage, bytes] : c.catalogues)
+            PutCatalogue(lone / "share/locale", pszLanguage, bytes);
+        SToolRun r = CToolProcess(dir.Path(), {"--prefix", "c_", "--replace", "--length", "5", "take.wav"}, -1,
+                                  "en_US.UTF-8", "/dev/null", strCopy.c_str())
+                         .Wait();
+        EXPECT_EQ(r.nExit, 0);
+        EXPECT_EQ(r.strOut, c.pszOut);
+        EXPECT_EQ(r.strErr, "");
     }
 }
 

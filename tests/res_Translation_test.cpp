@@ -4,6 +4,7 @@
 
 #include "res/Translation.h"
 #include "res/Strings.h"
+#include "support/MoFile.h"
 #include "support/ShownLanguage.h"
 #include "support/WavFixture.h"
 
@@ -39,20 +40,16 @@ const SChoiceCase kChoiceCases[] = {
     {"LANGUAGE up to the first with a catalogue", {"fr:de:en", "", "", "fr_FR.UTF-8"}, "de"},
     {"LANGUAGE up to Japanese", {"fr:ja:de", "", "", "fr_FR.UTF-8"}, ""},
     {"LANGUAGE without any: English", {"fr:it", "", "", "de_DE.UTF-8"}, "en"},
+    {"a damaged one is none", {"it:de", "", "", "it_IT.UTF-8"}, "de"},
     {"empty parts of LANGUAGE", {"::de", "", "", "fr_FR.UTF-8"}, "de"},
 };
-
-void MakeCatalogue(const CTempDir& dir, const std::string& strLanguage) {
-    const std::string strFolder = dir / strLanguage;
-    ASSERT_EQ(::mkdir(strFolder.c_str(), 0755), 0);
-    ASSERT_EQ(::mkdir((strFolder + "/LC_MESSAGES").c_str(), 0755), 0);
-    WriteBytes(strFolder + "/LC_MESSAGES/snipwright.mo", {});
-}
 
 TEST(Translation, TheEnvironmentChoosesTheCatalogue) {
     CTempDir dir;
     for (const char* pszLanguage : {"en", "de", "pt_BR"})
-        MakeCatalogue(dir, pszLanguage);
+        PutCatalogue(dir.Path(), pszLanguage, MakeMo({{"", MoHeader()}}));
+    // A damaged catalogue is passed over as a missing one.
+    PutCatalogue(dir.Path(), "it", DamagedMo());
     // A catalogue of another program names no language of this one.
     ASSERT_EQ(::mkdir((dir / "fr").c_str(), 0755), 0);
     for (const SChoiceCase& c : kChoiceCases)
@@ -118,6 +115,38 @@ TEST(Translation, AnEnglishLocaleReadsEachKindOfTextInEnglish) {
     }
     EXPECT_EQ(ShownLanguage(), "");
     EXPECT_EQ(LoadResString(IDS_FINISHED), "終了しました。");
+}
+
+// English comes from the catalogue on disk where a sound one lies there, a
+// translator's own; else, with none there (a copy of a program alone in a
+// folder) or a damaged one, from the one built into the programs.
+TEST(Translation, EnglishComesFromTheDiskOrElseFromTheProgramItself) {
+    const struct {
+        const char* pszName;
+        const char* pszLanguage;  // LANGUAGE, beside LANG=en_US.UTF-8
+        std::vector<std::pair<const char*, Bytes>> catalogues;
+        const char* pszFinished;
+    } kCases[] = {
+        {"none on disk", "", {}, "Finished."},
+        {"a translator's own on disk", "", {{"en", MakeMo({{"", MoHeader()}, {"終了しました。", "Done!"}})}}, "Done!"},
+        {"a damaged one on disk", "", {{"en", DamagedMo()}}, "Finished."},
+        {"a damaged one of the language asked for", "de", {{"de", DamagedMo()}}, "Finished."},
+    };
+    CShownLanguage english("en_US.UTF-8");
+    if (!english.LocaleExists())
+        GTEST_SKIP() << english.SkipReason();
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.pszName);
+        CTempDir dir;
+        for (const auto& [pszCatalogue, bytes] : c.catalogues)
+            PutCatalogue(dir.Path(), pszCatalogue, bytes);
+        ::setenv("LANGUAGE", c.pszLanguage, 1);
+        StartTranslation(dir.Path() + "/");
+        EXPECT_EQ(ShownLanguage(), "en");
+        EXPECT_EQ(LoadResString(IDS_FINISHED), c.pszFinished);
+        EXPECT_EQ(LoadResPlural(IDS_SHORTER_FILES, 1),
+                  "1 new file is shorter than the new wave length, since its audio ends first:");
+    }
 }
 
 }  // namespace
