@@ -70,7 +70,6 @@ const SStringEntry kStrings[] = {
     {IDS_FILES_LEFT_OUT,
      N_("These files were left out: their names are not valid UTF-8, and the window cannot tell which file each "
         "stands for. snipwright-cli cuts them.")},
-    {IDS_SHORTER_FILES, N_("%1 of the new files are shorter than the new wave length: the audio ends first.")},
     {IDS_STOP_QUESTION, N_("中止しますか？")},
     {IDS_README_CUT_SHORT, N_("(The rest of the file is not shown: the viewer shows its first 1 MiB.)")},
 
@@ -135,6 +134,15 @@ const SStringEntry kStrings[] = {
     {IDS_ACC_PREVIEW_HEAD, N_("the new file's first 50 ms")},
     {IDS_ACC_PREVIEW_TAIL, N_("the new file's last 50 ms")},
 };
+
+// The texts that count, in their two source forms.
+const struct {
+    int nId;
+    SPluralText text;
+} kPluralStrings[] = {
+    {IDS_SHORTER_FILES, NP_("%1 new file is shorter than the new wave length, since its audio ends first:",
+                            "%1 new files are shorter than the new wave length, since their audio ends first:")},
+};
 }  // namespace
 
 std::string LoadResString(int nId) {
@@ -147,4 +155,12 @@ std::string LoadResString(int nId) {
 
 std::string LoadResString(int nId, std::initializer_list<std::string> args) {
     return FillPattern(LoadResString(nId), args);
+}
+
+std::string LoadResPlural(int nId, unsigned long n) {
+    for (const auto& e : kPluralStrings) {
+        if (e.nId == nId)
+            return FillPattern(TranslatePlural(e.text.pszSingular, e.text.pszPlural, n), {std::to_string(n)});
+    }
+    return std::string();
 }

@@ -72,7 +72,7 @@ enum EStringId : int {
     IDS_README_MISSING,     // %1: the readme's file name
     IDS_WAV_FILTER,         // the open dialog's filter: its shown name, then its patterns
     IDS_FILES_LEFT_OUT,     // followed by the names, a line each
-    IDS_SHORTER_FILES,      // %1: how many; followed by the first names, a line each
+    IDS_SHORTER_FILES,      // %1: how many, in plural forms; followed by the first names, a line each
     IDS_STOP_QUESTION,      // Escape or the close box during a run
     IDS_README_CUT_SHORT,   // the viewer's last line when the readme is too long to show whole
 
@@ -147,3 +147,6 @@ std::string LoadResString(int nId);
 
 // The text of a string with its "%1", "%2", ... replaced by the arguments.
 std::string LoadResString(int nId, std::initializer_list<std::string> args);
+
+// The text of a string that counts: the form for n, its "%1" the count.
+std::string LoadResPlural(int nId, unsigned long n);

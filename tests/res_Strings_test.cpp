@@ -68,7 +68,6 @@ const SWords kWords[] = {
     {IDS_FILES_LEFT_OUT,
      "These files were left out: their names are not valid UTF-8, and the window cannot tell which file each "
      "stands for. snipwright-cli cuts them."},
-    {IDS_SHORTER_FILES, "%1 of the new files are shorter than the new wave length: the audio ends first."},
     {IDS_STOP_QUESTION, "中止しますか？"},
     {IDS_README_CUT_SHORT, "(The rest of the file is not shown: the viewer shows its first 1 MiB.)"},
 
@@ -111,6 +110,21 @@ TEST(StringTable, NoTextIsEmptyAndAnArgumentTakesThePlaceOfItsMark) {
     EXPECT_EQ(LoadResString(IDS_README_MISSING, {"readmesnw.txt"}), "readmesnw.txtが プログラムと同じフォルダにありません。");
     EXPECT_EQ(LoadResString(IDS_TIME_TEXT, {"1", "30", "0"}), "1 分 30 秒 0 ﾐﾘ秒");
     EXPECT_EQ(LoadResString(IDS_APP_NAME, {"x"}), "My Snipwright") << "a text without a mark";
+}
+
+// Without a catalogue a count of one takes the singular, any other the plural.
+TEST(StringTable, ACountTakesItsFormAndFillsItsMark) {
+    const struct {
+        unsigned long n;
+        const char* pszText;
+    } kCases[] = {
+        {1, "1 new file is shorter than the new wave length, since its audio ends first:"},
+        {0, "0 new files are shorter than the new wave length, since their audio ends first:"},
+        {4, "4 new files are shorter than the new wave length, since their audio ends first:"},
+    };
+    for (const auto& c : kCases)
+        EXPECT_EQ(LoadResPlural(IDS_SHORTER_FILES, c.n), c.pszText) << c.n;
+    EXPECT_EQ(LoadResPlural(IDS_FINISHED, 2), "") << "a text that does not count";
 }
 
 }  // namespace

@@ -166,7 +166,7 @@ TEST_F(SnipDlgRunTest, TheFinishingBoxNamesTheFilesThatCameOutShorter) {
     PressStart();
     ASSERT_EQ(m_seam.m_boxes.size(), 1u);
     EXPECT_EQ(m_seam.m_boxes[0].strText,
-              LoadStringResource(IDS_FINISHED) + "\n\n" + QString::fromStdString(LoadResString(IDS_SHORTER_FILES, {"4"})) +
+              LoadStringResource(IDS_FINISHED) + "\n\n" + QString::fromStdString(LoadResPlural(IDS_SHORTER_FILES, 4)) +
                   "\ncut_short1.wav\ncut_short2.wav\ncut_short3.wav\n…");
 
     // The next run, with nothing short, says nothing more.

@@ -54,7 +54,7 @@ std::string ShorterFilesNote(const std::vector<std::string>& outputs) {
     QStringList names;
     for (const std::string& strOutput : outputs)
         names.append(QString::fromStdString(strOutput));
-    return "\n\n" + LoadResString(IDS_SHORTER_FILES, {std::to_string(outputs.size())}) +
+    return "\n\n" + LoadResPlural(IDS_SHORTER_FILES, outputs.size()) +
            NameLines(names, kNamesShown).toStdString();
 }
 }  // namespace
