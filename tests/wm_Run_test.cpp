@@ -2,9 +2,12 @@
 // A run under a real X server and window manager: the window, covered and
 // uncovered while the run holds the thread, is painted again before the run
 // ends, as the run's own progress lets the server's events through; during
-// one long file too, whose bar the server shows filling.
+// one long file too, whose bar the server shows filling. Escape typed on the
+// keyboard asks whether to stop, wherever the focus is.
+#include <QApplication>
 #include <QGuiApplication>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPixmap>
@@ -14,7 +17,9 @@
 
 #include <gtest/gtest.h>
 
+#include "QtPrint.h"
 #include "WmDisplay.h"
+#include "WmKeys.h"
 #include "platform/FileIo.h"
 #include "support/WavFixture.h"
 #include "ui/ProgressBar.h"
@@ -176,6 +181,71 @@ TEST(WmRun, DuringOneLongFileTheBarFillsOnTheServerAndAnUncoveredWindowIsPainted
     EXPECT_GT(nPaintedAgainAt, nUncoveredAt) << "not painted again during the file";
     ASSERT_EQ(window.m_seam.m_boxes.size(), 1u);
     EXPECT_EQ(window.m_seam.m_boxes[0].strText, LoadStringResource(IDS_FINISHED));
+}
+
+// Notes a key reaching the application, whichever object it reaches first.
+class CKeySeen : public QObject {
+public:
+    explicit CKeySeen(Qt::Key eKey) : m_eKey(eKey) { qApp->installEventFilter(this); }
+    bool m_bSeen = false;
+
+protected:
+    bool eventFilter(QObject*, QEvent* pEvent) override {
+        m_bSeen = m_bSeen || (pEvent->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(pEvent)->key() == m_eKey);
+        return false;
+    }
+
+private:
+    Qt::Key m_eKey;
+};
+
+TEST(WmRun, EscapeOnTheKeyboardAsksWhetherToStopWhereverTheFocusIs) {
+    SKIP_WITHOUT_WM_DISPLAY();
+    SKIP_WITHOUT_WM_KEYS();
+    CutParamBlock params;
+    params.nLengthMin = 0;
+    params.nLengthSec = 1;
+    params.nFadeOutSec = 0;
+    params.nTailBlankSec = 0;
+    for (int nFocus : {IDC_SOURCE_LIST, IDC_PREFIX, IDC_START, IDC_LENGTH_SEC}) {
+        SCOPED_TRACE(nFocus);
+        CMainWindowFixture window;
+        CWatchedDlg* pDlg = &window.Open(params);
+        pDlg->PumpAtEveryPause();
+        ASSERT_TRUE(WaitUntilFramed(*pDlg));
+        pDlg->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(pDlg, kWaitMs));
+        CTempDir wavs;
+        QStringList sources;
+        for (const char* pszName : {"s1.wav", "s2.wav", "s3.wav"}) {
+            WriteBytes(wavs / pszName, MakeWav(1, 8000, 16, RampBytes(2 * 8000 * 2)));
+            sources.append(QString::fromStdString(wavs / pszName));
+        }
+        pDlg->AddSourceFiles(sources);
+        window.Item<QLineEdit>(IDC_PREFIX)->setText(QStringLiteral("cut_"));
+        window.Item(nFocus)->setFocus(Qt::OtherFocusReason);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), window.Item(nFocus));
+
+        bool bSeen = false;
+        pDlg->m_onProgress = [&](CWatchedDlg&) {
+            if (bSeen)
+                return;
+            // Seen before the run's own hold on input sees it.
+            CKeySeen seen(Qt::Key_Escape);
+            SendKey(XK_Escape);
+            bSeen = QTest::qWaitFor([&seen] { return seen.m_bSeen; }, kWaitMs);
+        };
+        window.m_seam.m_boxAnswers = {QMessageBox::Yes};
+        window.Item<QPushButton>(IDC_START)->click();
+        pDlg->m_onProgress = nullptr;
+
+        ASSERT_TRUE(bSeen) << "the key never came";
+        ASSERT_FALSE(window.m_seam.m_boxes.empty());
+        EXPECT_EQ(window.m_seam.m_boxes[0].strText, LoadStringResource(IDS_STOP_QUESTION));
+        EXPECT_EQ(window.m_seam.m_boxes.size(), 1u) << "stopped: no finishing message";
+        EXPECT_FALSE(FileExists(wavs / "cut_s3.wav"));
+    }
 }
 
 }  // namespace

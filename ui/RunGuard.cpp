@@ -104,15 +104,18 @@ CRunGuard::CPause::~CPause() {
     m_guard.m_bBlocking = true;
 }
 
-// Escape typed in the run's window, or its close box (the request reaches its
-// platform window first, then the widget).
+// Escape typed in the run's window, or its close box. Both reach its platform
+// window first, then the widget: a key from the keyboard comes to the
+// window's QWindow before any widget sees it, one sent by the program to the
+// widget alone.
 bool CRunGuard::IsStopRequest(const QObject* pWatched, const QEvent* pEvent) const {
     if (!m_pWindow)
         return false;
     if (pEvent->type() == QEvent::Close)
         return pWatched == m_pWindow || pWatched == m_pWindow->windowHandle();
-    if (pEvent->type() != QEvent::KeyPress || !pWatched->isWidgetType() ||
-        static_cast<const QWidget*>(pWatched)->window() != m_pWindow)
+    const bool bInWindow = pWatched == m_pWindow->windowHandle() ||
+                           (pWatched->isWidgetType() && static_cast<const QWidget*>(pWatched)->window() == m_pWindow);
+    if (pEvent->type() != QEvent::KeyPress || !bInWindow)
         return false;
     const auto* pKey = static_cast<const QKeyEvent*>(pEvent);
     return pKey->key() == Qt::Key_Escape && pKey->modifiers() == Qt::NoModifier;

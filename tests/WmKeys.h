@@ -1,0 +1,25 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+// Keys as a keyboard sends them: pressed and released in the X server through
+// its XTest extension, so that they reach the application by its own input
+// path (the focused window first, then the widget), as a user's do.
+
+#include <QString>
+
+#include <initializer_list>
+
+#include <X11/keysym.h>
+
+// Empty when keys can be sent; else why not (no XTest here).
+QString WmKeysMissing();
+
+// Presses the modifiers (X keysyms, Shift_L say), clicks key and releases
+// the modifiers, in the focused window; returns once the server has taken
+// them. The application still has to handle its pending events.
+void SendKey(unsigned long nKeysym, std::initializer_list<unsigned long> modifiers = {});
+
+#define SKIP_WITHOUT_WM_KEYS()                                                      \
+    do {                                                                            \
+        if (!WmKeysMissing().isEmpty())                                             \
+            GTEST_SKIP() << WmKeysMissing().toStdString();                          \
+    } while (false)

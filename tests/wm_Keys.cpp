@@ -1,0 +1,63 @@
+// SPDX-License-Identifier: MIT
+// The keys of the window-manager tests, through a connection of their own to
+// the test's X server.
+#include "WmKeys.h"
+
+#include <QByteArray>
+
+#include <iterator>
+
+#ifdef SNIP_HAVE_XTEST
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#endif
+
+namespace {
+#ifdef SNIP_HAVE_XTEST
+Display* KeyDisplay() {
+    static Display* pDisplay = [] {
+        Display* p = XOpenDisplay(nullptr);
+        int nEvent = 0, nError = 0, nMajor = 0, nMinor = 0;
+        if (p && !XTestQueryExtension(p, &nEvent, &nError, &nMajor, &nMinor)) {
+            XCloseDisplay(p);
+            p = nullptr;
+        }
+        return p;
+    }();
+    return pDisplay;
+}
+
+void SendKeysym(Display* pDisplay, unsigned long nKeysym, bool bDown) {
+    const KeyCode code = XKeysymToKeycode(pDisplay, static_cast<KeySym>(nKeysym));
+    XTestFakeKeyEvent(pDisplay, code, bDown ? True : False, CurrentTime);
+}
+#endif
+}  // namespace
+
+QString WmKeysMissing() {
+#ifdef SNIP_HAVE_XTEST
+    if (qEnvironmentVariableIsEmpty("DISPLAY") || !KeyDisplay())
+        return QStringLiteral("the X server takes no keys through XTest");
+    return QString();
+#else
+    return QStringLiteral("built without XTest (Debian's libxtst-dev)");
+#endif
+}
+
+void SendKey(unsigned long nKeysym, std::initializer_list<unsigned long> modifiers) {
+#ifdef SNIP_HAVE_XTEST
+    Display* pDisplay = KeyDisplay();
+    if (!pDisplay)
+        return;
+    for (unsigned long nModifier : modifiers)
+        SendKeysym(pDisplay, nModifier, true);
+    SendKeysym(pDisplay, nKeysym, true);
+    SendKeysym(pDisplay, nKeysym, false);
+    for (auto it = std::rbegin(modifiers); it != std::rend(modifiers); ++it)
+        SendKeysym(pDisplay, *it, false);
+    XSync(pDisplay, False);
+#else
+    (void)nKeysym;
+    (void)modifiers;
+#endif
+}
