@@ -6,7 +6,7 @@
 
 #include <QString>
 
-#include <initializer_list>
+#include <vector>
 
 #include <X11/keysym.h>
 
@@ -16,7 +16,7 @@ QString WmKeysMissing();
 // Presses the modifiers (X keysyms, Shift_L say), clicks key and releases
 // the modifiers, in the focused window; returns once the server has taken
 // them. The application still has to handle its pending events.
-void SendKey(unsigned long nKeysym, std::initializer_list<unsigned long> modifiers = {});
+void SendKey(unsigned long nKeysym, const std::vector<unsigned long>& modifiers = {});
 
 #define SKIP_WITHOUT_WM_KEYS()                                                      \
     do {                                                                            \

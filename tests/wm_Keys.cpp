@@ -6,6 +6,7 @@
 #include <QByteArray>
 
 #include <iterator>
+#include <vector>
 
 #ifdef SNIP_HAVE_XTEST
 #include <X11/Xlib.h>
@@ -44,7 +45,7 @@ QString WmKeysMissing() {
 #endif
 }
 
-void SendKey(unsigned long nKeysym, std::initializer_list<unsigned long> modifiers) {
+void SendKey(unsigned long nKeysym, const std::vector<unsigned long>& modifiers) {
 #ifdef SNIP_HAVE_XTEST
     Display* pDisplay = KeyDisplay();
     if (!pDisplay)

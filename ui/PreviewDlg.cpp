@@ -3,6 +3,7 @@
 
 #include <QLabel>
 #include <QProgressBar>
+#include <QShortcut>
 
 #include "batch/ShortSegment.h"
 #include "res/Dialogs.h"
@@ -31,6 +32,22 @@ QString SampleKind(ESampleType type) {
 
 }  // namespace
 
+void AddWindowSwitchKeys(QWidget& window, std::function<QWidget*()> other) {
+    for (const QKeySequence& keys : {QKeySequence(Qt::Key_F6), QKeySequence(Qt::CTRL | Qt::Key_Tab)}) {
+        auto* pShortcut = new QShortcut(keys, &window);
+        pShortcut->setContext(Qt::WindowShortcut);
+        QObject::connect(pShortcut, &QShortcut::activated, &window, [other] {
+            QWidget* pOther = other();
+            if (!pOther || !pOther->isVisible())
+                return;
+            if (pOther->isMinimized())
+                pOther->showNormal();
+            pOther->raise();
+            pOther->activateWindow();
+        });
+    }
+}
+
 CPreviewDlg::CPreviewDlg() : CModelessDlg(nullptr) {}
 
 CPreviewDlg::~CPreviewDlg() { EndInDestructor(); }
@@ -46,6 +63,10 @@ void CPreviewDlg::Create(QWidget* pOwner, QRect& rcPlace) {
     m_pBusy->setRange(0, 0);  // busy, with no share to show
     m_pBusy->setTextVisible(false);
     m_pBusy->hide();
+    // Opened from the list, it leaves the focus there, for the arrows to
+    // walk the list with the preview following.
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    AddWindowSwitchKeys(*this, [pOwner] { return pOwner; });
     OnInitDialog();
 }
 

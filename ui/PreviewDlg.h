@@ -19,6 +19,7 @@
 
 #include <QRect>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -26,6 +27,10 @@
 class CCutPointView;
 class CWavePicture;
 class QProgressBar;
+
+// F6 and Ctrl+Tab in window move to the window other names, when it is
+// shown: between the main window and the preview.
+void AddWindowSwitchKeys(QWidget& window, std::function<QWidget*()> other);
 
 class CPreviewDlg : public CModelessDlg {
     Q_OBJECT

@@ -190,6 +190,9 @@ protected:
     void OnDestroy() override;
 
     void keyPressEvent(QKeyEvent* event) override;
+    // Tab and Shift+Tab from any unit of a time group go on from the group's
+    // first unit, which alone is a tab stop (SnipDlgTimes.cpp).
+    bool focusNextPrevChild(bool bNext) override;
     void paintEvent(QPaintEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
 

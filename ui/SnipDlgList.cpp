@@ -58,6 +58,14 @@ std::string FirstFolder(const std::string& strProgramFolder) {
 void CSnipDlg::InitSourceList() {
     if (!m_lbSource)
         return;
+    // The entry with the focus is the selected one: the list would otherwise
+    // put its focus on the first entry, when Tab enters it or an arrow stays
+    // at the end, without selecting it, and remove and preview would find none.
+    connect(m_lbSource->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& current) {
+                if (current.isValid() && !m_lbSource->selectionModel()->isSelected(current))
+                    m_lbSource->selectionModel()->select(current, QItemSelectionModel::ClearAndSelect);
+            });
     new CSourceDrop(*m_lbSource, [this](const QStringList& files) { AddSourceFiles(files); });
     InitSourceMenu();
 }
@@ -114,11 +122,13 @@ void CSnipDlg::OnRemove() {
     const QList<QListWidgetItem*> selected = m_lbSource->selectedItems();
     if (selected.isEmpty())
         return;
-    delete m_lbSource->takeItem(m_lbSource->row(selected.front()));
-    // The list would move the selection on to the next entry, and a second
-    // Remove would then take a file the user never chose.
-    m_lbSource->clearSelection();
+    const int nRow = m_lbSource->row(selected.front());
+    // The list would move the focus, and with it the selection, on to the
+    // next entry, and a second Remove would then take a file the user never
+    // chose: none has the focus before the entry goes.
     m_lbSource->setCurrentItem(nullptr);
+    m_lbSource->clearSelection();
+    delete m_lbSource->takeItem(nRow);
 }
 
 void CSnipDlg::OnDblclkSourceList() { OnRemove(); }

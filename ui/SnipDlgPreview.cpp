@@ -22,8 +22,9 @@ namespace {
 constexpr Qt::Key kPreviewKey = Qt::Key_Space;
 
 // What the list gets before it would handle it itself: the preview's key,
-// which it would take for its selection before any shortcut saw it, and the
-// menu, by the mouse on its viewport or by the Menu key on the list.
+// which it would take for its selection before any shortcut saw it, Delete,
+// which removes the selected entry, and the menu, by the mouse on its
+// viewport or by the Menu key on the list.
 class CSourceListEvents : public QObject {
 public:
     CSourceListEvents(CSnipDlg& dlg, QListWidget& list, QAction& preview)
@@ -39,9 +40,14 @@ protected:
         if (event->type() != QEvent::KeyPress)
             return false;
         const auto* pKey = static_cast<QKeyEvent*>(event);
-        if (pKey->key() != kPreviewKey || pKey->modifiers() != Qt::NoModifier)
+        if (pKey->modifiers() != Qt::NoModifier)
             return false;
-        m_preview.trigger();
+        if (pKey->key() == kPreviewKey)
+            m_preview.trigger();
+        else if (pKey->key() == Qt::Key_Delete)
+            m_dlg.OnRemove();
+        else
+            return false;
         return true;
     }
 
@@ -61,6 +67,7 @@ void CSnipDlg::InitSourceMenu() {
     QAction* pRemove = m_pSourceMenu->addAction(LoadStringResource(IDS_REMOVE));
     connect(pRemove, &QAction::triggered, this, &CSnipDlg::OnRemove);
     new CSourceListEvents(*this, *m_lbSource, *pPreview);
+    AddWindowSwitchKeys(*this, [this]() -> QWidget* { return m_pPreviewDlg.data(); });
 }
 
 // The menu of the entry under the mouse, or by the Menu key of the selected
@@ -96,7 +103,6 @@ void CSnipDlg::OnPreview() {
         if (m_pPreviewDlg->isMinimized())
             m_pPreviewDlg->showNormal();
         m_pPreviewDlg->raise();
-        m_pPreviewDlg->activateWindow();
         m_pPreviewDlg->ShowSource(strEntry);
         return;
     }

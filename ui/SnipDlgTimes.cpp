@@ -156,6 +156,32 @@ void CSnipDlg::ConnectTimeControls() {
     }
 }
 
+bool CSnipDlg::focusNextPrevChild(bool bNext) {
+    // The group's first unit of the unit with the focus; none outside the groups.
+    const QWidget* pFocus = focusWidget();
+    QWidget* pGroupStop = nullptr;
+    for (size_t i = 0; i < std::size(kTimeControls) && !pGroupStop; ++i) {
+        if (pFocus && GetDlgItem(kTimeControls[i].nUpDownId) == pFocus) {
+            size_t nFirst = i;
+            while (nFirst > 0 && kTimeControls[nFirst - 1].eGroup == kTimeControls[i].eGroup)
+                --nFirst;
+            pGroupStop = GetDlgItem(kTimeControls[nFirst].nUpDownId);
+        }
+    }
+    if (!pGroupStop || pGroupStop == pFocus)
+        return CModelessDlg::focusNextPrevChild(bNext);
+    // The other units lie in the focus chain where they were made, not where
+    // Tab goes: the next tab stop is looked for from the group's first.
+    for (QWidget* p = bNext ? pGroupStop->nextInFocusChain() : pGroupStop->previousInFocusChain(); p != pGroupStop;
+         p = bNext ? p->nextInFocusChain() : p->previousInFocusChain()) {
+        if ((p->focusPolicy() & Qt::TabFocus) && p->window() == this && p->isVisibleTo(this) && p->isEnabled()) {
+            p->setFocus(bNext ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return true;
+        }
+    }
+    return false;
+}
+
 void CSnipDlg::ExchangeTimeControls(CDataExchange* pDX) {
     for (const STimeControl& control : kTimeControls)
         DDX_Control(*this, control.nUpDownId, this->*control.pSpin);

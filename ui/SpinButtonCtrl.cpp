@@ -235,17 +235,29 @@ void CSpinButtonCtrl::changeEvent(QEvent* event) {
 
 void CSpinButtonCtrl::paintEvent(QPaintEvent*) {
     QPainter painter(this);
+    // The focused unit's arrows take the selection colour, seen at a glance
+    // among the fourteen, with the style's focus frame around them.
+    const bool bFocus = hasFocus();
     for (EArrow arrow : {EArrow::Up, EArrow::Down}) {
         QStyleOptionButton button;
         button.initFrom(this);
+        if (bFocus)
+            button.palette.setBrush(QPalette::Button, palette().highlight());
         button.rect = ArrowRect(arrow);
         bool bDown = m_heldArrow == arrow && m_bOverHeld;
         button.state |= bDown ? QStyle::State_Sunken : QStyle::State_Raised;
         button.state &= ~QStyle::State_HasFocus;
         style()->drawPrimitive(QStyle::PE_PanelButtonBevel, &button, &painter, this);
 
+        if (bFocus)
+            painter.fillRect(button.rect.adjusted(1, 1, -1, -1), palette().highlight());
+
         QStyleOption arrowOption;
         arrowOption.initFrom(this);
+        if (bFocus) {
+            for (QPalette::ColorRole eRole : {QPalette::ButtonText, QPalette::WindowText, QPalette::Text})
+                arrowOption.palette.setBrush(eRole, palette().highlightedText());
+        }
         arrowOption.rect = button.rect.adjusted(2, 2, -2, -2);
         if (bDown)
             arrowOption.rect.translate(1, 1);
@@ -253,8 +265,7 @@ void CSpinButtonCtrl::paintEvent(QPaintEvent*) {
         style()->drawPrimitive(arrow == EArrow::Up ? QStyle::PE_IndicatorArrowUp : QStyle::PE_IndicatorArrowDown,
                                &arrowOption, &painter, this);
     }
-    // The focus shows, so that a keyboard user sees which unit the arrows step.
-    if (hasFocus()) {
+    if (bFocus) {
         QStyleOptionFocusRect focus;
         focus.initFrom(this);
         focus.rect = rect().adjusted(1, 1, -1, -1);
