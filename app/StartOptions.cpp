@@ -3,6 +3,7 @@
 
 #include "res/Project.h"
 #include "res/Translation.h"
+#include "res/VersionText.h"
 
 #include <cstring>
 
@@ -53,4 +54,4 @@ std::string StartHelpText() {
                        {SNIP_HOMEPAGE});
 }
 
-std::string StartVersionText() { return "snipwright " SNIP_VERSION "\n"; }
+std::string StartVersionText() { return VersionText("snipwright"); }

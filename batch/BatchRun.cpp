@@ -180,7 +180,7 @@ private:
         if (eStep == EEntryStep::Skip)
             return true;
         if (m_clipper.Cut(strSource, strDest) == 0) {
-            NoteIfShort(m_host.m_strCurName, m_clipper.GetSegmentExtent());
+            NoteIfShort(strDest, m_clipper.GetSegmentExtent());
             return true;
         }
         if (m_clipper.GetError() == EClipError::Stopped)
@@ -245,7 +245,7 @@ private:
             m_filesUnderWay.erase(cut.job.nIndex);
             ++m_host.m_nDone;
             if (cut.nResult == 0) {
-                NoteIfShort(m_paths.GetNamePart(cut.job.strDest), cut.extent);
+                NoteIfShort(cut.job.strDest, cut.extent);
                 continue;
             }
             ++m_nFailed;
@@ -262,9 +262,11 @@ private:
         m_host.UpdateProgress();
     }
 
-    void NoteIfShort(const std::string& strOutput, const SSegmentExtent& extent) {
-        if (const std::optional<SShortSegment> note = ShortSegmentOf(extent, strOutput))
+    void NoteIfShort(const std::string& strDest, const SSegmentExtent& extent) {
+        if (std::optional<SShortSegment> note = ShortSegmentOf(extent, m_paths.GetNamePart(strDest))) {
+            note->strOutputPath = strDest;
             m_host.NoteShortSegment(*note);
+        }
     }
 
     EEntryStep StepFor(const std::string& strSource, const std::string& strDest) {

@@ -29,10 +29,8 @@ std::string ShortSegmentText(const SShortSegment& note) {
         return FillPattern(TranslateText("the segment starts after the end of the audio (%1); "
                                          "the new file holds no samples"),
                            {FormatAudioTime(note.nAudioMs)});
-    const std::string strSeconds =
-        std::to_string(note.nIntoSegmentMs / 1000) + "." + ThreeDigits(note.nIntoSegmentMs % 1000);
-    return FillPattern(TranslateText("the audio ends %1 s into the segment; the new file is shorter than the length"),
-                       {strSeconds});
+    return FillPattern(TranslateText("the audio ends %1 into the segment; the new file is shorter than the length"),
+                       {FormatAudioTime(note.nIntoSegmentMs)});
 }
 
 std::string FormatAudioTime(uint64_t nMs) {

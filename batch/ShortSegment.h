@@ -19,6 +19,7 @@ struct SShortSegment {
     std::string strOutput;    // the output's file name
     uint64_t nAudioMs;        // the length of the source's audio
     uint64_t nIntoSegmentMs;  // where the audio ends, from the segment's start (EndsEarly)
+    std::string strOutputPath = {};  // the output as the run names it in its messages; empty outside a run
 };
 
 // The note for a segment that lay so against its source's audio; nothing

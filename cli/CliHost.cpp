@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "cli/CliHost.h"
 
+#include "batch/ComputeCutTimes.h"
+#include "batch/ShortSegment.h"
 #include "cli/SourceList.h"
 #include "res/Translation.h"
 
@@ -45,6 +47,10 @@ EMsgButton CCliHost::ShowMessage(const SBatchMessage& msg) {
     }
     if (msg.eStyle == EMsgStyle::Question)
         return Ask(msg);
+    if (IsRefusedInput(msg.eId)) {
+        m_io.err << FormatMessageLine(InTheToolsWords(msg, m_inputs)) << '\n' << TryHelpLine() << '\n' << std::flush;
+        return EMsgButton::Ok;
+    }
     m_io.err << FormatMessageLine(msg) << '\n' << std::flush;
     return EMsgButton::Ok;
 }
@@ -65,7 +71,11 @@ EMsgButton CCliHost::Ask(const SBatchMessage& msg) {
         m_io.err << FormatMessageLine(msg) << '\n' << std::flush;
         return AnswerUnasked(msg);
     }
-    const std::string strPrompt = FormatMessageLine(msg) + " " + msg.strQuestion + " [Y/n] ";
+    // As cp -i and mv -i ask, a file is replaced only on a typed yes; going
+    // on after a failed file is the question's own default.
+    const EMsgButton eDefault = msg.eId == EBatchMessage::ReplaceQuestion ? EMsgButton::No : EMsgButton::Yes;
+    const std::string strPrompt =
+        FormatMessageLine(msg) + " " + msg.strQuestion + (eDefault == EMsgButton::Yes ? " [Y/n] " : " [y/N] ");
     std::string strLine;
     for (;;) {
         m_io.err << strPrompt << std::flush;
@@ -76,7 +86,7 @@ EMsgButton CCliHost::Ask(const SBatchMessage& msg) {
             m_io.err << '\n' << std::flush;
             return EMsgButton::No;  // no one left to answer
         }
-        if (std::optional<EMsgButton> answer = ParseAnswer(strLine))
+        if (std::optional<EMsgButton> answer = ParseAnswer(strLine, eDefault))
             return *answer;
     }
 }
@@ -130,9 +140,11 @@ std::string FormatProgressLine(int32_t nDone, int32_t nTotal, const std::string&
            std::string(3 - std::min<size_t>(3, strPercent.size()), ' ') + strPercent + "%";
 }
 
-std::optional<EMsgButton> ParseAnswer(const std::string& strLine) {
+std::optional<EMsgButton> ParseAnswer(const std::string& strLine, EMsgButton eDefault) {
     std::string strAnswer = Lower(strLine);
-    if (strAnswer.empty() || strAnswer == "y" || strAnswer == "yes")
+    if (strAnswer.empty())
+        return eDefault;
+    if (strAnswer == "y" || strAnswer == "yes")
         return EMsgButton::Yes;
     if (strAnswer == "n" || strAnswer == "no")
         return EMsgButton::No;
@@ -153,9 +165,54 @@ std::string FailureWithReason(const std::string& strText, int nSystemError) {
 }
 
 std::string FormatShortSegmentLine(const SShortSegment& note) {
-    return std::string(kProgram) + ": " + TranslateText("warning") + ": " + note.strOutput + ": " +
-           ShortSegmentText(note);
+    const std::string& strOutput = note.strOutputPath.empty() ? note.strOutput : note.strOutputPath;
+    return std::string(kProgram) + ": " + TranslateText("warning") + ": " + strOutput + ": " + ShortSegmentText(note);
 }
+
+bool IsRefusedInput(EBatchMessage eId) {
+    switch (eId) {
+    case EBatchMessage::NoWavefile:
+    case EBatchMessage::NoPrefixOrSuffix:
+    case EBatchMessage::ZeroLength:
+    case EBatchMessage::LengthBelowZones:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The window's words name its controls; a user of the tool reads the
+// options instead, in any language that has a catalogue. The design's
+// words stay for Japanese and the C locale.
+SBatchMessage InTheToolsWords(const SBatchMessage& msg, const SRunInputs& inputs) {
+    if (ShownLanguage().empty())
+        return msg;
+    SBatchMessage said = msg;
+    const SCutTimes times = ComputeCutTimes(inputs.params);
+    switch (msg.eId) {
+    case EBatchMessage::NoWavefile:
+        said.strText = TranslateText("no FILE was given: name the WAV files to cut, or a list of them with --files-from");
+        break;
+    case EBatchMessage::NoPrefixOrSuffix:
+        said.strText = TranslateText("--prefix and --suffix are both empty or blank: give at least one");
+        break;
+    case EBatchMessage::ZeroLength:
+        said.strText = TranslateText("--length must be longer than 0");
+        break;
+    case EBatchMessage::LengthBelowZones: {
+        const uint64_t nZones = uint64_t{times.dwHeadBlank} + times.dwFadeIn + times.dwFadeOut + times.dwTailBlank;
+        said.strText = FillPattern(TranslateText("--length (%1) must be at least --head-blank + --fade-in + "
+                                                 "--fade-out + --tail-blank (%2)"),
+                                   {FormatAudioTime(times.dwLength), FormatAudioTime(nZones)});
+        break;
+    }
+    default:
+        break;
+    }
+    return said;
+}
+
+std::string TryHelpLine() { return TranslateText("Try 'snipwright-cli --help'."); }
 
 int ExitStatusOf(const SBatchResult& result) {
     switch (result.eEnd) {

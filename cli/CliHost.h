@@ -60,8 +60,8 @@ std::string FormatProgressLine(int32_t nDone, int32_t nTotal, const std::string&
                                int64_t nBytesTotal);
 
 // A typed answer to a question: y or n (either case, or spelt out); an empty
-// line takes Yes, the default button. Nothing for anything else.
-std::optional<EMsgButton> ParseAnswer(const std::string& strLine);
+// line takes eDefault, the question's default. Nothing for anything else.
+std::optional<EMsgButton> ParseAnswer(const std::string& strLine, EMsgButton eDefault);
 
 // An interruption's last words on the terminal: the line left open (the
 // progress line, a question) is ended. Async-signal-safe.
@@ -75,8 +75,17 @@ std::string FormatMessageLine(const SBatchMessage& msg);
 // writing. (No space left on device)"; the text alone for code 0.
 std::string FailureWithReason(const std::string& strText, int nSystemError);
 
-// "snipwright-cli: warning: <output>: ..." for a segment shorter than asked.
+// "snipwright-cli: warning: <output>: ..." for a segment shorter than asked,
+// the output named as the run's other messages name it.
 std::string FormatShortSegmentLine(const SShortSegment& note);
+
+// The run's messages that refuse its input, said as the command line's
+// refusals are: ended by TryHelpLine().
+bool IsRefusedInput(EBatchMessage eId);
+// msg in the tool's words: the options it is about named, the times written
+// as FormatAudioTime writes them; msg itself where the design's words are shown.
+SBatchMessage InTheToolsWords(const SBatchMessage& msg, const SRunInputs& inputs);
+std::string TryHelpLine();
 
 // The exit status when the input was refused, by the command line or by the run.
 constexpr int kExitRefused = 2;

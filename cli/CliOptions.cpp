@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: MIT
 #include "cli/CliOptions.h"
 
+#include "batch/ShortSegment.h"
 #include "paths/Text.h"
 #include "res/Translation.h"
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
+#include <getopt.h>
 #include <limits>
 
 namespace {
@@ -99,155 +102,223 @@ std::optional<uint64_t> ParseMs(const std::string& s) {
     }
 }
 
+// The options as getopt_long takes them: each long option's value is its
+// short letter, or a number past every letter for one without.
+enum : int {
+    kFrom = 256,
+    kLength,
+    kHeadBlank,
+    kFadeIn,
+    kFadeOut,
+    kTailBlank,
+    kPrefix,
+    kSuffix,
+    kReplace,
+    kSkipExisting,
+    kKeepGoing,
+    kFilesFrom,
+    kVersion,
+};
+const option kLongOptions[] = {
+    {"from", required_argument, nullptr, kFrom},
+    {"length", required_argument, nullptr, kLength},
+    {"head-blank", required_argument, nullptr, kHeadBlank},
+    {"fade-in", required_argument, nullptr, kFadeIn},
+    {"fade-out", required_argument, nullptr, kFadeOut},
+    {"tail-blank", required_argument, nullptr, kTailBlank},
+    {"prefix", required_argument, nullptr, kPrefix},
+    {"suffix", required_argument, nullptr, kSuffix},
+    {"replace", no_argument, nullptr, kReplace},
+    {"skip-existing", no_argument, nullptr, kSkipExisting},
+    {"keep-going", no_argument, nullptr, kKeepGoing},
+    {"quiet", no_argument, nullptr, 'q'},
+    {"jobs", required_argument, nullptr, 'j'},
+    {"files-from", required_argument, nullptr, kFilesFrom},
+    {"null", no_argument, nullptr, '0'},
+    {"help", no_argument, nullptr, 'h'},
+    {"version", no_argument, nullptr, kVersion},
+    {nullptr, 0, nullptr, 0},
+};
+// ':' first: a missing value is told apart from an unknown option.
+const char kShortOptions[] = ":hqj:0";
+
 struct STimeOption {
-    const char* pszName;
+    int nOption;
     uint32_t SCutTimes::*pTime;
 };
 const STimeOption kTimeOptions[] = {
-    {"--from", &SCutTimes::dwFrom},           {"--length", &SCutTimes::dwLength},
-    {"--head-blank", &SCutTimes::dwHeadBlank}, {"--fade-in", &SCutTimes::dwFadeIn},
-    {"--fade-out", &SCutTimes::dwFadeOut},     {"--tail-blank", &SCutTimes::dwTailBlank},
-};
-
-struct STextOption {
-    const char* pszName;
-    std::string SCliOptions::*pText;
-};
-const STextOption kTextOptions[] = {
-    {"--prefix", &SCliOptions::strPrefix},
-    {"--suffix", &SCliOptions::strSuffix},
+    {kFrom, &SCutTimes::dwFrom},         {kLength, &SCutTimes::dwLength},   {kHeadBlank, &SCutTimes::dwHeadBlank},
+    {kFadeIn, &SCutTimes::dwFadeIn},     {kFadeOut, &SCutTimes::dwFadeOut}, {kTailBlank, &SCutTimes::dwTailBlank},
 };
 
 struct SFlagOption {
-    const char* pszName;
-    const char* pszShort;
+    int nOption;
     bool SCliOptions::*pFlag;
 };
 const SFlagOption kFlagOptions[] = {
-    {"--replace", nullptr, &SCliOptions::bReplace},
-    {"--skip-existing", nullptr, &SCliOptions::bSkipExisting},
-    {"--keep-going", nullptr, &SCliOptions::bKeepGoing},
-    {"--quiet", "-q", &SCliOptions::bQuiet},
-    {"--null", "-0", &SCliOptions::bNullSeparated},
+    {kReplace, &SCliOptions::bReplace}, {kSkipExisting, &SCliOptions::bSkipExisting},
+    {kKeepGoing, &SCliOptions::bKeepGoing}, {'q', &SCliOptions::bQuiet}, {'0', &SCliOptions::bNullSeparated},
 };
 
-const char kJobs[] = "--jobs";
-const char kShortJobs[] = "-j";
-const char kFilesFrom[] = "--files-from";
-
-template <typename T, size_t N>
-const T* FindOption(const T (&table)[N], const std::string& strName) {
-    for (const T& o : table) {
-        if (strName == o.pszName)
-            return &o;
+// "--from" for kFrom: an option is named by its whole long name.
+std::string LongName(int nOption) {
+    for (const option* p = kLongOptions; p->name; ++p) {
+        if (p->val == nOption)
+            return std::string("--") + p->name;
     }
-    return nullptr;
+    return std::string("-") + static_cast<char>(nOption);
 }
 
-const SFlagOption* FindFlag(const std::string& strName) {
-    for (const SFlagOption& o : kFlagOptions) {
-        if (strName == o.pszName || (o.pszShort && strName == o.pszShort))
-            return &o;
+bool IsLongForm(const char* pszArg) { return std::strncmp(pszArg, "--", 2) == 0; }
+
+// The long options whose names begin with the name of "--NAME[=VALUE]".
+std::vector<std::string> LongOptionsStartingAs(const std::string& strArg) {
+    const std::string strName = strArg.substr(2, strArg.find('=') - 2);
+    std::vector<std::string> names;
+    for (const option* p = kLongOptions; p->name; ++p) {
+        if (std::strncmp(p->name, strName.c_str(), strName.size()) == 0)
+            names.push_back(std::string("--") + p->name);
     }
-    return nullptr;
+    return names;
 }
 
+std::string Joined(const std::vector<std::string>& parts, const char* pszBetween) {
+    std::string s;
+    for (const std::string& strPart : parts)
+        s += (s.empty() ? "" : pszBetween) + strPart;
+    return s;
+}
+
+// glibc's getopt_long, its own messages left out: bundled short options
+// (-qj 2), abbreviations of long ones (--pre), --opt=value, and FILEs
+// anywhere, up to "--", after which every argument is a FILE.
 class CCommandLineParser {
 public:
-    explicit CCommandLineParser(const std::vector<std::string>& args) : m_args(args) {}
+    explicit CCommandLineParser(const std::vector<std::string>& args) : m_args(args) {
+        m_argv.push_back(const_cast<char*>("snipwright-cli"));
+        for (std::string& strArg : m_args)
+            m_argv.push_back(strArg.data());
+        m_argv.push_back(nullptr);
+    }
 
     SCliCommand Parse() {
-        bool bOptionsEnded = false;
-        for (m_nNext = 0; m_nNext < m_args.size() && m_cmd.eAction == ECliAction::Run;) {
-            const std::string& strArg = m_args[m_nNext++];
-            if (bOptionsEnded || strArg.size() < 2 || strArg[0] != '-')
-                m_cmd.options.files.push_back(strArg);
-            else if (strArg == "--")
-                bOptionsEnded = true;
-            else
-                TakeOption(strArg);
+        ::opterr = 0;
+        ::optind = 0;  // glibc: start afresh, every call
+        const int argc = static_cast<int>(m_argv.size() - 1);
+        while (m_cmd.eAction == ECliAction::Run) {
+            int nLongIndex = -1;
+            const int nOption = ::getopt_long(argc, m_argv.data(), kShortOptions, kLongOptions, &nLongIndex);
+            if (nOption == -1)
+                break;
+            // The option as written: its short letter, or its whole long name.
+            const std::string strName =
+                nLongIndex >= 0 ? LongName(nOption) : std::string("-") + static_cast<char>(nOption);
+            TakeOption(nOption, strName, ::optarg ? std::string(::optarg) : std::string());
         }
-        if (m_cmd.eAction == ECliAction::Run)
-            CheckAffixes();
+        if (m_cmd.eAction != ECliAction::Run)
+            return m_cmd;
+        for (int n = ::optind; n < argc; ++n)
+            m_cmd.options.files.push_back(m_argv[static_cast<size_t>(n)]);
+        CheckAffixes();
         if (m_cmd.eAction == ECliAction::Run)
             CheckFiles();
         if (m_cmd.eAction == ECliAction::Run && m_cmd.options.bReplace && m_cmd.options.bSkipExisting)
-            Refuse(TranslateText("options '--replace' and '--skip-existing' exclude each other"));
+            Refuse(TranslateText("--replace and --skip-existing cannot be used together"));
         if (m_cmd.eAction == ECliAction::Run && m_cmd.options.bNullSeparated && !m_cmd.options.filesFrom)
-            Refuse(TranslateText("option '--null' needs '--files-from'"));
+            Refuse(TranslateText("--null can only be used with --files-from"));
         return m_cmd;
     }
 
 private:
-    void TakeOption(const std::string& strArg) {
-        if (strArg == "-h" || strArg == "--help") {
+    void TakeOption(int nOption, const std::string& strName, const std::string& strValue) {
+        switch (nOption) {
+        case 'h':
             m_cmd.eAction = ECliAction::Help;
             return;
-        }
-        if (strArg == "--version") {
+        case kVersion:
             m_cmd.eAction = ECliAction::Version;
             return;
+        case ':':
+            return Refuse(FillPattern(TranslateText("option '%1' needs a value"), {OptionAtFault()}));
+        case '?':
+            return RefuseUnknown();
+        case 'j':
+            return TakeJobs(strName, strValue);
+        case kFilesFrom:
+            m_cmd.options.filesFrom = strValue;
+            return;
+        case kPrefix:
+            m_cmd.options.strPrefix = strValue;
+            return;
+        case kSuffix:
+            m_cmd.options.strSuffix = strValue;
+            return;
+        default:
+            break;
         }
-        size_t eq = strArg.find('=');
-        std::string strName = strArg.substr(0, eq);
-        std::optional<std::string> value;
-        if (eq != std::string::npos)
-            value = strArg.substr(eq + 1);
-        if (strArg.rfind(kShortJobs, 0) == 0 && strArg.size() > 2 && strArg[2] != '=') {
-            strName = kShortJobs;  // -j8
-            value = strArg.substr(2);
+        for (const SFlagOption& o : kFlagOptions) {
+            if (o.nOption == nOption) {
+                m_cmd.options.*(o.pFlag) = true;
+                return;
+            }
         }
+        for (const STimeOption& o : kTimeOptions) {
+            if (o.nOption == nOption)
+                return TakeTime(strName, strValue, o.pTime);
+        }
+    }
 
-        if (const SFlagOption* pFlag = FindFlag(strName)) {
-            if (value)
-                return Refuse(FillPattern(TranslateText("option '%1' takes no value"), {strName}));
-            m_cmd.options.*(pFlag->pFlag) = true;
-            return;
-        }
-        const STimeOption* pTime = FindOption(kTimeOptions, strName);
-        const STextOption* pText = FindOption(kTextOptions, strName);
-        const bool bJobs = strName == kJobs || strName == kShortJobs;
-        const bool bList = strName == kFilesFrom;
-        if (!pTime && !pText && !bJobs && !bList)
-            return Refuse(FillPattern(TranslateText("unknown option '%1'"), {strArg}));
-        if (!value && !(value = NextValue()))
-            return Refuse(FillPattern(TranslateText("option '%1' needs a value"), {strName}));
-        if (bJobs)
-            return TakeJobs(strName, *value);
-        if (bList) {
-            m_cmd.options.filesFrom = *value;
-            return;
-        }
-        if (pText) {
-            m_cmd.options.*(pText->pText) = *value;
-            return;
-        }
-        std::optional<uint32_t> nMs = ParseTime(*value);
+    // The option getopt_long stopped at, named as written: -j, or --from for --fr.
+    std::string OptionAtFault() const {
+        const char* pszArg = m_argv[static_cast<size_t>(::optind - 1)];
+        return IsLongForm(pszArg) ? LongName(::optopt) : std::string("-") + static_cast<char>(::optopt);
+    }
+
+    // An unknown letter, an unknown or ambiguous long name, or a value given
+    // to a long option that takes none.
+    void RefuseUnknown() {
+        const char* pszArg = m_argv[static_cast<size_t>(::optind - 1)];
+        if (!IsLongForm(pszArg))
+            return Refuse(FillPattern(TranslateText("unknown option '%1'"), {std::string("-") + static_cast<char>(::optopt)}));
+        if (::optopt != 0)
+            return Refuse(FillPattern(TranslateText("option '%1' takes no value"), {LongName(::optopt)}));
+        const std::string strArg = pszArg;
+        const std::string strWritten = strArg.substr(0, strArg.find('='));
+        const std::vector<std::string> candidates = LongOptionsStartingAs(strArg);
+        if (candidates.size() > 1)
+            return Refuse(FillPattern(TranslateText("option '%1' is ambiguous; it may stand for %2"),
+                                      {strWritten, Joined(candidates, ", ")}));
+        Refuse(FillPattern(TranslateText("unknown option '%1'"), {strWritten}));
+    }
+
+    void TakeTime(const std::string& strName, const std::string& strValue, uint32_t SCutTimes::*pTime) {
+        std::optional<uint32_t> nMs = ParseTime(strValue);
         if (!nMs)
-            return Refuse(FillPattern(TranslateText("invalid TIME '%1' for %2"), {*value, strName}));
-        m_cmd.options.times.*(pTime->pTime) = *nMs;
+            return Refuse(FillPattern(TranslateText("%1 must be a TIME of at most %2, not '%3'"),
+                                      {strName, FormatAudioTime(kMaxMs), strValue}));
+        m_cmd.options.times.*pTime = *nMs;
     }
 
     void TakeJobs(const std::string& strName, const std::string& strValue) {
         std::optional<uint64_t> nJobs = ParseCount(strValue);
         if (!nJobs || *nJobs > static_cast<uint64_t>(kMaxJobs))
-            return Refuse(FillPattern(TranslateText("invalid N '%1' for %2 (0 to %3)"),
-                                      {strValue, strName, std::to_string(kMaxJobs)}));
+            return Refuse(FillPattern(TranslateText("%1 must be a number from 0 to %2, not '%3'"),
+                                      {strName, std::to_string(kMaxJobs), strValue}));
         m_cmd.options.nJobs = static_cast<int>(*nJobs);
-    }
-
-    std::optional<std::string> NextValue() {
-        if (m_nNext >= m_args.size())
-            return std::nullopt;
-        return m_args[m_nNext++];
     }
 
     // The window's edit fields hold no more than this; the tool holds to it too.
     void CheckAffixes() {
-        for (const STextOption& o : kTextOptions) {
-            if ((m_cmd.options.*(o.pText)).size() > kMaxAffixBytes)
-                return Refuse(FillPattern(TranslateText("%1 holds more than %2 bytes"),
-                                          {o.pszName, std::to_string(kMaxAffixBytes)}));
+        const std::pair<const char*, const std::string*> kAffixes[] = {
+            {"--prefix", &m_cmd.options.strPrefix},
+            {"--suffix", &m_cmd.options.strSuffix},
+        };
+        for (const auto& [pszName, pText] : kAffixes) {
+            if (pText->size() > kMaxAffixBytes)
+                return Refuse(FillPattern(TranslatePlural("%1 must be at most %2 byte long, not '%3'",
+                                                          "%1 must be at most %2 bytes long, not '%3'",
+                                                          kMaxAffixBytes),
+                                          {pszName, std::to_string(kMaxAffixBytes), *pText}));
         }
     }
 
@@ -256,7 +327,7 @@ private:
     void CheckFiles() {
         for (const std::string& strFile : m_cmd.options.files) {
             if (TrimTrailingSpace(strFile).empty())
-                return Refuse(TranslateText("an empty FILE name"));
+                return Refuse(TranslateText("a FILE argument is empty or blank"));
         }
     }
 
@@ -265,8 +336,8 @@ private:
         m_cmd.strError = strError;
     }
 
-    const std::vector<std::string>& m_args;
-    size_t m_nNext = 0;
+    std::vector<std::string> m_args;  // getopt_long reorders m_argv, not these
+    std::vector<char*> m_argv;
     SCliCommand m_cmd;
 };
 
@@ -335,11 +406,13 @@ std::string UsageText() {
         "  -j, --jobs N        cut up to N files at the same time (default 1; 0: one per\n"
         "                      core); with more than one nothing is asked, as without\n"
         "                      a terminal\n"
-        "  --files-from LIST   also cut the FILEs that LIST names, one a line (\"-\":\n"
+        "  --files-from LIST   also cut the FILEs that LIST names, one per line (\"-\":\n"
         "                      standard input)\n"
         "  -0, --null          the names in LIST each end with a NUL byte instead\n"
         "\n"
-        "A value may also follow an equals sign: --from=10.\n"
+        "A value may also follow an equals sign: --from=10. A long option may be\n"
+        "shortened to any beginning that no other shares (--pre for --prefix), and\n"
+        "short options may be written together (-qj 2).\n"
         "\n"
         "Exit status: 0 when every file was cut (or kept by --skip-existing); 1 when\n"
         "a file failed or the run stopped at a question or a bad name; 2 when the\n"

@@ -22,7 +22,7 @@ struct SCliOptions {
     bool bQuiet = false;
     // Files cut at the same time; 0 for one per core.
     int nJobs = 1;
-    // A file that lists more FILEs ("-" for standard input), one a line or,
+    // A file that lists more FILEs ("-" for standard input), one per line or,
     // with bNullSeparated, each ended by a NUL byte.
     std::optional<std::string> filesFrom;
     bool bNullSeparated = false;

@@ -9,6 +9,7 @@
 #include "res/Project.h"
 #include "res/Strings.h"
 #include "res/Translation.h"
+#include "res/VersionText.h"
 #include "settings/ProgramFolder.h"
 
 #include <algorithm>
@@ -20,7 +21,7 @@
 
 namespace {
 int Refuse(const std::string& strError) {
-    std::cerr << "snipwright-cli: " << strError << '\n' << TranslateText("Try 'snipwright-cli --help'.") << '\n';
+    std::cerr << "snipwright-cli: " << strError << '\n' << TryHelpLine() << '\n';
     return kExitRefused;
 }
 
@@ -48,10 +49,12 @@ int CutAsTheCommandLineSays(int argc, char** argv) {
     SCliCommand cmd = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     switch (cmd.eAction) {
     case ECliAction::Help:
-        std::cout << UsageText();
+        std::cout << UsageText() << '\n' << FillPattern(TranslateText("Report bugs to: %1\n"
+                                                                   "Snipwright home page: <%2>\n"),
+                                                     {SNIP_CONTACT, SNIP_HOMEPAGE});
         return 0;
     case ECliAction::Version:
-        std::cout << "snipwright-cli " SNIP_VERSION "\n";
+        std::cout << VersionText("snipwright-cli");
         return 0;
     case ECliAction::Refuse:
         return Refuse(cmd.strError);

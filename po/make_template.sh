@@ -13,5 +13,5 @@ cd "$src"
 mapfile -t sources < <(find . \( -path ./build -o -path ./tests -o -path ./bench -o -path ./fuzz -o -path ./.git \) \
   -prune -o \( -name '*.cpp' -o -name '*.h' \) -print | sed 's|^\./||' | LC_ALL=C sort)
 xgettext --language=C++ --from-code=UTF-8 --qt --keyword=N_ --keyword=TranslateText --keyword=NP_:1,2 --keyword=TranslatePlural:1,2 \
-  --add-comments=TRANSLATORS: --package-name=snipwright --msgid-bugs-address=snipwright@users.invalid \
+  --add-comments=TRANSLATORS: --package-name=snipwright --msgid-bugs-address=snipwright@googlegroups.com \
   --add-location=file --sort-by-file --output="$out" "${sources[@]}"

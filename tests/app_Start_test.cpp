@@ -59,8 +59,10 @@ TEST(StartRequest, HelpAndVersionNeedNoDisplay) {
     const std::pair<const char*, std::string> kCases[] = {
         {"--help", StartHelpText()},
         {"-h", StartHelpText()},
-        {"--version", "snipwright " SNIP_VERSION "\n"},
+        {"--version", StartVersionText()},
     };
+    EXPECT_EQ(StartVersionText().rfind("snipwright " SNIP_VERSION "\nCopyright (C) 2026 the Snipwright authors\n", 0),
+              0u);
     for (const auto& [pszOption, strExpected] : kCases) {
         SCOPED_TRACE(pszOption);
         QProcess program;

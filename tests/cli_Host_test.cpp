@@ -82,6 +82,46 @@ TEST(CliTime, DefaultsAreTheWindowsDefaults) {
     EXPECT_EQ(ComputeCutTimes(inputs.params), (SCutTimes{0, 90000, 0, 0, 4000, 1000}));
 }
 
+// The command line as GNU tools take it: short options bundled, long ones
+// shortened to any beginning of their own, values after '=' or apart, FILEs
+// anywhere, and after "--" only FILEs.
+TEST(CliCommandLine, TakesOptionsAsGnuToolsDo) {
+    struct SCase {
+        std::vector<std::string> args;
+        std::string strPrefix;
+        bool bQuiet;
+        int nJobs;
+        uint32_t dwFrom;
+        std::vector<std::string> files;
+    };
+    const SCase kCases[] = {
+        {{"-qj", "2", "--pre", "c_", "a.wav"}, "c_", true, 2, 0, {"a.wav"}},
+        {{"-qj2", "--prefix=c_", "a.wav"}, "c_", true, 2, 0, {"a.wav"}},
+        {{"a.wav", "--fr", "1:30", "--pre=c_", "b.wav"}, "c_", false, 1, 90000, {"a.wav", "b.wav"}},
+        {{"--pre", "c_", "--", "-q", "--from", "a.wav"}, "c_", false, 1, 0, {"-q", "--from", "a.wav"}},
+        {{"--prefix", "-q", "-", "--jobs=0"}, "-q", false, 0, 0, {"-"}},
+    };
+    for (const SCase& c : kCases) {
+        SCOPED_TRACE(testing::PrintToString(c.args));
+        const SCliCommand cmd = ParseCommandLine(c.args);
+        ASSERT_EQ(cmd.eAction, ECliAction::Run) << cmd.strError;
+        EXPECT_EQ(cmd.options.strPrefix, c.strPrefix);
+        EXPECT_EQ(cmd.options.bQuiet, c.bQuiet);
+        EXPECT_EQ(cmd.options.nJobs, c.nJobs);
+        EXPECT_EQ(cmd.options.times.dwFrom, c.dwFrom);
+        EXPECT_EQ(cmd.options.files, c.files);
+    }
+    const SCliCommand list = ParseCommandLine({"-0q", "--files", "names", "--suf", "_c"});
+    EXPECT_EQ(list.eAction, ECliAction::Run) << list.strError;
+    EXPECT_TRUE(list.options.bNullSeparated && list.options.bQuiet);
+    EXPECT_EQ(list.options.filesFrom, "names");
+    EXPECT_EQ(list.options.strSuffix, "_c");
+    // The first of help and version decides, and ends the reading there.
+    EXPECT_EQ(ParseCommandLine({"--hel", "--frm"}).eAction, ECliAction::Help);
+    EXPECT_EQ(ParseCommandLine({"-qh"}).eAction, ECliAction::Help);
+    EXPECT_EQ(ParseCommandLine({"--vers", "--help"}).eAction, ECliAction::Version);
+}
+
 TEST(CliSourceList, TrimsNamesTheFolderAndDropsRepeats) {
     CTempDir dir;
     const std::string a = dir / "a.wav";
@@ -128,10 +168,10 @@ TEST(CliWarning, ShortSegmentsSayWhereTheAudioEnds) {
          "snipwright-cli: warning: c.wav: the segment starts after the end of the audio (0:00.000); "
          "the new file holds no samples"},
         {{EShortSegment::EndsEarly, "cut_take.wav", 12500, 2500},
-         "snipwright-cli: warning: cut_take.wav: the audio ends 2.500 s into the segment; "
+         "snipwright-cli: warning: cut_take.wav: the audio ends 0:02.500 into the segment; "
          "the new file is shorter than the length"},
-        {{EShortSegment::EndsEarly, "c.wav", 4000000, 3723005},
-         "snipwright-cli: warning: c.wav: the audio ends 3723.005 s into the segment; "
+        {{EShortSegment::EndsEarly, "c.wav", 4000000, 3723005, "sub/c.wav"},
+         "snipwright-cli: warning: sub/c.wav: the audio ends 1:02:03.005 into the segment; "
          "the new file is shorter than the length"},
     };
     for (const auto& c : kCases) {
@@ -158,38 +198,55 @@ TEST(CliFailure, TheSystemsReasonFollowsTheText) {
     EXPECT_EQ(FailureWithReason("Not a waveform-audio file.", 0), "Not a waveform-audio file.");
 }
 
-TEST(CliQuestion, TypedAnswers) {
-    const std::pair<const char*, std::optional<EMsgButton>> kCases[] = {
-        {"", EMsgButton::Yes},  {"y", EMsgButton::Yes}, {"YES", EMsgButton::Yes}, {"n", EMsgButton::No},
-        {"No", EMsgButton::No}, {"maybe", std::nullopt}, {" y", std::nullopt},
+TEST(CliQuestion, TypedAnswersAndTheEmptyLineTakesTheDefault) {
+    const struct {
+        const char* pszLine;
+        EMsgButton eDefault;
+        std::optional<EMsgButton> answer;
+    } kCases[] = {
+        {"", EMsgButton::Yes, EMsgButton::Yes}, {"", EMsgButton::No, EMsgButton::No},
+        {"y", EMsgButton::No, EMsgButton::Yes}, {"YES", EMsgButton::No, EMsgButton::Yes},
+        {"n", EMsgButton::Yes, EMsgButton::No}, {"No", EMsgButton::Yes, EMsgButton::No},
+        {"maybe", EMsgButton::Yes, std::nullopt}, {" y", EMsgButton::No, std::nullopt},
     };
-    for (const auto& [pszLine, answer] : kCases) {
-        SCOPED_TRACE(pszLine);
-        EXPECT_EQ(ParseAnswer(pszLine), answer);
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.pszLine);
+        EXPECT_EQ(ParseAnswer(c.pszLine, c.eDefault), c.answer);
     }
 }
 
 const SBatchMessage kReplaceQuestion{EBatchMessage::ReplaceQuestion, "This file already exists.", "Warning",
                                      EMsgStyle::Question, "x.wav", "Replace existing file?"};
+const SBatchMessage kGoOnQuestion{EBatchMessage::CutFailed, "Not a waveform-audio file.", "error",
+                                  EMsgStyle::Question, "a.wav", "続けますか？"};
 
+// The question that would replace a file keeps it on a bare Enter, as cp -i
+// does; the one after a failed file goes on.
 TEST(CliQuestion, TerminalAsksUntilTheAnswerIsClear) {
     struct SCase {
+        const SBatchMessage* pQuestion;
         const char* pszTyped;
         EMsgButton answer;
         int nPrompts;
     };
+    const std::string strReplace = "snipwright-cli: x.wav: This file already exists. Replace existing file? [y/N] ";
+    const std::string strGoOn = "snipwright-cli: a.wav: Not a waveform-audio file. 続けますか？ [Y/n] ";
     const SCase kCases[] = {
-        {"\n", EMsgButton::Yes, 1},
-        {"maybe\nn\n", EMsgButton::No, 2},
-        {"", EMsgButton::No, 1},  // input ends: nobody to say yes
+        {&kReplaceQuestion, "\n", EMsgButton::No, 1},
+        {&kReplaceQuestion, "y\n", EMsgButton::Yes, 1},
+        {&kReplaceQuestion, "maybe\nn\n", EMsgButton::No, 2},
+        {&kReplaceQuestion, "", EMsgButton::No, 1},  // input ends: nobody to say yes
+        {&kGoOnQuestion, "\n", EMsgButton::Yes, 1},
+        {&kGoOnQuestion, "maybe\nn\n", EMsgButton::No, 2},
+        {&kGoOnQuestion, "", EMsgButton::No, 1},
     };
     for (const SCase& c : kCases) {
         SCOPED_TRACE(c.pszTyped);
         std::istringstream in(c.pszTyped);
         std::ostringstream out, err;
         CCliHost host(SCliOptions{}, {in, out, err, true, false});
-        EXPECT_EQ(host.ShowMessage(kReplaceQuestion), c.answer);
-        std::string strPrompt = "snipwright-cli: x.wav: This file already exists. Replace existing file? [Y/n] ";
+        EXPECT_EQ(host.ShowMessage(*c.pQuestion), c.answer);
+        const std::string& strPrompt = c.pQuestion == &kReplaceQuestion ? strReplace : strGoOn;
         std::string strErr = err.str();
         int nPrompts = 0;
         for (size_t at = strErr.find(strPrompt); at != std::string::npos; at = strErr.find(strPrompt, at + 1))

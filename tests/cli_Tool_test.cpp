@@ -167,27 +167,32 @@ struct SRefusedCase {
 TEST_F(CliToolTest, RefusedInputExitsWithTwoAndWritesNothing) {
     WriteBytes(dir / "s.wav", MsWav(10000));
     const SRefusedCase kCases[] = {
-        {{"--prefix", "p", "--from", "abc", "s.wav"}, "invalid TIME 'abc' for --from"},
-        {{"--prefix", "p", "--length", "71583:00", "s.wav"}, "invalid TIME '71583:00' for --length"},
+        {{"--prefix", "p", "--from", "abc", "s.wav"}, "--from must be a TIME of at most 1193:02:47.295, not 'abc'"},
+        {{"--prefix", "p", "--len", "71583:00", "s.wav"}, "--length must be a TIME of at most 1193:02:47.295, not '71583:00'"},
         {{"--prefix", "p", "--frm", "1", "s.wav"}, "unknown option '--frm'"},
         {{"--prefix", "p", "s.wav", "--from"}, "option '--from' needs a value"},
         {{"--prefix", "p", "--replace=yes", "s.wav"}, "option '--replace' takes no value"},
+        {{"--prefix", "p", "--rep=yes", "s.wav"}, "option '--replace' takes no value"},
+        {{"--prefix", "p", "--f", "1", "s.wav"},
+         "option '--f' is ambiguous; it may stand for --from, --fade-in, --fade-out, --files-from"},
+        {{"--prefix", "p", "-qx", "s.wav"}, "unknown option '-x'"},
+        {{"--prefix", "p", "s.wav", "--fr"}, "option '--from' needs a value"},
         {{"--prefix", "p", "--replace", "--skip-existing", "s.wav"},
-         "options '--replace' and '--skip-existing' exclude each other"},
+         "--replace and --skip-existing cannot be used together"},
         {{"--skip-existing", "--prefix", "p", "--replace", "s.wav"},
-         "options '--replace' and '--skip-existing' exclude each other"},
-        {{"--prefix", "abcdef", "s.wav"}, "--prefix holds more than 5 bytes"},
-        {{"--suffix", "日本", "s.wav"}, "--suffix holds more than 5 bytes"},
-        {{"--prefix", "p"}, "snipwright-cli: No Wavefile\n"},
-        {{"--prefix", "p", "s.wav", ""}, "an empty FILE name"},
-        {{"--prefix", "p", "-j", "x", "s.wav"}, "invalid N 'x' for -j (0 to 1024)"},
-        {{"--prefix", "p", "--jobs=1025", "s.wav"}, "invalid N '1025' for --jobs (0 to 1024)"},
+         "--replace and --skip-existing cannot be used together"},
+        {{"--prefix", "abcdef", "s.wav"}, "--prefix must be at most 5 bytes long, not 'abcdef'"},
+        {{"--suffix", "日本", "s.wav"}, "--suffix must be at most 5 bytes long, not '日本'"},
+        {{"--prefix", "p"}, "snipwright-cli: No Wavefile\nTry 'snipwright-cli --help'.\n"},
+        {{"--prefix", "p", "s.wav", ""}, "a FILE argument is empty or blank"},
+        {{"--prefix", "p", "-j", "x", "s.wav"}, "-j must be a number from 0 to 1024, not 'x'"},
+        {{"--prefix", "p", "--jobs=1025", "s.wav"}, "--jobs must be a number from 0 to 1024, not '1025'"},
         {{"--prefix", "p", "s.wav", "--jobs"}, "option '--jobs' needs a value"},
-        {{"--prefix", "p", "-0", "s.wav"}, "option '--null' needs '--files-from'"},
+        {{"--prefix", "p", "-0", "s.wav"}, "--null can only be used with --files-from"},
         {{"--prefix", "p", "--files-from", "no-such-list", "s.wav"},
          "cannot read the list 'no-such-list' (No such file or directory)"},
-        {{"--prefix", "p", " \t"}, "an empty FILE name"},
-        {{"s.wav"}, "snipwright-cli: Input prefix or suffix\n"},
+        {{"--prefix", "p", " \t"}, "a FILE argument is empty or blank"},
+        {{"s.wav"}, "snipwright-cli: Input prefix or suffix\nTry 'snipwright-cli --help'.\n"},
         {{"--prefix", "  ", "--suffix", "\t", "s.wav"}, "snipwright-cli: Input prefix or suffix\n"},
         {{"--prefix", "p", "--length", "0", "s.wav"}, "snipwright-cli: Set wave length\n"},
         {{"--prefix", "p", "--length", "4.999", "s.wav"},
@@ -322,9 +327,22 @@ TEST_F(CliToolTest, AnEnglishLocaleReadsEnglish) {
         {{"--prefix", "c_", "missing.wav"}, "",
          "snipwright-cli: ./missing.wav: Failed to open the file. (No such file or directory)\n"},
         {{"--prefix", "c_", "--replace", "--from", "7.5", "--length", "5", "take.wav"}, "Finished.\n",
-         "snipwright-cli: warning: c_take.wav: the audio ends 2.500 s into the segment; the new file is "
+         "snipwright-cli: warning: ./c_take.wav: the audio ends 0:02.500 into the segment; the new file is "
          "shorter than the length\n"},
-        {{"take.wav"}, "", "snipwright-cli: Enter a prefix or a suffix.\n"},
+        // The run's refusals name the options, as the command line's do.
+        {{"take.wav"}, "",
+         "snipwright-cli: --prefix and --suffix are both empty or blank: give at least one\n"
+         "Try 'snipwright-cli --help'.\n"},
+        {{"--suffix", "_c"}, "",
+         "snipwright-cli: no FILE was given: name the WAV files to cut, or a list of them with --files-from\n"
+         "Try 'snipwright-cli --help'.\n"},
+        {{"--suffix", "_c", "--length", "0", "take.wav"}, "",
+         "snipwright-cli: --length must be longer than 0\nTry 'snipwright-cli --help'.\n"},
+        {{"--suffix", "_c", "--length", "4.999", "take.wav"}, "",
+         "snipwright-cli: --length (0:04.999) must be at least --head-blank + --fade-in + --fade-out + "
+         "--tail-blank (0:05.000)\nTry 'snipwright-cli --help'.\n"},
+        {{"--suffix", "abcdef", "take.wav"}, "",
+         "snipwright-cli: --suffix must be at most 5 bytes long, not 'abcdef'\nTry 'snipwright-cli --help'.\n"},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.args[0]);
@@ -397,19 +415,19 @@ TEST_F(CliToolTest, SegmentsPastTheEndOfTheAudioAreWarnedAbout) {
         uint32_t nSamples;
     } kCases[] = {
         {{"--from", "10", "--length", "5"},
-         "snipwright-cli: warning: cut_take.wav: the segment starts after the end of the audio (0:10.000); "
+         "snipwright-cli: warning: ./cut_take.wav: the segment starts after the end of the audio (0:10.000); "
          "the new file holds no samples\n",
          0},
         {{"--from", "1:00", "--length", "5"},
-         "snipwright-cli: warning: cut_take.wav: the segment starts after the end of the audio (0:10.000); "
+         "snipwright-cli: warning: ./cut_take.wav: the segment starts after the end of the audio (0:10.000); "
          "the new file holds no samples\n",
          0},
         {{"--from", "7.5", "--length", "5"},
-         "snipwright-cli: warning: cut_take.wav: the audio ends 2.500 s into the segment; the new file is "
+         "snipwright-cli: warning: ./cut_take.wav: the audio ends 0:02.500 into the segment; the new file is "
          "shorter than the length\n",
          2500},
         {{"--from", "7.5", "--length", "5", "-q"},
-         "snipwright-cli: warning: cut_take.wav: the audio ends 2.500 s into the segment; the new file is "
+         "snipwright-cli: warning: ./cut_take.wav: the audio ends 0:02.500 into the segment; the new file is "
          "shorter than the length\n",
          2500},
         {{"--from", "5", "--length", "5"}, "", 5000},  // up to the last sample
@@ -445,9 +463,17 @@ TEST_F(CliToolTest, QuietHelpAndVersion) {
         EXPECT_EQ(help.nExit, 0);
         EXPECT_EQ(help.strOut.rfind("Usage: snipwright-cli [OPTIONS] [--] FILE...\n", 0), 0u) << help.strOut;
     }
+    const std::string strHelpEnd =
+        "\nReport bugs to: snipwright@googlegroups.com\nSnipwright home page: "
+        "<https://github.com/snipwright/snipwright>\n";
+    SToolRun help = Run({"--hel"});
+    ASSERT_GE(help.strOut.size(), strHelpEnd.size());
+    EXPECT_EQ(help.strOut.substr(help.strOut.size() - strHelpEnd.size()), strHelpEnd);
     SToolRun version = Run({"--version"});
     EXPECT_EQ(version.nExit, 0);
     EXPECT_EQ(version.strOut.rfind("snipwright-cli ", 0), 0u);
+    EXPECT_NE(version.strOut.find("\nCopyright (C) 2026 the Snipwright authors\nLicense MIT: "), std::string::npos)
+        << version.strOut;
 }
 
 // Bytes of each new file the tool is writing into strFolder, nameless or

@@ -105,7 +105,7 @@ TEST_F(PreviewTest, AStepMovesTheOverlayAtOnceWithoutReadingTheSourceAgain) {
     Click(IDC_INITIALIZE);
     EXPECT_EQ(preview.Overlay()->plan.dwStart, 0u);
     EXPECT_EQ(preview.NoteText().toStdString(),
-              "the audio ends 10.000 s into the segment; the new file is shorter than the length");
+              "the audio ends 0:10.000 into the segment; the new file is shorter than the length");
     EXPECT_EQ(m_nSummaries.load(), 1);
     EXPECT_FALSE(preview.IsBusy());
 }

@@ -140,7 +140,7 @@ for program in "$root"/usr/bin/*; do
   name=$(basename "$program")
   ! readelf -S "$program" | grep -qE '\.(comment|symtab)\b' || fail "$name is not stripped of its symbols and .comment"
   out=$(env -u DISPLAY -u WAYLAND_DISPLAY "$program" --version) || fail "$name --version failed from the unpacked package"
-  [ "$out" = "$name $version" ] || fail "$name --version says '$out', the package is $version"
+  [ "${out%%$'\n'*}" = "$name $version" ] || fail "$name --version says '${out%%$'\n'*}', the package is $version"
 done
 
 if command -v lintian >/dev/null; then
@@ -156,7 +156,7 @@ fi
 # user reads English.
 if locale -a 2>/dev/null | grep -qix 'en_US.utf-\?8'; then
   said=$(env -u LC_ALL -u LC_MESSAGES -u LANGUAGE LANG=en_US.UTF-8 "$root/usr/bin/snipwright-cli" none.wav 2>&1) || true
-  [ "$said" = "snipwright-cli: Enter a prefix or a suffix." ] ||
+  [ "${said%%$'\n'*}" = "snipwright-cli: --prefix and --suffix are both empty or blank: give at least one" ] ||
     fail "snipwright-cli says '$said' to an English user, not the English catalogue's words"
 fi
 echo "ok: $(basename "$deb"), Depends: $depends"
