@@ -22,6 +22,7 @@ const SErrorText kErrorTexts[] = {
     {EClipError::Create, IDS_CLIP_CREATE},
     {EClipError::Write, IDS_CLIP_WRITE},
     {EClipError::Read, IDS_CLIP_READ},
+    {EClipError::SourceChanged, IDS_CLIP_SOURCE_CHANGED},
 };
 
 int TextIdOf(EClipError eError) {

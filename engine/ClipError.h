@@ -18,6 +18,7 @@ enum class EClipError {
     Create,            // the destination cannot be created
     Write,             // writing the destination failed
     Read,              // reading the sample data failed
+    SourceChanged,     // the source came up short of the size it had at the start (cut short meanwhile)
     Stopped,           // the host stopped the cut (no message: the user asked)
 };
 

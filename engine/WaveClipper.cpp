@@ -209,9 +209,14 @@ private:
     EClipError ShapeBlock(bool& bMore) {
         bMore = false;
         uint8_t* pBlock = nullptr;
+        // The file held these bytes at the start: fewer now, and another
+        // program cut it short while it was read.
+        const uint64_t nThere = std::min(m_nBlock, m_in.Remaining());
         const int64_t n = m_in.ReadView(pBlock, static_cast<size_t>(m_nBlock));
         if (n < 0)
             return EClipError::Read;
+        if (static_cast<uint64_t>(n) < nThere)
+            return EClipError::SourceChanged;
         if (n == 0)
             return EClipError::None;
         int nFirst = 0;
@@ -348,5 +353,7 @@ int CWaveClipper::Stream(SWaveSource& src, CRiffWriter& dst) {
         return 0;
     if (eError == EClipError::Stopped)
         return Fail(eError);
-    return Fail(eError, eError == EClipError::Read ? src.reader.Error() : dst.Error());
+    return Fail(eError, eError == EClipError::Read    ? src.reader.Error()
+                        : eError == EClipError::Write ? dst.Error()
+                                                      : 0);
 }

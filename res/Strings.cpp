@@ -96,6 +96,7 @@ const SStringEntry kStrings[] = {
     {IDS_CLIP_CREATE, N_("wavefile create error. bad filename?")},
     {IDS_CLIP_WRITE, N_("error of wavefile writing.")},
     {IDS_CLIP_READ, N_("Error of reading wavefile.")},
+    {IDS_CLIP_SOURCE_CHANGED, N_("The wave file changed while it was read: it came up short.")},
 
     {IDS_ACC_SOURCE_LIST, N_("source files")},
     {IDS_ACC_PREFIX, N_("prefix")},

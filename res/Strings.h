@@ -100,6 +100,7 @@ enum EStringId : int {
     IDS_CLIP_CREATE,
     IDS_CLIP_WRITE,
     IDS_CLIP_READ,
+    IDS_CLIP_SOURCE_CHANGED,
 
     // What assistive technology reads for controls without words of their own.
     IDS_ACC_SOURCE_LIST = 501,

@@ -387,4 +387,47 @@ TEST(CliJobs, ABrokenPipeRemovesTheTemporaryFileOfEveryCutUnderWay) {
     cuts.ExpectEndedCleanly(pid, 128 + SIGPIPE);
 }
 
+// A host whose progress, at its first bytes, has another program cut the
+// source short: the hook between two pieces of the cut.
+class CCutShortHost : public CCliHost {
+public:
+    CCutShortHost(const SCliOptions& options, const SCliStreams& streams, std::string strSource)
+        : CCliHost(options, streams), m_strSource(std::move(strSource)) {}
+
+    void UpdateProgress() override {
+        if (m_nBytesDone > 0 && !m_bCutShort)
+            m_bCutShort = ::truncate(m_strSource.c_str(), 100000) == 0;
+        CCliHost::UpdateProgress();
+    }
+
+    bool m_bCutShort = false;
+
+private:
+    std::string m_strSource;
+};
+
+// The new file would come out shorter than asked without a word: the cut
+// fails instead, saying so under the source's name, and the older output
+// stays.
+TEST(CliRun, ASourceCutShortWhileItIsCutFailsAndKeepsTheOlderOutput) {
+    CTempDir dir;
+    WriteBytes(dir / "take.wav", MakeWav(1, 8000, 8, RampBytes(2000000)));  // 250 s
+    const Bytes kOld{'o', 'l', 'd'};
+    WriteBytes(dir / "c_take.wav", kOld);
+    SCliOptions options;
+    options.strPrefix = "c_";
+    options.times = {0, 200000, 0, 0, 0, 0};
+    options.bReplace = true;
+    options.files.push_back(dir / "take.wav");
+    std::istringstream in;
+    std::ostringstream out, err;
+    CCutShortHost host(options, {in, out, err, false, false}, dir / "take.wav");
+    EXPECT_EQ(ExitStatusOf(RunBatch(host)), 1);
+    EXPECT_TRUE(host.m_bCutShort);
+    EXPECT_EQ(err.str(), "snipwright-cli: " + (dir / "take.wav") +
+                             ": The wave file changed while it was read: it came up short.\n");
+    EXPECT_EQ(dir.List(), (std::vector<std::string>{"c_take.wav", "take.wav"}));
+    EXPECT_EQ(ReadBytes(dir / "c_take.wav"), kOld);
+}
+
 }  // namespace

@@ -133,6 +133,7 @@ TEST(ClipErrorText, EachFailureHasItsOwnWords) {
         {EClipError::Create, IDS_CLIP_CREATE},
         {EClipError::Write, IDS_CLIP_WRITE},
         {EClipError::Read, IDS_CLIP_READ},
+        {EClipError::SourceChanged, IDS_CLIP_SOURCE_CHANGED},
         {EClipError::Stopped, IDS_NONE},
     };
     for (const auto& t : kTexts)

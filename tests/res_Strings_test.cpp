@@ -94,6 +94,7 @@ const SWords kWords[] = {
     {IDS_CLIP_CREATE, "wavefile create error. bad filename?"},
     {IDS_CLIP_WRITE, "error of wavefile writing."},
     {IDS_CLIP_READ, "Error of reading wavefile."},
+    {IDS_CLIP_SOURCE_CHANGED, "The wave file changed while it was read: it came up short."},
 };
 
 TEST(StringTable, HoldsTheProgramsWordsByteForByte) {
