@@ -215,3 +215,24 @@ TEST_F(SnipDlgListTest, ANameThatIsNotUtf8IsListedByItsBytesOrNamedAsLeftOut) {
     Click(IDC_START);
     EXPECT_TRUE(FileExists(m_wavs / "cut_\xFF take.wav"));
 }
+
+// A dropped folder is read by its entries' bytes, as a dropped file is: a
+// name that is not valid UTF-8 is listed, in a folder whose own name is not
+// either; two that show alike are named as left out.
+TEST_F(SnipDlgListTest, ADroppedFolderListsNamesThatAreNotUtf8) {
+    CWatchedDlg& dlg = Open();
+    const Bytes wav = MakeWav(1, 8000, 8, RampBytes(8000));
+    const std::string strFolder = m_wavs / "takes\xFF";
+    ASSERT_EQ(::mkdir(strFolder.c_str(), 0700), 0);
+    for (const char* psz : {"a0.wav", "a1.wav", "bad\xFF\xFEname.wav", "z\xFE.wav", "z\xFD.wav"})
+        WriteBytes(strFolder + "/" + psz, wav);
+    Drop({QUrl::fromEncoded(QUrl::toPercentEncoding(Q(m_wavs.Path()), "/").prepend("file://") + "/takes%FF")});
+    ASSERT_EQ(dlg.GetEntryCount(), 3);
+    EXPECT_EQ(dlg.GetEntryText(0), strFolder + "/a0.wav");
+    EXPECT_EQ(dlg.GetEntryText(1), strFolder + "/a1.wav");
+    EXPECT_EQ(dlg.GetEntryText(2), strFolder + "/bad\xFF\xFEname.wav");
+    ASSERT_EQ(m_seam.m_boxes.size(), 1u);
+    const QString strAlike = Q(strFolder + "/z\xFE.wav");
+    const QString& strBox = m_seam.m_boxes[0].strText;
+    EXPECT_TRUE(strBox.endsWith("\n" + strAlike + "\n" + strAlike)) << strBox.toStdString();
+}

@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "platform/FolderEntries.h"
+#include "platform/Folders.h"
 #include "res/Strings.h"
 #include "ui/Resources.h"
 
@@ -18,18 +19,19 @@ bool NameLess(const QString& a, const QString& b) {
     return n != 0 ? n < 0 : a < b;
 }
 
-QStringList WavFilesInFolder(const QString& strFolder) {
-    QDir dir(strFolder);
-    QStringList names;
-    const QFileInfoList entries = dir.entryInfoList(QDir::Files | QDir::NoDotAndDotDot, QDir::Unsorted);
-    for (const QFileInfo& info : entries) {
-        if (IsWavName(info.fileName()))
-            names.append(info.fileName());
-    }
-    std::sort(names.begin(), names.end(), NameLess);
+// The folder's entries by their bytes, as the file system names them: Qt's
+// own listing leaves out a name that is not valid UTF-8. Each WAV file (not
+// hidden, links followed) is passed on as shown, for PathBytesOf to find or
+// to report, as a dropped file is.
+QStringList WavFilesInFolder(const std::string& strFolder) {
+    const std::string strPrefix = !strFolder.empty() && strFolder.back() == '/' ? strFolder : strFolder + "/";
     QStringList paths;
-    for (const QString& name : names)
-        paths.append(dir.filePath(name));
+    for (const std::string& strName : FolderEntryNames(strFolder)) {
+        const QString strShown = QString::fromStdString(strName);
+        if (strName[0] != '.' && IsWavName(strShown) && IsRegularFile(strPrefix + strName))
+            paths.append(QString::fromStdString(strPrefix + strName));
+    }
+    std::sort(paths.begin(), paths.end(), NameLess);
     return paths;
 }
 }  // namespace
@@ -109,8 +111,10 @@ QStringList WavFilesFromDrop(const QList<QUrl>& urls) {
             continue;
         QString strPath = url.toLocalFile();
         QFileInfo info(strPath);
-        if (info.isDir())
-            paths.append(WavFilesInFolder(strPath));
+        // A folder whose own path is not valid UTF-8 is found by its bytes too.
+        const std::optional<std::string> strBytes = PathBytesOf(strPath);
+        if (strBytes && IsFolder(*strBytes))
+            paths.append(WavFilesInFolder(*strBytes));
         else if (IsWavName(info.fileName()) && (info.isFile() || strPath.contains(QChar::ReplacementCharacter)))
             paths.append(QDir::cleanPath(strPath));
     }

@@ -44,6 +44,7 @@ std::optional<std::string> PathBytesOf(const QString& strShown);
 
 // The local paths a drop adds, in order: each WAV file as it is, each folder
 // as the WAV files directly inside it sorted by name; everything else left out.
-// A WAV file whose path Qt cannot show is passed on as shown, for
+// A WAV file whose path Qt cannot show, dropped or inside a dropped folder
+// (which is read by its entries' bytes), is passed on as shown, for
 // PathBytesOf to find or to report.
 QStringList WavFilesFromDrop(const QList<QUrl>& urls);
