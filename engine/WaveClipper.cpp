@@ -9,9 +9,13 @@
 #include "platform/TrailingSpace.h"
 
 #include <algorithm>
+#include <atomic>
 #include <vector>
 
 namespace {
+
+// What LongFormLimit says.
+std::atomic<uint64_t> g_nLongFormLimit{kMaxRiffSize};
 
 constexpr uint32_t kProvisionalDataSize = 307200;
 // The RF64 form's 64-bit sizes, the ds64 chunk included.
@@ -251,6 +255,12 @@ uint64_t RoundUp(uint64_t n, uint64_t nStep) { return (n + nStep - 1) / nStep * 
 
 }  // namespace
 
+uint64_t LongFormLimit() { return g_nLongFormLimit.load(std::memory_order_relaxed); }
+
+CScopedLongFormLimit::CScopedLongFormLimit(uint64_t nLimit) : m_nSaved(g_nLongFormLimit.exchange(nLimit)) {}
+
+CScopedLongFormLimit::~CScopedLongFormLimit() { g_nLongFormLimit = m_nSaved; }
+
 CWaveClipper::CWaveClipper(CProgressTarget* pProgress) : m_pProgress(pProgress) {}
 
 CWaveClipper::~CWaveClipper() = default;
@@ -304,7 +314,7 @@ int CWaveClipper::ClipFile() {
     SChunk riff, data;
     // A file whose sizes fit in 32 bits keeps the RIFF form; only a larger one
     // needs the RF64 form, which fewer programs read.
-    const bool bRf64 = nRiffSize > kMaxRiffSize;
+    const bool bRf64 = nRiffSize > LongFormLimit();
     if (!WriteHeader(dst, OutputFmtBody(src.fmtBody, src.fmt.rec), bRf64, src.fmt.rec.nBlockAlign, riff, data))
         return Fail(EClipError::Write, dst.Error());
     if (int nResult = Stream(src, dst))

@@ -23,6 +23,24 @@ struct SSegmentExtent {
     uint32_t nAvgBytesPerSec = 0;
 };
 
+// The largest RIFF size a new file keeps the RIFF form for; a larger one is
+// written in RF64 form. 0xFFFFFFFF, the most 32 bits can say, unless a scope
+// below lowers it.
+uint64_t LongFormLimit();
+
+// Lowers the limit for the life of the object, so that small files reach the
+// RF64 writer (fuzz targets and tests only).
+class CScopedLongFormLimit {
+public:
+    explicit CScopedLongFormLimit(uint64_t nLimit);
+    ~CScopedLongFormLimit();
+    CScopedLongFormLimit(const CScopedLongFormLimit&) = delete;
+    CScopedLongFormLimit& operator=(const CScopedLongFormLimit&) = delete;
+
+private:
+    uint64_t m_nSaved;
+};
+
 class CProgressTarget;
 class CRiffWriter;
 struct SChunk;

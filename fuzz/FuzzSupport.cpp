@@ -95,3 +95,17 @@ uint32_t Le32At(const Bytes& b, size_t nAt) {
     FUZZ_CHECK(nAt + 4 <= b.size());
     return Le32(b.data() + nAt);
 }
+
+uint64_t Le64At(const Bytes& b, size_t nAt) { return Le32At(b, nAt) | static_cast<uint64_t>(Le32At(b, nAt + 4)) << 32; }
+
+SCutTimes ControlTimes(const uint8_t* p) {
+    static constexpr uint32_t SCutTimes::*kOrder[6] = {&SCutTimes::dwFrom,   &SCutTimes::dwFadeIn,
+                                                       &SCutTimes::dwHeadBlank, &SCutTimes::dwLength,
+                                                       &SCutTimes::dwFadeOut, &SCutTimes::dwTailBlank};
+    SCutTimes times;
+    for (int i = 0; i < 6; ++i) {
+        const uint32_t v = p[3 + 2 * i] | (p[4 + 2 * i] << 8);
+        times.*kOrder[i] = (p[0] >> i & 1) ? UINT32_MAX - v : v;
+    }
+    return times;
+}

@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// What both fuzz targets need: a scratch folder in memory where one is at
-// hand, whole files in and out, and checks that stop the run loudly.
+// What the fuzz targets share: a scratch folder in memory where one is at
+// hand, whole files in and out, the times of a control block, and checks
+// that stop the run loudly.
+
+#include "engine/CutTimes.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -36,3 +39,11 @@ void EmptyFolder(const std::string& strFolder);
 // The four bytes at p, lowest first; of b, those at nAt, which b must hold.
 uint32_t Le32(const uint8_t* p);
 uint32_t Le32At(const Bytes& b, size_t nAt);
+uint64_t Le64At(const Bytes& b, size_t nAt);
+
+// The six times of the cutting targets' 15-byte control block: bytes 3-14
+// hold them in ms, 16-bit little-endian, in the order from, fade-in, head
+// blank, length, fade-out, tail blank; bit i of byte 0 set makes time i count
+// down from 0xFFFFFFFF instead of up from 0.
+constexpr size_t kControlSize = 15;
+SCutTimes ControlTimes(const uint8_t* pControl);

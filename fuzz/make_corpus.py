@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: MIT
 """Writes the seed corpora of the fuzz targets: small sound and damaged WAV
-files behind the wav_cut control block, and settings files of every shape.
+files behind the control blocks of wav_cut and preview, and settings files
+of every shape.
 Run from anywhere; the files are kept in the repository, so rerun only when
 the seeds themselves change."""
 
@@ -67,7 +68,8 @@ SHAPED = (10, 20, 5, 200, 20, 5)
 LATE = (150, 10, 10, 100, 10, 10)
 
 
-def wav_seeds():
+def wav_seed_files():
+    """The wav_cut seeds' times and sources, before their control blocks."""
     pcm8 = fmt(1, 1, 1000, 8)
     pcm16 = fmt(1, 2, 250, 16)
     seeds = {
@@ -129,6 +131,11 @@ def wav_seeds():
         # Huge times, counted down from the top of the range.
         "times_near_max": ((0, 0, 0, 0, 0, 0), riff(chunk(b"fmt ", pcm8), chunk(b"data", ramp(100)))),
     }
+    return seeds
+
+
+def wav_seeds():
+    seeds = wav_seed_files()
     out = {}
     for name, (times, wav) in seeds.items():
         out[name] = control(times) + wav
@@ -148,6 +155,62 @@ def wav_seeds():
     big_rf64 = long_form(chunk(b"fmt ", fmt(1, 2, 44100, 16)), chunk(b"data", b"", size=0xFFFFFFFF),
                          data_size=127 * 4099)
     out["big_rf64_copy_stops"] = control((100, 1000, 200, 2900, 1000, 100), disk=7, count=3, grow=127) + big_rf64
+    # The new file in RF64 form whatever its size (bit 6 of the first byte).
+    long_out = 0b1000000
+    out["rf64_out_pcm8_plain"] = control(PLAIN, down=long_out) + seeds["pcm8_plain"][1]
+    out["rf64_out_pcm16_odd_end"] = control(PLAIN, down=long_out) + seeds["pcm16_odd_end"][1]
+    out["rf64_out_stereo_shaped"] = control(SHAPED, down=long_out) + sound
+    out["rf64_out_extensible"] = control(SHAPED, down=long_out) + seeds["extensible16"][1]
+    out["rf64_out_from_rf64"] = control(SHAPED, down=long_out) + seeds["rf64_pcm16_shaped"][1]
+    out["rf64_out_short_writes"] = control(SHAPED, disk=6, count=4, down=long_out) + sound
+    out["rf64_out_pwrite_fails"] = control(SHAPED, disk=3, count=1, down=long_out, earlier=True) + sound
+    out["rf64_out_big_copy_stops"] = (control((100, 1000, 200, 2900, 1000, 100), disk=7, count=3, grow=127,
+                                              down=long_out) + big)
+    return out
+
+
+def preview_control(times, cancel_at=0, columns=100, cut_short=False, down=0, grow=0):
+    """The 15-byte block in front of each preview input: the summary cancelled
+    at that read, its columns, the source cut to half before its ends are read."""
+    return (bytes([down | (cancel_at << 6), columns - 1, (grow << 1) | (1 if cut_short else 0)])
+            + struct.pack("<6H", *times))
+
+
+def preview_seeds():
+    wav = dict((name, data) for name, (times, data) in wav_seed_files().items())
+    out = {}
+    # Sources of every kind as the cut sees them, with the times the cut's seeds use.
+    for name in ("pcm8_shaped", "pcm16_stereo_shaped", "pcm24", "pcm32", "float32", "float64", "extensible16",
+                 "extensible_float", "list_after_data", "data_before_fmt", "no_data", "block_align_0",
+                 "avg_bytes_0", "stereo_cut_in_frame", "rf64_pcm16_shaped", "bw64_pcm8", "rf64_data_size_huge"):
+        out[name] = preview_control(SHAPED) + wav[name]
+    pcm8 = fmt(1, 1, 8000, 8)
+    # Byte rates and sample rates that say what the frames are not.
+    out["avg_bytes_max"] = preview_control(PLAIN) + riff(chunk(b"fmt ", fmt(1, 1, 8000, 8, avg=0xFFFFFFFF)),
+                                                         chunk(b"data", ramp(3000)))
+    out["rate_max"] = preview_control(PLAIN) + riff(chunk(b"fmt ", fmt(1, 1, 0xFFFFFFFF, 8, avg=8000)),
+                                                    chunk(b"data", ramp(3000)))
+    out["rate_0"] = preview_control(SHAPED) + riff(chunk(b"fmt ", fmt(1, 1, 0, 8, avg=1000)),
+                                                   chunk(b"data", ramp(500)))
+    out["frames_of_64k"] = preview_control(PLAIN, columns=3, grow=32) + riff(
+        chunk(b"fmt ", fmt(1, 65535, 8000, 8)), chunk(b"data", b"", size=2 * 65535), size=0xFFFFFFFF)
+    out["ten_channels_mixed"] = preview_control(SHAPED, columns=7) + riff(chunk(b"fmt ", fmt(1, 10, 100, 16)),
+                                                                          chunk(b"data", ramp(2000)))
+    # A header of many empty chunks, and the summary cancelled in it or after it.
+    empty_chunks = riff(chunk(b"fmt ", pcm8), bytes(8 * 400), chunk(b"data", ramp(400)), size=0xFFFFFFFF)
+    out["empty_chunks"] = preview_control(SHAPED) + empty_chunks
+    out["empty_chunks_cancelled"] = preview_control(SHAPED, cancel_at=1) + empty_chunks
+    # Half a megabyte of empty chunks and no "data": cancelled at the walk's second buffer.
+    out["walk_cancelled"] = preview_control(SHAPED, cancel_at=2, grow=127) + riff(chunk(b"fmt ", pcm8),
+                                                                                size=0xFFFFFFFF)
+    out["big_cancelled_late"] = preview_control(SHAPED, cancel_at=3, grow=127) + riff(
+        chunk(b"fmt ", fmt(1, 2, 44100, 16)), chunk(b"data", b"", size=127 * 4099), size=0xFFFFFFFF)
+    # Cut to half between the summary and the ends.
+    out["cut_short"] = preview_control(LATE, cut_short=True) + riff(chunk(b"fmt ", pcm8), chunk(b"data", ramp(3000)))
+    # Few frames for many columns, a segment after the end, times near the top.
+    out["three_frames"] = preview_control(PLAIN, columns=256) + riff(chunk(b"fmt ", pcm8), chunk(b"data", ramp(3)))
+    out["after_the_end"] = preview_control((5000, 10, 10, 100, 10, 10)) + wav["pcm8_plain"]
+    out["times_near_max"] = preview_control((0, 0, 0, 0, 0, 0), down=0b001000) + wav["pcm8_plain"]
     return out
 
 
@@ -189,3 +252,4 @@ def write(target, seeds):
 
 write("wav_cut", wav_seeds())
 write("settings_load", settings_seeds())
+write("preview", preview_seeds())

@@ -2,7 +2,9 @@
 # SPDX-License-Identifier: MIT
 # Runs every fuzz target of a build for a bounded time, one after the other.
 #   fuzz/run.sh BUILD_DIR [SECONDS [TARGET...]]
-# SECONDS per target, 60 when not given; every target when none is named.
+# SECONDS for the whole round, 60 when not given, shared evenly by the
+# targets (at least one second each), so that a round takes as long however
+# many targets there are; every target when none is named.
 # Fails on the first crash, sanitizer report, leak, time-out or oversized
 # allocation; libFuzzer leaves the input that shows it in BUILD_DIR/fuzz/artifacts.
 # The seeds in fuzz/corpus stay as they are: what a run finds is kept in
@@ -13,8 +15,10 @@ build=$(cd "${1:?usage: fuzz/run.sh BUILD_DIR [SECONDS [TARGET...]]}" && pwd)
 seconds=${2:-60}
 shift $(( $# < 2 ? $# : 2 ))
 
-targets=(wav_cut settings_load)
+targets=(wav_cut settings_load preview)
 [ $# -eq 0 ] || targets=("$@")
+each=$(( seconds / ${#targets[@]} ))
+[ "$each" -ge 1 ] || each=1
 artifacts=$build/fuzz/artifacts
 mkdir -p "$artifacts"
 
@@ -27,10 +31,10 @@ for t in "${targets[@]}"; do
   work=$build/fuzz/corpus/$t
   log=$build/fuzz/$t.log
   mkdir -p "$work"
-  echo "fuzz: $t for ${seconds}s"
-  # A whole cut needs little memory whatever the input: 64 MB in one piece is
-  # already a fault.
-  if ! "$bin" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=1024 -malloc_limit_mb=64 \
+  echo "fuzz: $t for ${each}s"
+  # A whole cut, or a preview, needs little memory whatever the input: 64 MB
+  # in one piece is already a fault.
+  if ! "$bin" -max_total_time="$each" -timeout=10 -rss_limit_mb=1024 -malloc_limit_mb=64 \
       -max_len=8192 -print_final_stats=1 -artifact_prefix="$artifacts/$t-" \
       "$work" "$here/corpus/$t" >"$log" 2>&1; then
     tail -n 60 "$log" >&2

@@ -5,7 +5,9 @@
 // an earlier file whole.
 //
 // Input: a 15-byte control block, then the source file itself.
-//   byte 0      bit i set: time i counts down from 0xFFFFFFFF instead of up from 0
+//   byte 0      bit i (0-5) set: time i counts down from 0xFFFFFFFF instead of
+//               up from 0; bit 6 set: the new file takes the RF64 form
+//               whatever its size, as only a file past 4 GiB does otherwise
 //   byte 1      disk: low 3 bits the kind (see EDisk), high 5 bits a count
 //   byte 2      bit 0 set: an earlier file stands at the destination; bits 1-7
 //               times 4099 zero bytes are added behind the source, so that
@@ -17,6 +19,7 @@
 
 #include "engine/ProgressTarget.h"
 #include "engine/WaveClipper.h"
+#include "engine/WaveSource.h"
 #include "platform/FileIo.h"
 
 #include <algorithm>
@@ -26,12 +29,11 @@
 
 namespace {
 
-constexpr size_t kControlSize = 15;
-
 enum class EDisk { Sound, ReadFails, WriteFails, PwriteFails, FsyncFails, ShortReads, ShortWrites, CopyStops };
 
 struct SControl {
     SCutTimes times;
+    bool bLongForm;
     EDisk disk;
     int nCount;
     bool bEarlierFile;
@@ -40,17 +42,10 @@ struct SControl {
 
 constexpr size_t kGrowthStep = 4099;
 
-// The times in the order the control block holds them.
-constexpr uint32_t SCutTimes::*kControlTimes[6] = {&SCutTimes::dwFrom,    &SCutTimes::dwFadeIn,
-                                                   &SCutTimes::dwHeadBlank, &SCutTimes::dwLength,
-                                                   &SCutTimes::dwFadeOut, &SCutTimes::dwTailBlank};
-
 SControl ParseControl(const uint8_t* p) {
     SControl c{};
-    for (int i = 0; i < 6; ++i) {
-        const uint32_t v = p[3 + 2 * i] | (p[4 + 2 * i] << 8);
-        c.times.*kControlTimes[i] = (p[0] >> i & 1) ? UINT32_MAX - v : v;
-    }
+    c.times = ControlTimes(p);
+    c.bLongForm = p[0] & 0x40;
     c.disk = static_cast<EDisk>(p[1] & 7);
     c.nCount = p[1] >> 3;
     c.bEarlierFile = p[2] & 1;
@@ -116,40 +111,85 @@ bool AllZonesEmpty(const SControl& c) {
     return t.dwHeadBlank == 0 && t.dwFadeIn == 0 && t.dwFadeOut == 0 && t.dwTailBlank == 0;
 }
 
-// A complete new file: RIFF "WAVE" (a source this small never makes a new
-// file large enough for the RF64 form), a "fmt " of at least the 18-byte record
-// with channels, a "data" chunk of whole frames whose size and pad byte match
-// the file's length. With no zone to shape, its samples are a run of the
-// source as it stands.
-void CheckNewFile(const Bytes& out, const uint8_t* pSource, size_t nSource, bool bUnshaped) {
+// Where the parts of a new file lie.
+struct SNewFile {
+    size_t nFmtChunk = 0;  // offset of the "fmt " chunk
+    size_t nSamples = 0;   // offset of the samples
+    uint64_t nData = 0;    // the samples' bytes
+};
+
+// A complete new file: RIFF "WAVE", or "RF64" "WAVE" whose ds64 chunk holds
+// the sizes; a "fmt " of at least the 18-byte record with channels, a "data"
+// chunk of whole frames whose size and pad byte match the file's length.
+// With no zone to shape, its samples are a run of the source as it stands.
+// Read as a source, it gives those samples.
+SNewFile CheckNewFile(const std::string& strPath, const Bytes& out, const uint8_t* pSource, size_t nSource,
+                      bool bUnshaped) {
     FUZZ_CHECK(out.size() >= 46);
-    FUZZ_CHECK(std::memcmp(out.data(), "RIFF", 4) == 0);
-    FUZZ_CHECK(Le32At(out, 4) == out.size() - 8);
-    FUZZ_CHECK(std::memcmp(out.data() + 8, "WAVEfmt ", 8) == 0);
-    const uint64_t nFmt = Le32At(out, 16);
+    SNewFile f;
+    const bool bLong = std::memcmp(out.data(), "RF64", 4) == 0;
+    if (bLong) {
+        // The form's size, the data's and its count of frames, no table.
+        FUZZ_CHECK(out.size() >= 46 + 36);
+        FUZZ_CHECK(Le32At(out, 4) == UINT32_MAX);
+        FUZZ_CHECK(std::memcmp(out.data() + 8, "WAVEds64", 8) == 0);
+        FUZZ_CHECK(Le32At(out, 16) == 28);
+        FUZZ_CHECK(Le64At(out, 20) == out.size() - 8);
+        FUZZ_CHECK(Le32At(out, 44) == 0);
+        f.nFmtChunk = 48;
+    } else {
+        FUZZ_CHECK(std::memcmp(out.data(), "RIFF", 4) == 0);
+        FUZZ_CHECK(Le32At(out, 4) == out.size() - 8);
+        FUZZ_CHECK(std::memcmp(out.data() + 8, "WAVE", 4) == 0);
+        f.nFmtChunk = 12;
+    }
+    FUZZ_CHECK(std::memcmp(out.data() + f.nFmtChunk, "fmt ", 4) == 0);
+    const uint64_t nFmt = Le32At(out, f.nFmtChunk + 4);
     FUZZ_CHECK(nFmt >= 18 && nFmt <= nSource);
-    const uint64_t nData = 20 + nFmt + (nFmt & 1);
-    FUZZ_CHECK(nData + 8 <= out.size());
-    FUZZ_CHECK(std::memcmp(out.data() + nData, "data", 4) == 0);
-    const uint64_t n = Le32At(out, nData + 4);
-    FUZZ_CHECK(out.size() == nData + 8 + n + (n & 1));
+    const uint64_t nDataChunk = f.nFmtChunk + 8 + nFmt + (nFmt & 1);
+    FUZZ_CHECK(nDataChunk + 8 <= out.size());
+    FUZZ_CHECK(std::memcmp(out.data() + nDataChunk, "data", 4) == 0);
+    f.nSamples = static_cast<size_t>(nDataChunk + 8);
+    if (bLong) {
+        FUZZ_CHECK(Le32At(out, nDataChunk + 4) == UINT32_MAX);
+        f.nData = Le64At(out, 28);
+    } else {
+        f.nData = Le32At(out, nDataChunk + 4);
+    }
+    const uint64_t n = f.nData;
+    FUZZ_CHECK(out.size() == f.nSamples + n + (n & 1));
     FUZZ_CHECK(n <= nSource);
     // Channels to play and whole frames only, as other programs need them
     // (where a frame is whole samples: a damaged record may say otherwise,
     // and the cut then starts at the first whole sample).
-    const uint32_t nChannels = Le32At(out, 22) & 0xFFFF;
-    const uint32_t nBlockAlign = Le32At(out, 32) & 0xFFFF;
-    const uint32_t nSampleBytes = ((Le32At(out, 34) & 0xFFFF) + 7) / 8;
+    const uint32_t nChannels = Le32At(out, f.nFmtChunk + 10) & 0xFFFF;
+    const uint32_t nBlockAlign = Le32At(out, f.nFmtChunk + 20) & 0xFFFF;
+    const uint32_t nSampleBytes = ((Le32At(out, f.nFmtChunk + 22) & 0xFFFF) + 7) / 8;
     FUZZ_CHECK(nChannels != 0);
     FUZZ_CHECK(nBlockAlign != 0);
+    if (bLong)
+        FUZZ_CHECK(Le64At(out, 36) == n / nBlockAlign);
     if (nBlockAlign % nSampleBytes == 0)
         FUZZ_CHECK(n % nBlockAlign == 0);
     if (n & 1)
         FUZZ_CHECK(out.back() == 0);
     if (bUnshaped && n > 0) {
-        const uint8_t* pSamples = out.data() + nData + 8;
+        const uint8_t* pSamples = out.data() + f.nSamples;
         FUZZ_CHECK(std::search(pSource, pSource + nSource, pSamples, pSamples + n) != pSource + nSource);
     }
+    SWaveSource back;
+    int nSystemError = 0;
+    FUZZ_CHECK(OpenWaveSource(strPath, back, nSystemError) == EClipError::None);
+    FUZZ_CHECK(back.nDataOffset == f.nSamples);
+    FUZZ_CHECK(back.nAudioBytes == n - n % nBlockAlign);
+    return f;
+}
+
+// What a new file holds whatever its form: the "fmt " chunk and the samples.
+Bytes Payload(const Bytes& out, const SNewFile& f) {
+    Bytes b(out.begin() + static_cast<ptrdiff_t>(f.nFmtChunk), out.begin() + static_cast<ptrdiff_t>(f.nSamples) - 8);
+    b.insert(b.end(), out.begin() + static_cast<ptrdiff_t>(f.nSamples), out.end());
+    return b;
 }
 
 struct SOutcome {
@@ -164,6 +204,7 @@ SOutcome CutOnce(const SControl& c, const std::string& strSource, const std::str
     FUZZ_CHECK(clip.SetTimes(c.times) == 0);
     SOutcome o;
     {
+        CScopedLongFormLimit form(c.bLongForm ? 0 : LongFormLimit());
         CScopedFileCalls disk(CallsFor(c.disk));
         g_nLeft = c.nCount;
         g_nShort = static_cast<size_t>(c.nCount) + 1;
@@ -201,8 +242,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize) {
         (o.nResult == 0 || c.bEarlierFile) ? std::vector<std::string>{"out.wav", "src.wav"}
                                            : std::vector<std::string>{"src.wav"};
     FUZZ_CHECK(ListFolder(strDir) == expected);  // no unfinished file, ever
+    SNewFile layout;
     if (o.nResult == 0) {
-        CheckNewFile(o.file, pSource, nSource, AllZonesEmpty(c));
+        layout = CheckNewFile(strDest, o.file, pSource, nSource, AllZonesEmpty(c));
+        FUZZ_CHECK(c.bLongForm == (std::memcmp(o.file.data(), "RF64", 4) == 0));
     } else {
         FUZZ_CHECK(IsSourceOrDiskFailure(o.eError));
         if (c.bEarlierFile)
@@ -210,15 +253,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize) {
     }
 
     // A disk that moves a few bytes per call, or a copy inside the kernel that
-    // stops part-way, changes nothing of the result.
-    if (c.disk == EDisk::ShortReads || c.disk == EDisk::ShortWrites || c.disk == EDisk::CopyStops) {
+    // stops part-way, changes nothing of the result; nor does the RF64 form,
+    // but for the header.
+    const bool bSoundResult = c.disk == EDisk::Sound || c.disk == EDisk::ShortReads ||
+                              c.disk == EDisk::ShortWrites || c.disk == EDisk::CopyStops;
+    if (bSoundResult && (c.disk != EDisk::Sound || c.bLongForm)) {
         SControl sound = c;
         sound.disk = EDisk::Sound;
-        const SOutcome ref = CutOnce(sound, strSource, strDir + "/ref.wav");
+        sound.bLongForm = false;
+        const std::string strRef = strDir + "/ref.wav";
+        const SOutcome ref = CutOnce(sound, strSource, strRef);
         FUZZ_CHECK(ref.nResult == o.nResult);
         FUZZ_CHECK(ref.eError == o.eError);
-        if (o.nResult == 0)
+        if (o.nResult == 0 && !c.bLongForm)
             FUZZ_CHECK(ref.file == o.file);
+        if (o.nResult == 0 && c.bLongForm)
+            FUZZ_CHECK(Payload(ref.file, CheckNewFile(strRef, ref.file, pSource, nSource, false)) ==
+                       Payload(o.file, layout));
     }
     EmptyFolder(strDir);
     return 0;
