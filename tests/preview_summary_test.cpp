@@ -6,6 +6,7 @@
 #include "platform/FileIo.h"
 #include "preview/SummaryCache.h"
 #include "preview/WaveSummary.h"
+#include "support/ReadHook.h"
 #include "support/SparseFile.h"
 #include "support/WavFixture.h"
 
@@ -152,57 +153,36 @@ TEST(WaveSummary, ADamagedFileIsRefusedWithTheMessageTheCutGives) {
     EXPECT_EQ(missing.nSystemError, ENOENT);
 }
 
-// The read calls of sample data, on any thread; the hook given runs at each.
-std::function<void()> g_onRead;
-ssize_t HookedRead(int fd, void* p, size_t n) {
-    if (g_onRead)
-        g_onRead();
-    return ::read(fd, p, n);
-}
-
 TEST(WaveSummary, ACancelEndsTheWorkWithinABlock) {
     CTempDir dir;
-    WriteBytes(dir / "src.wav", MakeWav(2, 44100, 16, RampBytes(16 * CFileReader::kBufferSize)));
-    std::atomic<bool> bCancel{false};
-    std::atomic<int> nReads{0};
-    g_onRead = [&] {
+    const struct {
+        const char* pszWhat;
+        std::function<void(const std::string&)> write;
+        int nCancelAtRead;  // the read call that brings the cancel
+    } cases[] = {
         // The header's read and the first block's go by; the cancel comes with the second block.
-        if (++nReads == 2)
-            bCancel = true;
+        {"in the sample data",
+         [](const std::string& s) { WriteBytes(s, MakeWav(2, 44100, 16, RampBytes(16 * CFileReader::kBufferSize))); },
+         2},
+        // The whole walk reads the buffer full kEmptyChunkBytes / kBufferSize times.
+        {"in the walk over the header's chunks", WriteEmptyChunksSource, 3},
     };
-    SFileCalls calls = FileCalls();
-    calls.read = HookedRead;
-    SSummaryResult r;
-    {
-        CScopedFileCalls hooked(calls);
-        r = SummarizeWave(dir / "src.wav", 100, bCancel);
+    for (const auto& c : cases) {
+        c.write(dir / "src.wav");
+        std::atomic<bool> bCancel{false};
+        std::atomic<int> nReads{0};
+        SSummaryResult r;
+        {
+            CReadHook hook([&] {
+                if (++nReads == c.nCancelAtRead)
+                    bCancel = true;
+            });
+            r = SummarizeWave(dir / "src.wav", 100, bCancel);
+        }
+        EXPECT_EQ(r.eEnd, ESummaryEnd::Cancelled) << c.pszWhat;
+        EXPECT_FALSE(r.summary) << c.pszWhat;
+        EXPECT_LE(nReads.load(), c.nCancelAtRead + 1) << c.pszWhat;
     }
-    g_onRead = nullptr;
-    EXPECT_EQ(r.eEnd, ESummaryEnd::Cancelled);
-    EXPECT_FALSE(r.summary);
-    EXPECT_LE(nReads.load(), 3);
-}
-
-TEST(WaveSummary, ACancelReachesTheWalkOverTheHeadersChunks) {
-    CTempDir dir;
-    WriteEmptyChunksSource(dir / "src.wav");
-    std::atomic<bool> bCancel{false};
-    std::atomic<int> nReads{0};
-    g_onRead = [&] {
-        if (++nReads == 3)  // well inside the empty chunks
-            bCancel = true;
-    };
-    SFileCalls calls = FileCalls();
-    calls.read = HookedRead;
-    SSummaryResult r;
-    {
-        CScopedFileCalls hooked(calls);
-        r = SummarizeWave(dir / "src.wav", 100, bCancel);
-    }
-    g_onRead = nullptr;
-    EXPECT_EQ(r.eEnd, ESummaryEnd::Cancelled);
-    // The whole walk reads the buffer full kEmptyChunkBytes / kBufferSize times.
-    EXPECT_LE(nReads.load(), 4);
 }
 
 TEST(SummaryCache, AnUnchangedFileIsReadOnceAndAChangedOneAgain) {

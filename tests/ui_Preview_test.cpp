@@ -12,11 +12,10 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <functional>
 #include <thread>
-#include <unistd.h>
 
 #include "platform/FileIo.h"
+#include "support/ReadHook.h"
 #include "support/SparseFile.h"
 #include "support/WavFixture.h"
 #include "ui/DialogBuilder.h"
@@ -109,28 +108,6 @@ TEST_F(PreviewTest, AStepMovesTheOverlayAtOnceWithoutReadingTheSourceAgain) {
     EXPECT_EQ(m_nSummaries.load(), 1);
     EXPECT_FALSE(preview.IsBusy());
 }
-
-// The read calls of files, on any thread; the hook given runs at each. It is
-// put in before the preview's threads start and taken out after they end.
-std::function<void()> g_onRead;
-ssize_t HookedRead(int fd, void* p, size_t n) {
-    if (g_onRead)
-        g_onRead();
-    return ::read(fd, p, n);
-}
-class CReadHook {
-public:
-    explicit CReadHook(std::function<void()> onRead) : m_calls(Hooked()) { g_onRead = std::move(onRead); }
-    ~CReadHook() { g_onRead = nullptr; }
-
-private:
-    static SFileCalls Hooked() {
-        SFileCalls calls = FileCalls();
-        calls.read = HookedRead;
-        return calls;
-    }
-    CScopedFileCalls m_calls;
-};
 
 TEST_F(PreviewTest, NoStepReadsTheSourceOnTheWindowsThread) {
     Open(CutParamBlock{0, 1, 0, 0, 5, 0, 0, 0, 1, 0, 1, 0, 0, 0, 0});
