@@ -209,7 +209,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize) {
         FUZZ_CHECK(::truncate(strSource.c_str(), static_cast<off_t>(source.size() / 2)) == 0);
     const SCutPoints points = ReadCutPoints(strSource, s, c.times, bGoOn);
     if (c.bCutShort)
-        FUZZ_CHECK(points.eError == EClipError::None || points.eError == EClipError::Read);
+        FUZZ_CHECK(points.eError == EClipError::None || points.eError == EClipError::SourceChanged);
     else
         CheckEnds(points, s, SamplesOf(ReadWhole(strDest)));
     EmptyFolder(strDir);

@@ -22,8 +22,11 @@ EClipError ReadShaped(CFileReader& in, const SWaveSummary& summary, const SClipP
         if (bCancel.load(std::memory_order_relaxed))
             return EClipError::Stopped;
         const size_t nWanted = std::min(bytes.size() - nDone, CFileReader::kBufferSize);
-        if (in.Read(bytes.data() + nDone, nWanted) != static_cast<int64_t>(nWanted))
-            return EClipError::Read;  // the file was cut short since its summary
+        const int64_t n = in.Read(bytes.data() + nDone, nWanted);
+        if (n < 0)
+            return EClipError::Read;
+        if (n < static_cast<int64_t>(nWanted))
+            return EClipError::SourceChanged;  // cut short since its summary
         nDone += nWanted;
     }
     CEnvelope envelope(plan, summary.fmt);

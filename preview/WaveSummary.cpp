@@ -44,11 +44,10 @@ public:
             const int64_t n = in.ReadView(pData, static_cast<size_t>(nWanted * nFrameBytes));
             if (n < 0)
                 return {EClipError::Read, in.Error()};
-            const uint64_t nFrames = static_cast<uint64_t>(n) / nFrameBytes;
-            if (nFrames == 0)
-                break;  // the file was cut short since it was opened
-            Add(pData, nFrame, nFrames);
-            nFrame += nFrames;
+            if (static_cast<uint64_t>(n) < nWanted * nFrameBytes)
+                return {EClipError::SourceChanged};  // cut short since it was opened, as the cut says
+            Add(pData, nFrame, nWanted);
+            nFrame += nWanted;
         }
         return {};
     }

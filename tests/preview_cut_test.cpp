@@ -181,12 +181,12 @@ TEST_F(PreviewCutTest, EachEndHoldsTheFormatsOwnFramesWhateverItsByteRateSays) {
     }
 }
 
-TEST_F(PreviewCutTest, ASourceCutShortSinceItsSummaryGivesTheReadMessageInsteadOfItsEnds) {
+TEST_F(PreviewCutTest, ASourceCutShortSinceItsSummaryGivesTheCutsMessageInsteadOfItsEnds) {
     WriteBytes(src, MakeWav(1, 1000, 8, RampBytes(1000)));
     const SSummaryResult r = SummarizeWave(src, 100, kGoOn);
     ASSERT_EQ(r.eEnd, ESummaryEnd::Done);
     WriteBytes(src, MakeWav(1, 1000, 8, RampBytes(500)));
-    EXPECT_EQ(ReadCutPoints(src, *r.summary, {0, 1000, 0, 0, 0, 0}, kGoOn).eError, EClipError::Read);
+    EXPECT_EQ(ReadCutPoints(src, *r.summary, {0, 1000, 0, 0, 0, 0}, kGoOn).eError, EClipError::SourceChanged);
     ::unlink(src.c_str());
     EXPECT_EQ(ReadCutPoints(src, *r.summary, {0, 1000, 0, 0, 0, 0}, kGoOn).eError, EClipError::Open);
 }

@@ -185,6 +185,25 @@ TEST(WaveSummary, ACancelEndsTheWorkWithinABlock) {
     }
 }
 
+TEST(WaveSummary, ASourceCutShortWhileItIsReadGivesTheCutsMessage) {
+    CTempDir dir;
+    const std::string src = dir / "src.wav";
+    WriteBytes(src, MakeWav(1, 44100, 16, RampBytes(16 * CFileReader::kBufferSize)));
+    int nReads = 0;
+    SSummaryResult r;
+    {
+        // After the header's read and the first block's, half the file goes.
+        CReadHook hook([&] {
+            if (++nReads == 3) {
+                EXPECT_EQ(::truncate(src.c_str(), 8 * CFileReader::kBufferSize), 0);
+            }
+        });
+        r = SummarizeWave(src, 100, kGoOn);
+    }
+    EXPECT_EQ(r.eEnd, ESummaryEnd::Failed);
+    EXPECT_EQ(r.eError, EClipError::SourceChanged);
+}
+
 TEST(SummaryCache, AnUnchangedFileIsReadOnceAndAChangedOneAgain) {
     CTempDir dir;
     const std::string a = dir / "a.wav", b = dir / "b.wav", c = dir / "c.wav";
