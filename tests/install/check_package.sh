@@ -68,6 +68,7 @@ expected=(
   usr/share/applications/io.github.snipwright.Snipwright.desktop
   usr/share/doc/snipwright/changelog.gz
   usr/share/doc/snipwright/copyright
+  usr/share/doc/snipwright/README.md.gz
   usr/share/icons/hicolor/16x16/apps/snipwright.png
   usr/share/icons/hicolor/32x32/apps/snipwright.png
   usr/share/icons/hicolor/48x48/apps/snipwright.png
