@@ -53,7 +53,12 @@ TEST_F(SnipDlgTest, EveryControlOfTheTemplateInItsPlaceWithItsText) {
     const SDialogBaseUnits units = BuiltDialogBaseUnits(&dlg);
     ASSERT_GT(units.cxChar, 0);
     ASSERT_GT(units.cyChar, 0);
-    EXPECT_EQ(dlg.size(), DialogUnitsToPixels(units, 0, 0, 247, 263).size());
+    // The template's size, a few pixels wider where a text needs them (the
+    // texts-fit test holds every font and scale to that).
+    const QSize sizeTemplate = DialogUnitsToPixels(units, 0, 0, 247, 263).size();
+    EXPECT_EQ(dlg.height(), sizeTemplate.height());
+    EXPECT_GE(dlg.width(), sizeTemplate.width());
+    EXPECT_LE(dlg.width(), sizeTemplate.width() + units.cxChar);
     EXPECT_EQ(dlg.minimumSize(), dlg.maximumSize()) << "fixed size";
     EXPECT_EQ(dlg.windowTitle(), LoadStringResource(IDS_APP_NAME));
     const QList<QSize> iconSizes = dlg.windowIcon().availableSizes();
@@ -69,7 +74,11 @@ TEST_F(SnipDlgTest, EveryControlOfTheTemplateInItsPlaceWithItsText) {
         SCOPED_TRACE(c.nId);
         QWidget* pWidget = dlg.GetDlgItem(c.nId);
         ASSERT_NE(pWidget, nullptr);
-        EXPECT_EQ(pWidget->geometry(), DialogUnitsToPixels(units, c.x, c.y, c.cx, c.cy));
+        // Its template rectangle, or one around it where its text needs more room.
+        const QRect rcTemplate = DialogUnitsToPixels(units, c.x, c.y, c.cx, c.cy);
+        if (!pWidget->geometry().contains(rcTemplate) || pWidget->width() > rcTemplate.width() + units.cxChar)
+            ADD_FAILURE() << "at " << testing::PrintToString(pWidget->geometry()) << ", its template's place "
+                          << testing::PrintToString(rcTemplate);
         if (auto* pButton = qobject_cast<QAbstractButton*>(pWidget)) {
             EXPECT_EQ(pButton->text(), LoadStringResource(c.nTextId));
         }

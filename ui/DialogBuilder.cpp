@@ -10,12 +10,16 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QStyleOptionGroupBox>
 #include <QVariant>
 #include <QWidget>
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "ui/Resources.h"
 #include "ui/SpinButtonCtrl.h"
@@ -23,6 +27,7 @@
 namespace {
 
 const char kCtrlIdProperty[] = "dlgCtrlId";
+const char kTemplateProperty[] = "dlgTemplateControl";
 const char kCxCharProperty[] = "dlgCxChar";
 const char kCyCharProperty[] = "dlgCyChar";
 
@@ -162,29 +167,199 @@ void PlaceControl(QWidget* pWidget, const SDlgControl& c, const QRect& rc) {
 }
 
 // The template's rectangles are measured for the dialog font at one size;
-// at another scale or resolution a static text may come out a pixel or two
-// wider. It then grows on the side away from its alignment, so that no
-// glyph is cut.
-void FitTextInControl(QWidget* pWidget) {
-    auto* pLabel = qobject_cast<QLabel*>(pWidget);
-    if (!pLabel || pLabel->text().isEmpty())
-        return;
-    const QFontMetricsF fm(pLabel->font());
-    qreal nTextWidth = 0;
-    for (const QString& strLine : pLabel->text().split(QLatin1Char('\n')))
-        nTextWidth = std::max(nTextWidth, fm.horizontalAdvance(strLine));
-    const int nMore = static_cast<int>(std::ceil(nTextWidth)) - pLabel->contentsRect().width();
-    if (nMore <= 0)
-        return;
-    QRect rc = pLabel->geometry();
-    if (pLabel->alignment() & Qt::AlignRight)
-        rc.setLeft(rc.left() - nMore);
-    else if (pLabel->alignment() & Qt::AlignHCenter)
-        rc.adjust(-nMore / 2, 0, nMore - nMore / 2, 0);
-    else
-        rc.setRight(rc.right() + nMore);
-    pLabel->setGeometry(rc);
+// at another scale, resolution or font (IPA Gothic under a Japanese locale
+// is wider than the template's face) a text may need more room than its
+// control has. The room a control's text needs, as the style lays out its
+// kind of control: an empty size where it has no text.
+QSize NeededSize(const QWidget* pWidget) {
+    QStyle* pStyle = pWidget->style();
+    if (const auto* pLabel = qobject_cast<const QLabel*>(pWidget); pLabel && !pLabel->text().isEmpty()) {
+        const QFontMetricsF fm(pLabel->font());
+        qreal nWidth = 0;
+        const QStringList lines = pLabel->text().split(QLatin1Char('\n'));
+        for (const QString& strLine : lines)
+            nWidth = std::max(nWidth, fm.horizontalAdvance(strLine));
+        const QSize frame = pLabel->size() - pLabel->contentsRect().size();
+        return QSize(static_cast<int>(std::ceil(nWidth)), static_cast<int>(std::ceil(fm.height() * lines.size()))) +
+               frame;
+    }
+    if (const auto* pBox = qobject_cast<const QCheckBox*>(pWidget))
+        return pBox->sizeHint();
+    if (const auto* pButton = qobject_cast<const QPushButton*>(pWidget)) {
+        // The text, the style's frame and default ring around it, and its
+        // margin; not the style's smallest button, which the template's
+        // narrow buttons never had.
+        QStyleOptionButton opt;
+        opt.initFrom(pButton);
+        opt.text = pButton->text();
+        if (pButton->autoDefault())
+            opt.features |= QStyleOptionButton::AutoDefaultButton;
+        const QSize frame = opt.rect.size() - pStyle->subElementRect(QStyle::SE_PushButtonContents, &opt, pButton).size();
+        const QSize text = QFontMetrics(pButton->font()).size(Qt::TextShowMnemonic, pButton->text());
+        return text + frame + QSize(pStyle->pixelMetric(QStyle::PM_ButtonMargin, &opt, pButton), 0);
+    }
+    if (const auto* pGroup = qobject_cast<const QGroupBox*>(pWidget); pGroup && !pGroup->title().isEmpty()) {
+        // The title with the style's indent on both sides.
+        QStyleOptionGroupBox opt;
+        opt.initFrom(pGroup);
+        opt.text = pGroup->title();
+        opt.subControls = QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxFrame;
+        const QRect rcTitle = pStyle->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxLabel, pGroup);
+        return QSize(rcTitle.right() + 1 + std::max(0, rcTitle.left()), 0);
+    }
+    return QSize();
 }
+
+// The built controls while they are fitted: each with its template entry,
+// its rectangle in the template's units turned into pixels, and the group
+// that holds it there.
+struct SPlaced {
+    QWidget* pWidget;
+    const SDlgControl* pControl;
+    QRect rcTemplate;
+    QRect rc;
+    int nGroup = -1;
+};
+
+// Makes every control as large as its text needs while keeping it where the
+// template puts it as far as it can: a text grows on the side away from its
+// alignment where that side is free, else to the right; what lies to the
+// right of it in the same group then moves right as far as it must to keep
+// its distance, a group grows to keep its contents inside, and the window
+// grows to keep everything inside it.
+class CFitter {
+public:
+    CFitter(std::vector<SPlaced>& placed, const QSize& sizeClient, int cxChar)
+        : m_placed(placed), m_sizeClient(sizeClient), m_cxChar(cxChar) {
+        int nRightmost = 0;
+        for (SPlaced& p : m_placed) {
+            nRightmost = std::max(nRightmost, p.rcTemplate.right());
+            if (p.pControl->eKind == ECtlKind::GroupBox)
+                continue;
+            // The smallest group that holds it in the template.
+            for (size_t g = 0; g < m_placed.size(); ++g) {
+                const SPlaced& group = m_placed[g];
+                if (group.pControl->eKind == ECtlKind::GroupBox && group.rcTemplate.contains(p.rcTemplate) &&
+                    (p.nGroup < 0 || m_placed[static_cast<size_t>(p.nGroup)].rcTemplate.contains(group.rcTemplate)))
+                    p.nGroup = static_cast<int>(g);
+            }
+        }
+        m_nRightMargin = std::max(0, sizeClient.width() - 1 - nRightmost);
+    }
+
+    QSize Fit() {
+        std::vector<size_t> order(m_placed.size());
+        for (size_t i = 0; i < order.size(); ++i)
+            order[i] = i;
+        std::stable_sort(order.begin(), order.end(),
+                         [&](size_t a, size_t b) { return m_placed[a].rcTemplate.left() < m_placed[b].rcTemplate.left(); });
+        for (size_t i : order)
+            FitOne(i);
+        for (const SPlaced& p : m_placed)
+            m_sizeClient.setWidth(std::max(m_sizeClient.width(), p.rc.right() + 1 + m_nRightMargin));
+        return m_sizeClient;
+    }
+
+private:
+    void FitOne(size_t i) {
+        SPlaced& p = m_placed[i];
+        const QSize need = NeededSize(p.pWidget);
+        if (need.height() > p.rc.height()) {
+            // A label's text starts at its top; a button's and a box's are centred.
+            const int nMore = need.height() - p.rc.height();
+            if (qobject_cast<QLabel*>(p.pWidget))
+                p.rc.setBottom(p.rc.bottom() + nMore);
+            else
+                p.rc.adjust(0, -(nMore / 2), 0, nMore - nMore / 2);
+        }
+        const int nMore = need.width() - p.rc.width();
+        if (nMore > 0) {
+            const auto* pLabel = qobject_cast<QLabel*>(p.pWidget);
+            const Qt::Alignment align = pLabel ? pLabel->alignment() : Qt::AlignLeft;
+            QRect rcTry;
+            if (align & Qt::AlignRight)
+                rcTry = p.rc.adjusted(-nMore, 0, 0, 0);
+            else if (align & Qt::AlignHCenter)
+                rcTry = p.rc.adjusted(-(nMore / 2), 0, nMore - nMore / 2, 0);
+            if (!rcTry.isNull() && IsFree(i, rcTry)) {
+                p.rc = rcTry;
+            } else {
+                p.rc.setRight(p.rc.right() + nMore);
+                PushRightOf(i);
+            }
+        }
+        KeepInsideGroup(p.nGroup);
+    }
+
+    // rc lies inside the control's group and the window, on no control it
+    // did not lie on in the template.
+    bool IsFree(size_t i, const QRect& rc) const {
+        const SPlaced& p = m_placed[i];
+        if (rc.left() < 0 || (p.nGroup >= 0 && !m_placed[static_cast<size_t>(p.nGroup)].rc.contains(rc)))
+            return false;
+        for (size_t j = 0; j < m_placed.size(); ++j) {
+            const SPlaced& other = m_placed[j];
+            if (j != i && static_cast<int>(j) != p.nGroup && other.rc.intersects(rc) &&
+                !other.rcTemplate.intersects(p.rcTemplate))
+                return false;
+        }
+        return true;
+    }
+
+    // Moves what lies to the right of control i, beside it in the template
+    // and in the same group, as far as keeps the template's distance.
+    void PushRightOf(size_t i) {
+        const SPlaced& p = m_placed[i];
+        for (size_t j = 0; j < m_placed.size(); ++j) {
+            SPlaced& other = m_placed[j];
+            if (j == i || other.nGroup != p.nGroup || other.rcTemplate.left() <= p.rcTemplate.right() ||
+                other.rcTemplate.bottom() < p.rcTemplate.top() || other.rcTemplate.top() > p.rcTemplate.bottom())
+                continue;
+            const int nGap = other.rcTemplate.left() - p.rcTemplate.right();
+            const int nShift = p.rc.right() + nGap - other.rc.left();
+            if (nShift > 0) {
+                MoveRight(j, nShift);
+                PushRightOf(j);
+            }
+        }
+        KeepInsideGroup(p.nGroup);
+    }
+
+    void MoveRight(size_t i, int nShift) {
+        m_placed[i].rc.translate(nShift, 0);
+        for (SPlaced& inner : m_placed) {
+            if (inner.nGroup == static_cast<int>(i))
+                inner.rc.translate(nShift, 0);
+        }
+    }
+
+    // A group keeps a character's room between its contents and its right
+    // edge, or what the template gave where that is less: a control that
+    // grows into the room beside it moves nothing.
+    void KeepInsideGroup(int nGroup) {
+        if (nGroup < 0)
+            return;
+        SPlaced& group = m_placed[static_cast<size_t>(nGroup)];
+        int nMargin = m_cxChar;
+        int nRightmost = group.rc.left();
+        for (const SPlaced& inner : m_placed) {
+            if (inner.nGroup == nGroup) {
+                nMargin = std::min(nMargin, std::max(0, group.rcTemplate.right() - inner.rcTemplate.right()));
+                nRightmost = std::max(nRightmost, inner.rc.right());
+            }
+        }
+        const int nNeeded = nRightmost + nMargin;
+        if (nNeeded > group.rc.right()) {
+            group.rc.setRight(nNeeded);
+            PushRightOf(static_cast<size_t>(nGroup));
+        }
+    }
+
+    std::vector<SPlaced>& m_placed;
+    QSize m_sizeClient;
+    int m_cxChar;
+    int m_nRightMargin = 0;
+};
 
 void SetFocusByTab(QWidget* pWidget, bool bTabStop) {
     Qt::FocusPolicy policy = pWidget->focusPolicy();
@@ -254,12 +429,15 @@ void BuildDialog(QWidget* pDialog, const SDlgTemplate& t) {
         pDialog->resize(rcClient.size());
 
     QWidget* pPrevTabStop = nullptr;
+    std::vector<SPlaced> placed;
     for (size_t i = 0; i < t.nControls; ++i) {
         const SDlgControl& c = t.pControls[i];
         QWidget* pWidget = MakeControl(c, pDialog);
         pWidget->setProperty(kCtrlIdProperty, c.nId);
-        PlaceControl(pWidget, c, DialogUnitsToPixels(units, c.x, c.y, c.cx, c.cy));
-        FitTextInControl(pWidget);
+        pWidget->setProperty(kTemplateProperty, QVariant::fromValue(reinterpret_cast<quintptr>(&c)));
+        const QRect rcTemplate = DialogUnitsToPixels(units, c.x, c.y, c.cx, c.cy);
+        PlaceControl(pWidget, c, rcTemplate);
+        placed.push_back({pWidget, &c, rcTemplate, pWidget->geometry()});
         if (const int nName = FindAccessibleName(t.nId, c.nId); nName != IDS_NONE)
             pWidget->setAccessibleName(LoadStringResource(nName));
         const bool bTabStop = Has(c.nStyle, CTL_TABSTOP);
@@ -272,11 +450,26 @@ void BuildDialog(QWidget* pDialog, const SDlgTemplate& t) {
         if (Has(c.nStyle, CTL_HIDDEN))
             pWidget->hide();
     }
-    for (QWidget* pChild : pDialog->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
-        const SDlgControl* pControl = FindTemplateControl(t, GetDlgCtrlID(pChild));
-        if (pControl && LiesUnderOthers(pControl->eKind))
-            pChild->lower();
+    const QSize sizeFitted = CFitter(placed, rcClient.size(), units.cxChar).Fit();
+    for (const SPlaced& p : placed) {
+        if (p.rc != p.pWidget->geometry())
+            p.pWidget->setGeometry(p.rc);
     }
+    if (sizeFitted != rcClient.size()) {
+        if (Has(t.nStyle, DLG_MODALFRAME))
+            pDialog->setFixedSize(sizeFitted);
+        else
+            pDialog->resize(sizeFitted);
+    }
+    for (const SPlaced& p : placed) {
+        if (LiesUnderOthers(p.pControl->eKind))
+            p.pWidget->lower();
+    }
+}
+
+const SDlgControl* TemplateControlOf(const QWidget* pControl) {
+    const QVariant control = pControl ? pControl->property(kTemplateProperty) : QVariant();
+    return control.isValid() ? reinterpret_cast<const SDlgControl*>(control.value<quintptr>()) : nullptr;
 }
 
 QWidget* GetDlgItem(const QWidget* pDialog, int nId) {

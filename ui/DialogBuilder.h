@@ -33,6 +33,8 @@ void BuildDialog(QWidget* pDialog, const SDlgTemplate& dlgTemplate);
 // (IDC_NONE) the first is found.
 QWidget* GetDlgItem(const QWidget* pDialog, int nId);
 int GetDlgCtrlID(const QWidget* pControl);
+// The template entry a control was built from, or nullptr.
+const SDlgControl* TemplateControlOf(const QWidget* pControl);
 
 template <class T>
 T* GetDlgItemAs(const QWidget* pDialog, int nId) {

@@ -36,7 +36,7 @@ SGuideLayout FitGuideAroundPicture(const QSize& sizeDialog, const QRect& rcPictu
 }
 
 void CGuideDlg::FitPicture() {
-    QWidget* pPicture = GetDlgItem(this, IDC_NONE);
+    QWidget* pPicture = GetDlgItem(this, IDC_GUIDE_PICTURE);
     QWidget* pOk = GetDlgItem(this, IDC_OK);
     if (!pPicture || !pOk)
         return;

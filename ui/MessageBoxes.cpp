@@ -2,6 +2,7 @@
 #include "ui/MessageBoxes.h"
 
 #include <QGridLayout>
+#include <QLabel>
 #include <QSpacerItem>
 
 std::unique_ptr<QMessageBox> MakeMessageBox(QWidget* pOwner, const QString& strText, const QString& strCaption,
@@ -11,6 +12,11 @@ std::unique_ptr<QMessageBox> MakeMessageBox(QWidget* pOwner, const QString& strT
     box->setWindowTitle(strCaption);
     box->setText(strText);
     box->setTextFormat(Qt::PlainText);  // a path may hold '<' or '&'
+    // The text's last line reaches the label's bottom edge: at 1.5 times or
+    // 144 dpi a glyph's lowest pixels ("_" of cut_a.wav) fall just past it
+    // and are cut. A font's descent of room below keeps them.
+    if (auto* pLabel = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
+        pLabel->setContentsMargins(0, 0, 0, pLabel->fontMetrics().descent());
     if (eStyle == EMsgStyle::Question) {
         box->setIcon(QMessageBox::Question);
         box->setStandardButtons(QMessageBox::Yes | QMessageBox::No);

@@ -3,6 +3,9 @@
 // folder: snip_screenshot DOCS_FOLDER [NAME]. Runs offscreen or on any X
 // display. With NAME, only the main window with a long path listed, as
 // NAME.png: run so under QT_SCALE_FACTOR=2 for the window at twice the size.
+// The texts and the font are those of the locale it runs in: LANG=C.UTF-8
+// for the design's texts, ja_JP.UTF-8 for them in the Japanese font,
+// en_US.UTF-8 for the English ones (the last picture is English in any case).
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -22,6 +25,7 @@
 
 #include "res/Translation.h"
 #include "ui/GuideDlg.h"
+#include "ui/MessageBoxes.h"
 #include "ui/PreviewDlg.h"
 #include "ui/ReadmeDlg.h"
 #include "ui/SnipDlg.h"
@@ -138,6 +142,7 @@ QString LongTakePath() {
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
+    StartTranslation(SNIP_CATALOGUE_FOLDER);
     if (argc != 2 && argc != 3) {
         std::fprintf(stderr, "usage: snip_screenshot DOCS_FOLDER [NAME]\n");
         return 2;
@@ -190,6 +195,15 @@ int main(int argc, char* argv[]) {
     pDlg->m_onProgress = nullptr;
     if (!bTaken) {
         std::fprintf(stderr, "snip_screenshot: the run ended before its picture was taken\n");
+        bOk = false;
+    }
+
+    // The run's finishing box: the sources are shorter than the length.
+    if (!window.m_seam.m_boxes.empty()) {
+        const SMessageBoxSeen& seen = window.m_seam.m_boxes.back();
+        auto box = MakeMessageBox(pDlg, seen.strText, seen.strCaption, EMsgStyle::Plain);
+        bOk = Save(*box, docs.filePath(QStringLiteral("finished.png"))) && bOk;
+    } else {
         bOk = false;
     }
 
