@@ -51,7 +51,7 @@ EMsgButton CCliHost::ShowMessage(const SBatchMessage& msg) {
         m_io.err << FormatMessageLine(InTheToolsWords(msg, m_inputs)) << '\n' << TryHelpLine() << '\n' << std::flush;
         return EMsgButton::Ok;
     }
-    m_io.err << FormatMessageLine(msg) << '\n' << std::flush;
+    m_io.err << FormatMessageLine(InTheToolsWords(msg, m_inputs)) << '\n' << std::flush;
     return EMsgButton::Ok;
 }
 
@@ -198,6 +198,9 @@ SBatchMessage InTheToolsWords(const SBatchMessage& msg, const SRunInputs& inputs
         break;
     case EBatchMessage::ZeroLength:
         said.strText = TranslateText("--length must be longer than 0");
+        break;
+    case EBatchMessage::BadFileName:
+        said.strText = TranslateText("--prefix and --suffix make no usable name for the new file: change them");
         break;
     case EBatchMessage::LengthBelowZones: {
         const uint64_t nZones = uint64_t{times.dwHeadBlank} + times.dwFadeIn + times.dwFadeOut + times.dwTailBlank;

@@ -341,6 +341,8 @@ TEST_F(CliToolTest, AnEnglishLocaleReadsEnglish) {
         {{"--suffix", "_c", "--length", "4.999", "take.wav"}, "",
          "snipwright-cli: --length (0:04.999) must be at least --head-blank + --fade-in + --fade-out + "
          "--tail-blank (0:05.000)\nTry 'snipwright-cli --help'.\n"},
+        {{"--prefix", "no/", "take.wav"}, "",
+         "snipwright-cli: --prefix and --suffix make no usable name for the new file: change them\n"},
         {{"--suffix", "abcdef", "take.wav"}, "",
          "snipwright-cli: --suffix must be at most 5 bytes long, not 'abcdef'\nTry 'snipwright-cli --help'.\n"},
     };
