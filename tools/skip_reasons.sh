@@ -12,7 +12,7 @@ sed -n 's/^[[:space:]]*[0-9]* - \(.*\) (Skipped)$/\1/p' "$2" | while read -r nam
     $2 == "Testing:" && $3 == t { here = 1; next }
     here && /^<end of output>/ { exit }
     here && /: Skipped$/ { gtest = 1; next }
-    here && gtest && /^\[  SKIPPED \]/ { gtest = 0; next }
+    here && gtest && (/^\[  SKIPPED \]/ || /^Google Test trace:/) { gtest = 0; next }
     here && gtest { print; next }
     here && /^skipped: / { sub(/^skipped: /, ""); print }
   ' "$log" | paste -sd ' ')
