@@ -50,8 +50,9 @@ std::string StartHelpText() {
                                      "Qt's own options are taken as well, among them -platform NAME (xcb,\n"
                                      "wayland, offscreen) and -display DISPLAY.\n"
                                      "\n"
-                                     "Home page: %1\n"),
-                       {SNIP_HOMEPAGE});
+                                     "Report bugs to: %2\n"
+                                     "Snipwright home page: <%1>\n"),
+                       {SNIP_HOMEPAGE, SNIP_CONTACT});
 }
 
 std::string StartVersionText() { return VersionText("snipwright"); }
