@@ -13,6 +13,7 @@
 #include "res/Strings.h"
 #include "ui/MessageBoxes.h"
 #include "ui/ModalSeam.h"
+#include "ui/Resources.h"
 
 namespace {
 // Taken by every copy that runs.
@@ -28,11 +29,14 @@ QString ApplicationName() {
     return QString::fromStdString(ApplicationNameOf(strPath.empty() ? ProcessName() : strPath));
 }
 
-// A box of the application itself: no owner window, the exclamation icon.
+// A box of the application itself: no owner window, the exclamation icon,
+// and the program's icon on its frame, as the boxes the window owns have
+// from it.
 void ShowAppMessageBox(const std::string& strText) {
     if (strText.empty())
         return;
     QMessageBox box(QMessageBox::Warning, ApplicationName(), QString::fromStdString(strText), QMessageBox::Ok);
+    box.setWindowIcon(LoadIconResource(IDR_MAINICON));
     MakeRoomForCaption(box);
     ModalSeam().RunMessageBox(box);
 }

@@ -134,6 +134,7 @@ const SStringEntry kStrings[] = {
     {IDS_ACC_PREVIEW_BUSY, N_("reading the source")},
     {IDS_ACC_PREVIEW_HEAD, N_("the new file's first 50 ms")},
     {IDS_ACC_PREVIEW_TAIL, N_("the new file's last 50 ms")},
+    {IDS_ACC_PREVIEW_CUT, N_("the segment from %1 to %2; head blank %3, fade-in %4, fade-out %5, tail blank %6")},
 };
 
 // The texts that count, in their two source forms.

@@ -140,6 +140,7 @@ enum EStringId : int {
     IDS_ACC_PREVIEW_BUSY,
     IDS_ACC_PREVIEW_HEAD,
     IDS_ACC_PREVIEW_TAIL,
+    IDS_ACC_PREVIEW_CUT,  // %1 and %2 the segment's ends in the source, %3 to %6 the four zones' lengths
 };
 
 // The text of a string (UTF-8), or an empty text for IDS_NONE and for a

@@ -97,7 +97,7 @@ protected:
         ASSERT_TRUE(copy.state() == QProcess::NotRunning || copy.waitForFinished(kWaitMs));
         EXPECT_EQ(copy.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(copy.exitCode(), 0);
-        const QString strBox = QStringLiteral("box\tsnipwright\t%1\ticon %2\tbuttons %3\towner 0")
+        const QString strBox = QStringLiteral("box\tsnipwright\t%1\ticon %2\tbuttons %3\towner 0\twindow icon 1")
                                    .arg(strText)
                                    .arg(static_cast<int>(QMessageBox::Warning))
                                    .arg(static_cast<int>(QMessageBox::Ok));

@@ -179,4 +179,32 @@ TEST_F(AccessibleTest, TheBarIsReadAsTheShareOfTheFileWritten) {
     EXPECT_EQ(bar.text(QAccessible::Value), "40 %");
 }
 
+// The label is heard as its text, its name set as it is painted, as the
+// bar's value is. (Qt tells the bus of each new name; without a bus, as
+// here, it tells nobody, so that is not seen here.)
+TEST_F(AccessibleTest, TheProgressLabelIsHeardAsItsText) {
+    CWatchedDlg& dlg = Open();
+    QWidget* pLabel = dlg.GetDlgItem(IDC_PROGRESS_LABEL);
+    struct SStep {
+        int nDone;
+        int nTotal;
+        const char* pszName;
+        const char* pszHeard;
+    };
+    const SStep steps[] = {
+        {1, 2, "cut_a.wav", "1/2 cut_a.wav"},
+        {2, 2, "cut_b.wav", "2/2 cut_b.wav"},
+        {0, 0, "", "file being cut"},  // the run is over
+    };
+    for (const SStep& step : steps) {
+        SCOPED_TRACE(step.pszHeard);
+        dlg.m_nDone = step.nDone;
+        dlg.m_nTotal = step.nTotal;
+        dlg.m_strCurName = step.pszName;
+        dlg.UpdateProgress();
+        QCoreApplication::processEvents();  // a change within a frame of the last paint waits for it
+        EXPECT_EQ(Accessible(pLabel).text(QAccessible::Name), QString::fromUtf8(step.pszHeard));
+    }
+}
+
 }  // namespace

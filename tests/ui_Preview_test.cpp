@@ -6,6 +6,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QProgressBar>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -14,6 +15,7 @@
 #include <atomic>
 #include <thread>
 
+#include "QtPrint.h"
 #include "platform/FileIo.h"
 #include "support/ReadHook.h"
 #include "support/SparseFile.h"
@@ -22,6 +24,7 @@
 #include "ui/PreviewDlg.h"
 #include "ui/SpinButtonCtrl.h"
 #include "ui/PreviewWorker.h"
+#include "ui/WindowPlacement.h"
 #include "ui/testing/MainWindowFixture.h"
 #include "ui/testing/UiApp.h"
 
@@ -107,6 +110,32 @@ TEST_F(PreviewTest, AStepMovesTheOverlayAtOnceWithoutReadingTheSourceAgain) {
               "the audio ends 0:10.000 into the segment; the new file is shorter than the length");
     EXPECT_EQ(m_nSummaries.load(), 1);
     EXPECT_FALSE(preview.IsBusy());
+}
+
+// A screen reader hears the busy bar by its name, and the picture described
+// by the cut the times make, following each step.
+TEST_F(PreviewTest, TheBusyBarIsNamedAndThePictureIsDescribedByTheCut) {
+    Open(CutParamBlock{0, 2, 0, 0, 10, 0, 0, 500, 1, 0, 2, 0, 0, 0, 0});  // from 2 s, 10 s long
+    const std::string src = m_wavs / "ten.wav";
+    WriteBytes(src, MakeWav(1, 1000, 8, Bytes(10000, 200)));  // 10 s
+    List({src});
+    CPreviewDlg& preview = OpenPreview();
+    const QProgressBar* pBusy = preview.findChild<QProgressBar*>();
+    ASSERT_TRUE(pBusy);
+    EXPECT_EQ(pBusy->accessibleName(), "reading the source");
+    // The note below the picture says where the audio ends; the description says it too.
+    ASSERT_FALSE(preview.NoteText().isEmpty());
+    EXPECT_EQ(preview.PictureDescription(),
+              "the segment from 0:02.000 to 0:12.000; head blank 0:00.500, fade-in 0:01.000, fade-out 0:02.000, "
+              "tail blank 0:00.000; " + preview.NoteText());
+    StepUp(IDC_FROM_SEC);
+    EXPECT_EQ(preview.PictureDescription(),
+              "the segment from 0:03.000 to 0:13.000; head blank 0:00.500, fade-in 0:01.000, fade-out 0:02.000, "
+              "tail blank 0:00.000; " + preview.NoteText());
+    Click(IDC_INITIALIZE);  // from 0, 1:30 long, 4 s fade-out, 1 s tail blank
+    EXPECT_EQ(preview.PictureDescription(),
+              "the segment from 0:00.000 to 1:30.000; head blank 0:00.000, fade-in 0:00.000, fade-out 0:04.000, "
+              "tail blank 0:01.000; " + preview.NoteText());
 }
 
 TEST_F(PreviewTest, NoStepReadsTheSourceOnTheWindowsThread) {
@@ -252,12 +281,18 @@ TEST_F(PreviewTest, ThePreviewReopensWhereItWasClosedWhileTheProgramRuns) {
     WriteBytes(src, MakeWav(1, 1000, 8, Bytes(100, 128)));
     List({src});
     CPreviewDlg* pPreview = &OpenPreview();
-    EXPECT_EQ(pPreview->pos(), m_pDlg->frameGeometry().topRight() + QPoint(8, 0)) << "beside the main window";
+    // This screen is narrower than the preview: each place is pulled in as
+    // far as it goes, its left edge in view.
+    const QRect rcWork = m_pDlg->screen()->availableGeometry();
+    const QSize sizePreview = pPreview->frameGeometry().size();
+    EXPECT_EQ(pPreview->pos(),
+              FrameCornerInside(m_pDlg->frameGeometry().topRight() + QPoint(8, 0), sizePreview, rcWork))
+        << "beside the main window";
     pPreview->move(123, 45);
     pPreview->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     pPreview = &OpenPreview();
-    EXPECT_EQ(pPreview->pos(), QPoint(123, 45));
+    EXPECT_EQ(pPreview->pos(), FrameCornerInside(QPoint(123, 45), sizePreview, rcWork));
 }
 
 }  // namespace

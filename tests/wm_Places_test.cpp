@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: MIT
 // The main window's place under a real window manager, where the frame and
 // its title bar exist: restored to the stored frame, stored as the frame,
-// never drifting from run to run, saved while minimized, centred when none.
+// never drifting from run to run, saved while minimized, centred when none;
+// the preview opened beside it, wholly inside the work area.
 #include "ui/SnipDlg.h"
 
 #include <QFile>
+#include <QListWidget>
 #include <QGuiApplication>
 #include <QtEndian>
 #include <QScreen>
@@ -15,6 +17,8 @@
 #include <cstring>
 
 #include "WmDisplay.h"
+#include "support/WavFixture.h"
+#include "ui/PreviewDlg.h"
 #include "res/ResourceIds.h"
 #include "ui/testing/MainWindowFixture.h"
 
@@ -99,6 +103,46 @@ TEST_F(WmPlacesTest, WithNoPlaceTheFrameIsCentredOnTheScreen) {
     const QRect rcFrame = dlg.frameGeometry();
     EXPECT_LE(std::abs(rcFrame.center().x() - rcScreen.center().x()), 1) << rcFrame.x() << "," << rcFrame.y();
     EXPECT_LE(std::abs(rcFrame.center().y() - rcScreen.center().y()), 1) << rcFrame.x() << "," << rcFrame.y();
+}
+
+// This screen has room for the preview on neither side of the main window.
+TEST_F(WmPlacesTest, ThePreviewOpensBesideTheWindowWhollyInsideTheWorkArea) {
+    CTempDir wavs;
+    WriteBytes(wavs / "a.wav", MakeWav(1, 8000, 16, RampBytes(8000)));
+    const QRect rcWork = QGuiApplication::primaryScreen()->availableGeometry();
+    struct SCase {
+        const char* pszName;
+        SRect rcMain;         // the main window's stored place
+        QRect rcPreviewPlace; // where the last preview closed; none when null
+        bool bBesideTheTop;   // its top where the main window's is
+    };
+    const SCase cases[] = {
+        {"the main window at the left", SRect{1, 1, 0, 0}, QRect(), true},
+        {"the main window at the right", SRect{rcWork.right(), 100, 0, 0}, QRect(), true},
+        {"the main window at the bottom right", SRect{rcWork.right(), rcWork.bottom(), 0, 0}, QRect(), false},
+        {"the last place beyond the screen", SRect{1, 1, 0, 0}, QRect(rcWork.right() - 20, rcWork.bottom() - 20, 10, 10),
+         false},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        StorePlace(c.rcMain);
+        CSnipDlg& dlg = OpenFramed();
+        dlg.AddSourceFiles({QString::fromStdString(wavs / "a.wav")});
+        dlg.m_lbSource->setCurrentRow(0);
+        dlg.m_rcPreviewPlace = c.rcPreviewPlace;
+        dlg.OnPreview();
+        ASSERT_TRUE(dlg.m_pPreviewDlg);
+        CPreviewDlg& preview = *dlg.m_pPreviewDlg;
+        ASSERT_TRUE(WaitUntilFramed(preview));
+        // The window manager may move it once more as it frames it.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return rcWork.contains(preview.frameGeometry()); }, kWaitMs))
+            << preview.frameGeometry().x() << "," << preview.frameGeometry().y() << " "
+            << preview.frameGeometry().width() << "x" << preview.frameGeometry().height();
+        if (c.bBesideTheTop) {
+            EXPECT_EQ(preview.frameGeometry().top(), dlg.frameGeometry().top());
+        }
+        Close();
+    }
 }
 
 }  // namespace

@@ -11,16 +11,31 @@
 #include "ui/DialogBuilder.h"
 #include "ui/PreviewViews.h"
 #include "ui/Resources.h"
+#include "ui/WindowPlacement.h"
 
 namespace {
 
-// Fills a template's frame with a widget of the window's own.
+// Fills a template's frame with a widget of the window's own, which a
+// screen reader reaches by the frame's name.
 template <class T>
 T* FillFrame(QWidget* pDlg, int nId) {
     QWidget* pFrame = GetDlgItem(pDlg, nId);
     auto* pWidget = new T(pFrame);
     pWidget->setGeometry(qobject_cast<QFrame*>(pFrame)->contentsRect());
+    pWidget->setAccessibleName(pFrame->accessibleName());
     return pWidget;
+}
+
+// The cut as a screen reader hears the picture: the segment's ends and the
+// zones' lengths, as the times give them, and the note on the audio's end.
+std::string CutDescription(const SCutTimes& t, const std::string& strNote) {
+    std::string strText = LoadResString(
+        IDS_ACC_PREVIEW_CUT, {FormatAudioTime(t.dwFrom), FormatAudioTime(uint64_t{t.dwFrom} + t.dwLength),
+                              FormatAudioTime(t.dwHeadBlank), FormatAudioTime(t.dwFadeIn),
+                              FormatAudioTime(t.dwFadeOut), FormatAudioTime(t.dwTailBlank)});
+    if (!strNote.empty())
+        strText += "; " + strNote;
+    return strText;
 }
 
 // Where the preview opens the first time: to the right of the main window.
@@ -71,10 +86,20 @@ void CPreviewDlg::Create(QWidget* pOwner, QRect& rcPlace) {
 }
 
 bool CPreviewDlg::OnInitDialog() {
-    if (!m_pPlace->isNull())
-        move(m_pPlace->topLeft());
-    else
-        move(parentWidget()->frameGeometry().topRight() + QPoint(kGapBesideMain, 0));
+    const QWidget* pOwner = parentWidget();
+    const QRect rcPlace = *m_pPlace;
+    // Where it was, or to the right of the main window; to its left where
+    // the right has no room and the left has. Either way wholly on screen.
+    PlaceOwnedWindow(this, pOwner, [pOwner, rcPlace](const QSize& sizeFrame, const QRect& rcWork) {
+        if (!rcPlace.isNull())
+            return rcPlace.topLeft();
+        const QRect rcOwner = pOwner->frameGeometry();
+        const QPoint ptRight = rcOwner.topRight() + QPoint(kGapBesideMain, 0);
+        const QPoint ptLeft(rcOwner.left() - kGapBesideMain - sizeFrame.width(), rcOwner.top());
+        if (ptRight.x() + sizeFrame.width() > rcWork.left() + rcWork.width() && ptLeft.x() >= rcWork.left())
+            return ptLeft;
+        return ptRight;
+    });
     return true;
 }
 
@@ -97,6 +122,7 @@ void CPreviewDlg::ShowSource(const std::string& strPath) {
     m_summaryWorker.Cancel();
     m_endsWorker.Cancel();
     m_pPicture->Clear();
+    DescribePicture(std::string());
     ClearEnds();
     SetNote(std::string());
     ShowFormat();
@@ -167,12 +193,15 @@ void CPreviewDlg::ShowCut() {
         m_pPicture->SetOverlay(std::nullopt);
         ClearEnds();
         SetNote(ClipErrorText(EClipError::LengthBelowZones));
+        DescribePicture(ClipErrorText(EClipError::LengthBelowZones));
         return;
     }
     const SPreviewOverlay overlay = MakePreviewOverlay(*m_summary, m_times);
     m_pPicture->SetOverlay(overlay);
     const std::optional<SShortSegment> note = ShortSegmentOf(overlay.extent, std::string());
-    SetNote(note ? ShortSegmentText(*note) : std::string());
+    const std::string strShortNote = note ? ShortSegmentText(*note) : std::string();
+    SetNote(strShortNote);
+    DescribePicture(CutDescription(m_times, strShortNote));
     // The ends of the last times shown stay until these are in: a step
     // after another does not blank them.
     m_endsWorker.Start([this, summary = m_summary, strPath = m_strSource, times = m_times,
@@ -192,6 +221,14 @@ void CPreviewDlg::OnEnds(const SCutPoints& points, const SPreviewOverlay& overla
     }
     emit EndsShown();
 }
+
+void CPreviewDlg::DescribePicture(const std::string& strText) {
+    const QString strDescription = QString::fromStdString(strText);
+    if (m_pPicture->accessibleDescription() != strDescription)
+        m_pPicture->setAccessibleDescription(strDescription);
+}
+
+QString CPreviewDlg::PictureDescription() const { return m_pPicture->accessibleDescription(); }
 
 void CPreviewDlg::SetNote(const std::string& strText) {
     if (auto* pNote = GetDlgItemAs<QLabel>(this, IDC_PREVIEW_NOTE))

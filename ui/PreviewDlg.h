@@ -61,6 +61,9 @@ public:
     // cannot be cut.
     const std::optional<SPreviewOverlay>& Overlay() const;
     QString NoteText() const;
+    // What a screen reader hears of the picture besides its name: the cut
+    // the times make, or why there is none; empty before the summary is in.
+    QString PictureDescription() const;
 
 signals:
     // The summary of the source came in, or the reason there is none.
@@ -82,6 +85,7 @@ private:
     void ClearEnds();
     void ShowFormat();
     void SetNote(const std::string& strText);
+    void DescribePicture(const std::string& strText);
 
     QRect* m_pPlace = nullptr;  // not owned
     std::string m_strSource;

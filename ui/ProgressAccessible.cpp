@@ -3,6 +3,8 @@
 
 #include <QAccessibleValueInterface>
 #include <QAccessibleWidget>
+#include <QEvent>
+#include <QLabel>
 #include <QVariant>
 #include <QWidget>
 
@@ -41,6 +43,28 @@ public:
     QVariant minimumStepSize() const override { return 1; }
 };
 
+class CLabelNameFollower : public QObject {
+public:
+    explicit CLabelNameFollower(QLabel& label) : QObject(&label), m_label(label), m_strName(label.accessibleName()) {
+        label.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* pEvent) override {
+        if (pEvent->type() == QEvent::Paint) {
+            const QString strName = m_label.text().isEmpty() ? m_strName : m_label.text();
+            // Setting the name tells assistive technology of the change.
+            if (m_label.accessibleName() != strName)
+                m_label.setAccessibleName(strName);
+        }
+        return false;
+    }
+
+private:
+    QLabel& m_label;
+    QString m_strName;
+};
+
 QAccessibleInterface* ProgressBarFactory(const QString&, QObject* pObject) {
     if (pObject && pObject->isWidgetType() && pObject->objectName() == QLatin1String(kStandInName))
         return new CProgressBarAccessible(static_cast<QWidget*>(pObject));
@@ -70,3 +94,5 @@ void SetProgressBarValue(QWidget& bar, int nPercent) {
     QAccessibleValueChangeEvent event(&bar, nPercent);
     QAccessible::updateAccessibility(&event);
 }
+
+void MakeProgressLabelAccessible(QLabel& label) { new CLabelNameFollower(label); }

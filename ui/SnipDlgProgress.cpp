@@ -17,6 +17,8 @@ void CSnipDlg::InitProgressLine() {
     m_pProgressBar = GetDlgItem(IDC_PROGRESS_BAR);
     if (m_pProgressBar)
         MakeProgressBarAccessible(*m_pProgressBar);
+    if (m_pProgressLabel)
+        MakeProgressLabelAccessible(*m_pProgressLabel);
     // The etched frame draws only its edge; masked to that edge it takes no
     // part in repainting the label and the bar inside it.
     if (auto* pFrame = qobject_cast<QFrame*>(GetDlgItem(IDC_PROGRESS_FRAME))) {

@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <algorithm>
 #include <functional>
 
 #include "settings/SnipSettings.h"
@@ -103,4 +104,26 @@ void RestoreWindowPlacement(const CSnipSettings& settings, int nDialogId, QWidge
 void SaveWindowPlacement(CSnipSettings& settings, int nDialogId, const QWidget* pWindow) {
     if (pWindow)
         settings.SaveWindowPlacement(nDialogId, NormalFrameRect(pWindow));
+}
+
+QPoint FrameCornerInside(const QPoint& ptFrame, const QSize& sizeFrame, const QRect& rcArea) {
+    if (rcArea.isEmpty())
+        return ptFrame;
+    const int x = std::max(rcArea.left(), std::min(ptFrame.x(), rcArea.left() + rcArea.width() - sizeFrame.width()));
+    const int y = std::max(rcArea.top(), std::min(ptFrame.y(), rcArea.top() + rcArea.height() - sizeFrame.height()));
+    return QPoint(x, y);
+}
+
+void PlaceOwnedWindow(QWidget* pWindow, const QWidget* pOwner, FrameCornerRule rule) {
+    if (!pWindow)
+        return;
+    pWindow->winId();
+    auto corner = [pOwner, rule = std::move(rule)](const QSize& sizeFrame) {
+        const QScreen* pScreen = pOwner && pOwner->screen() ? pOwner->screen() : QGuiApplication::primaryScreen();
+        const QRect rcWork = pScreen ? pScreen->availableGeometry() : QRect();
+        return FrameCornerInside(rule(sizeFrame, rcWork), sizeFrame, rcWork);
+    };
+    const QSize sizeFrame = pWindow->frameGeometry().size();
+    PlaceFrame(pWindow, corner(sizeFrame));
+    new CPlaceWhenFramed(pWindow, sizeFrame, corner);
 }

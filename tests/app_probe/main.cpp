@@ -30,11 +30,12 @@ public:
     QMessageBox::StandardButton RunMessageBox(QMessageBox& box) override {
         const QMessageBox::StandardButton eButton = CScriptedModalSeam::RunMessageBox(box);
         const SMessageBoxSeen& seen = m_boxes.back();
-        Report(QStringLiteral("box\t%1\t%2\ticon %3\tbuttons %4\towner %5")
+        Report(QStringLiteral("box\t%1\t%2\ticon %3\tbuttons %4\towner %5\twindow icon %6")
                    .arg(seen.strCaption, seen.strText)
                    .arg(static_cast<int>(seen.eIcon))
                    .arg(static_cast<int>(seen.buttons))
-                   .arg(seen.pOwner ? 1 : 0));
+                   .arg(seen.pOwner ? 1 : 0)
+                   .arg(box.windowIcon().isNull() ? 0 : 1));
         return eButton;
     }
 };
