@@ -182,8 +182,8 @@ bool IsRefusedInput(EBatchMessage eId) {
 }
 
 // The window's words name its controls; a user of the tool reads the
-// options instead, in any language that has a catalogue. The design's
-// words stay for Japanese and the C locale.
+// options instead, in any language that has a catalogue. The original
+// texts stay for Japanese and the C locale.
 SBatchMessage InTheToolsWords(const SBatchMessage& msg, const SRunInputs& inputs) {
     if (ShownLanguage().empty())
         return msg;

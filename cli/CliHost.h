@@ -83,7 +83,7 @@ std::string FormatShortSegmentLine(const SShortSegment& note);
 // refusals are: ended by TryHelpLine().
 bool IsRefusedInput(EBatchMessage eId);
 // msg in the tool's words: the options it is about named, the times written
-// as FormatAudioTime writes them; msg itself where the design's words are shown.
+// as FormatAudioTime writes them; msg itself where the original texts are shown.
 SBatchMessage InTheToolsWords(const SBatchMessage& msg, const SRunInputs& inputs);
 std::string TryHelpLine();
 
