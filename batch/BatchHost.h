@@ -14,7 +14,7 @@
 
 #include "batch/ShortSegment.h"
 #include "engine/ProgressTarget.h"
-#include "settings/CutParams.h"
+#include "engine/CutTimes.h"
 
 #include <cstdint>
 #include <string>
@@ -59,9 +59,8 @@ struct SRunInputs {
     std::string strPrefix;  // at most 5 bytes, as typed (the run trims it)
     std::string strSuffix;  // the same
     bool bReplace = false;  // replace an existing output without asking
-    // The fourteen time values in whole units; nReplace is not read (bReplace
-    // is the flag the run goes by).
-    CutParamBlock params;
+    // The six times of the cut.
+    SCutTimes times;
     // Keep an existing output and go on with the next entry, without asking
     // (never together with bReplace). The window has no such control.
     bool bSkipExisting = false;

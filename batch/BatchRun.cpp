@@ -2,7 +2,6 @@
 #include "batch/BatchRun.h"
 
 #include "batch/BatchHost.h"
-#include "batch/ComputeCutTimes.h"
 #include "batch/OutputCheck.h"
 #include "batch/ParallelCuts.h"
 #include "engine/WaveClipper.h"
@@ -111,7 +110,7 @@ public:
         if (!CheckInput())
             return Result(EBatchEnd::Refused);
         // After CheckInput the clipper agrees with the times.
-        m_clipper.SetTimes(m_times);
+        m_clipper.SetTimes(m_inputs.times);
         m_host.m_nDone = 0;
         m_host.m_nTotal = m_host.GetEntryCount();
         const bool bReachedEnd = m_nJobs > 1 ? CutSideBySide() : CutOneByOne();
@@ -137,10 +136,9 @@ private:
             m_host.FocusPrefix();
             return false;
         }
-        m_times = ComputeCutTimes(m_inputs.params);
-        if (m_times.dwLength == 0)
+        if (m_inputs.times.dwLength == 0)
             return Refuse(EBatchMessage::ZeroLength);
-        if (IsLengthBelowZones(m_times))
+        if (IsLengthBelowZones(m_inputs.times))
             return Refuse(EBatchMessage::LengthBelowZones);
         return true;
     }
@@ -195,7 +193,7 @@ private:
     // its own source not yet replaced. A stop starts nothing new; the cuts
     // under way finish, and their failures are said too.
     bool CutSideBySide() {
-        CCutPool pool(m_times, std::min(m_nJobs, m_host.GetEntryCount()));
+        CCutPool pool(m_inputs.times, std::min(m_nJobs, m_host.GetEntryCount()));
         if (pool.Size() == 0)
             return CutOneByOne();
         bool bGoOn = true;
@@ -341,7 +339,6 @@ private:
     CWaveClipper m_clipper;
     CPathUtil m_paths;
     SRunInputs m_inputs;
-    SCutTimes m_times;
     int m_nFailed = 0;
     int m_nJobs;
     std::map<int, std::set<FileKey>> m_filesUnderWay;  // by entry

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "cli/CliHost.h"
 
-#include "batch/ComputeCutTimes.h"
 #include "batch/ShortSegment.h"
 #include "cli/SourceList.h"
 #include "res/Translation.h"
@@ -30,7 +29,7 @@ std::string Lower(std::string s) {
 }  // namespace
 
 CCliHost::CCliHost(const SCliOptions& options, const SCliStreams& streams)
-    : m_inputs{options.strPrefix, options.strSuffix, options.bReplace, CutParamsOf(options.times),
+    : m_inputs{options.strPrefix, options.strSuffix, options.bReplace, options.times,
                options.bSkipExisting},
       m_entries(MakeSourceList(options.files)),
       m_bKeepGoing(options.bKeepGoing),
@@ -188,7 +187,7 @@ SBatchMessage InTheToolsWords(const SBatchMessage& msg, const SRunInputs& inputs
     if (ShownLanguage().empty())
         return msg;
     SBatchMessage said = msg;
-    const SCutTimes times = ComputeCutTimes(inputs.params);
+    const SCutTimes& times = inputs.times;
     switch (msg.eId) {
     case EBatchMessage::NoWavefile:
         said.strText = TranslateText("no FILE was given: name the WAV files to cut, or a list of them with --files-from");

@@ -354,24 +354,6 @@ SCliCommand ParseCommandLine(const std::vector<std::string>& args) {
     return CCommandLineParser(args).Parse();
 }
 
-CutParamBlock CutParamsOf(const SCutTimes& times) {
-    auto Split = [](uint32_t dwMs, int32_t& nSec, int32_t& nMs) {
-        nSec = static_cast<int32_t>(dwMs / 1000);
-        nMs = static_cast<int32_t>(dwMs % 1000);
-    };
-    CutParamBlock p;
-    p.nFromMin = 0;
-    p.nLengthMin = 0;
-    Split(times.dwFrom, p.nFromSec, p.nFromMs);
-    Split(times.dwLength, p.nLengthSec, p.nLengthMs);
-    Split(times.dwHeadBlank, p.nHeadBlankSec, p.nHeadBlankMs);
-    Split(times.dwFadeIn, p.nFadeInSec, p.nFadeInMs);
-    Split(times.dwFadeOut, p.nFadeOutSec, p.nFadeOutMs);
-    Split(times.dwTailBlank, p.nTailBlankSec, p.nTailBlankMs);
-    p.nReplace = 0;
-    return p;
-}
-
 std::string UsageText() {
     return TranslateText(
         "Usage: snipwright-cli [OPTIONS] [--] FILE...\n"

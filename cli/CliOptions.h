@@ -2,7 +2,7 @@
 #pragma once
 // The command line of snipwright-cli, taken apart without touching anything.
 
-#include "batch/ComputeCutTimes.h"
+#include "engine/CutTimes.h"
 #include "platform/Interrupt.h"
 #include "settings/CutParams.h"
 
@@ -52,10 +52,5 @@ std::optional<uint32_t> ParseTime(const std::string& strText);
 
 // The arguments after the program name.
 SCliCommand ParseCommandLine(const std::vector<std::string>& args);
-
-// The block of unit values the run adds up to the same milliseconds: no
-// minutes, the seconds and the milliseconds of each time (every field stays
-// within its signed 32 bits, up to the largest time). The replace flag is off.
-CutParamBlock CutParamsOf(const SCutTimes& times);
 
 std::string UsageText();

@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 // The fifteen values of one set of times and the replace flag, in the order in
-// which the settings file holds them.
+// which the settings file holds them, and the one way from them to the six
+// times in milliseconds that the rest of the core works with.
+
+#include "engine/CutTimes.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -48,3 +51,8 @@ inline bool operator==(const CutParamBlock& a, const CutParamBlock& b) {
     return true;
 }
 inline bool operator!=(const CutParamBlock& a, const CutParamBlock& b) { return !(a == b); }
+
+// Adds up the block's fourteen time values (minutes, seconds, milliseconds)
+// in unsigned 32-bit arithmetic; units do not carry, so 75 seconds are simply
+// 75 seconds. The replace flag is not read.
+SCutTimes ComputeCutTimes(const CutParamBlock& params);

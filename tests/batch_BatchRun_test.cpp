@@ -47,8 +47,7 @@ public:
     std::string strSuffixField;
     bool bReplaceBox = false;
     bool bSkipExisting = false;  // no control of the window's: the command line's
-    CutParamBlock params;
-    SCutTimes times;  // the same times, for the reference cut
+    SCutTimes times;
 
     std::vector<std::string> entries;
     std::deque<EMsgButton> answers;
@@ -68,7 +67,7 @@ public:
     SRunInputs ReadControls() override {
         ++nReadControls;
         EXPECT_EQ(nRunDepth, 1) << "controls read outside the run";
-        return {strPrefixField, strSuffixField, bReplaceBox, params, bSkipExisting};
+        return {strPrefixField, strSuffixField, bReplaceBox, times, bSkipExisting};
     }
     void KeepTrimmedNames(const std::string& strPrefix, const std::string& strSuffix) override {
         trimmed.push_back({strPrefix, strSuffix});
@@ -122,19 +121,6 @@ public:
         bStopAsked = bStopAsked || (stopWhen && stopWhen(*this));
         return bStopAsked;
     }
-
-    // Every time in its milliseconds field alone.
-    void SetTimes(const SCutTimes& t) {
-        times = t;
-        params = CutParamBlock();
-        params.nLengthMin = params.nLengthSec = params.nFadeOutSec = params.nTailBlankSec = 0;
-        params.nFromMs = static_cast<int32_t>(t.dwFrom);
-        params.nLengthMs = static_cast<int32_t>(t.dwLength);
-        params.nHeadBlankMs = static_cast<int32_t>(t.dwHeadBlank);
-        params.nFadeInMs = static_cast<int32_t>(t.dwFadeIn);
-        params.nFadeOutMs = static_cast<int32_t>(t.dwFadeOut);
-        params.nTailBlankMs = static_cast<int32_t>(t.dwTailBlank);
-    }
 };
 
 // 8-bit mono at 1000 samples a second: one byte is one millisecond.
@@ -149,7 +135,7 @@ class BatchRunTest : public ::testing::Test {
 protected:
     BatchRunTest() {
         host.strPrefixField = "cut_";
-        host.SetTimes({200, 1000, 50, 100, 100, 50});
+        host.times = {200, 1000, 50, 100, 100, 50};
     }
 
     std::string AddSource(const std::string& strName, uint8_t nSalt = 0) {
@@ -251,23 +237,21 @@ struct SRefusalCase {
     const char* pszPrefix;
     const char* pszSuffix;
     SCutTimes times;
-    int32_t nHeadBlankSec;
-    int32_t nFadeInSec;
     EBatchMessage eId;
     int nTextId;
     int nFocus;
 };
 
 const SRefusalCase kRefusals[] = {
-    {"empty list is tested first", true, "", "", {0, 0, 0, 0, 0, 0}, 0, 0, EBatchMessage::NoWavefile,
+    {"empty list is tested first", true, "", "", {0, 0, 0, 0, 0, 0}, EBatchMessage::NoWavefile,
      IDS_NO_WAVEFILE, 0},
-    {"prefix and suffix only white space", false, "  ", "\t", {0, 1000, 0, 0, 0, 0}, 0, 0,
+    {"prefix and suffix only white space", false, "  ", "\t", {0, 1000, 0, 0, 0, 0},
      EBatchMessage::NoPrefixOrSuffix, IDS_NO_PREFIX_OR_SUFFIX, 1},
-    {"zero length with every time zero", false, "p", "", {0, 0, 0, 0, 0, 0}, 0, 0, EBatchMessage::ZeroLength,
+    {"zero length with every time zero", false, "p", "", {0, 0, 0, 0, 0, 0}, EBatchMessage::ZeroLength,
      IDS_ZERO_LENGTH, 0},
-    {"length one ms below the zones", false, "p", "", {0, 999, 250, 250, 250, 250}, 0, 0,
+    {"length one ms below the zones", false, "p", "", {0, 999, 250, 250, 250, 250},
      EBatchMessage::LengthBelowZones, IDS_LENGTH_BELOW_ZONES, 0},
-    {"zones whose 32-bit sum wraps", false, "p", "", {0, 1000, 648, 648, 0, 0}, 2147483, 2147483,
+    {"zones whose 32-bit sum wraps", false, "p", "", {0, 1000, 2147483648u, 2147483648u, 0, 0},
      EBatchMessage::LengthBelowZones, IDS_LENGTH_BELOW_ZONES, 0},
 };
 
@@ -281,9 +265,7 @@ TEST_F(BatchRunTest, RefusedInputStartsNothing) {
         }
         h.strPrefixField = c.pszPrefix;
         h.strSuffixField = c.pszSuffix;
-        h.SetTimes(c.times);
-        h.params.nHeadBlankSec = c.nHeadBlankSec;
-        h.params.nFadeInSec = c.nFadeInSec;
+        h.times = c.times;
 
         SBatchResult r = RunBatch(h);
         EXPECT_EQ(r.eEnd, EBatchEnd::Refused);
@@ -302,7 +284,7 @@ TEST_F(BatchRunTest, RefusedInputStartsNothing) {
 
 TEST_F(BatchRunTest, LengthEqualToTheZonesIsCut) {
     std::string strA = AddSource("a.wav");
-    host.SetTimes({0, 1000, 250, 250, 250, 250});
+    host.times = {0, 1000, 250, 250, 250, 250};
     EXPECT_EQ(Run().eEnd, EBatchEnd::Finished);
     EXPECT_EQ(ReadBytes(dir / "cut_a.wav"), EngineCut(strA));
 }
@@ -337,7 +319,7 @@ TEST_F(BatchRunTest, ExistingOutputIsReplacedOnlyWithTheBoxOrAYes) {
         CTempDir d;
         CScriptedHost h;
         h.strPrefixField = "cut_";
-        h.SetTimes({200, 1000, 50, 100, 100, 50});
+        h.times = {200, 1000, 50, 100, 100, 50};
         h.bReplaceBox = c.bReplaceBox;
         h.bSkipExisting = c.bSkipExisting;
         h.answers = c.answers;
@@ -409,7 +391,7 @@ TEST_F(BatchRunTest, SeparatorsInPrefixOrSuffixAreBadNames) {
         h.strPrefixField = c.pszPrefix;
         h.strSuffixField = c.pszSuffix;
         h.bReplaceBox = true;
-        h.SetTimes({200, 1000, 50, 100, 100, 50});
+        h.times = {200, 1000, 50, 100, 100, 50};
         h.entries = {dir / "sub/a.wav"};
         WriteBytes(h.entries[0], Source(3000));
         const Bytes before = ReadBytes(h.entries[0]);
@@ -442,7 +424,7 @@ TEST_F(BatchRunTest, AnOutputThatIsItsSourceIsRefused) {
         CScriptedHost h;
         h.strPrefixField = "c_";
         h.bReplaceBox = c.bReplaceBox;
-        h.SetTimes({200, 1000, 50, 100, 100, 50});
+        h.times = {200, 1000, 50, 100, 100, 50};
         WriteBytes(d / "c_a.wav", Source(3000));
         if (c.bHardLink)
             ASSERT_EQ(::link((d / "c_a.wav").c_str(), (d / "a.wav").c_str()), 0);
@@ -498,7 +480,7 @@ TEST_F(BatchRunTest, FailedCutAsksWhetherToGoOn) {
         CTempDir d;
         CScriptedHost h;
         h.strPrefixField = "cut_";
-        h.SetTimes({200, 1000, 50, 100, 100, 50});
+        h.times = {200, 1000, 50, 100, 100, 50};
         h.answers = {answer};
         h.entries = {d / "bad.wav", d / "good.wav"};
         WriteBytes(h.entries[0], Bytes(64, 'x'));
@@ -549,7 +531,7 @@ TEST_F(BatchRunTest, AStopEndsTheRunWhereItIsWithoutAWord) {
         CScriptedHost h;
         h.strPrefixField = "cut_";
         h.bReplaceBox = true;
-        h.SetTimes({200, 1000, 50, 100, 100, 50});
+        h.times = {200, 1000, 50, 100, 100, 50};
         for (const char* pszName : {"a.wav", "b.wav", "c.wav"}) {
             WriteBytes(d / pszName, Source(3000));
             h.entries.push_back(d / pszName);
@@ -608,7 +590,7 @@ TEST_F(BatchRunTest, SegmentsPastTheEndOfTheAudioAreNoted) {
         CTempDir d;
         CScriptedHost h;
         h.strPrefixField = "cut_";
-        h.SetTimes({c.dwFrom, 1000, 0, 0, 0, 0});
+        h.times = {c.dwFrom, 1000, 0, 0, 0, 0};
         h.entries = {d / "a.wav"};
         WriteBytes(h.entries[0], Source(3000));
         EXPECT_EQ(RunBatch(h).eEnd, EBatchEnd::Finished);

@@ -3,7 +3,6 @@
 // progress line, and questions asked on a terminal (streams stand in for it).
 
 #include "batch/BatchRun.h"
-#include "batch/ComputeCutTimes.h"
 #include "cli/CliHost.h"
 #include "cli/CliOptions.h"
 #include "cli/SourceList.h"
@@ -64,12 +63,15 @@ TEST(CliTime, FormsAcceptedAndRefused) {
     }
 }
 
-TEST(CliTime, UnitsGiveBackTheSameMilliseconds) {
-    for (uint32_t dwMs : {0u, 999u, 59999u, 60000u, 3659999u, 4294967295u}) {
-        SCOPED_TRACE(dwMs);
-        const SCutTimes times{dwMs, dwMs, dwMs, dwMs, dwMs, dwMs};
-        EXPECT_EQ(ComputeCutTimes(CutParamsOf(times)), times);
-    }
+// Each time in its own field, up to the largest, whatever form it was given in.
+TEST(CliTime, TheRunGetsTheMillisecondsAsGiven) {
+    const SCliCommand cmd = ParseCommandLine({"--from", "4294967295ms", "--length", "1:02:03.004", "--head-blank",
+                                              "59.999", "--fade-in", "60000ms", "--fade-out", "1", "--tail-blank",
+                                              "0", "a.wav"});
+    ASSERT_EQ(cmd.eAction, ECliAction::Run) << cmd.strError;
+    SCliStreams io{std::cin, std::cout, std::cerr, false, false};
+    CCliHost host(cmd.options, io);
+    EXPECT_EQ(host.ReadControls().times, (SCutTimes{4294967295u, 3723004, 59999, 60000, 1000, 0}));
 }
 
 TEST(CliTime, DefaultsAreTheWindowsDefaults) {
@@ -77,9 +79,9 @@ TEST(CliTime, DefaultsAreTheWindowsDefaults) {
     CCliHost host(SCliOptions{}, io);
     const SRunInputs inputs = host.ReadControls();
     EXPECT_FALSE(inputs.bReplace);
-    EXPECT_EQ(ComputeCutTimes(inputs.params), ComputeCutTimes(CutParamBlock()));
+    EXPECT_EQ(inputs.times, ComputeCutTimes(CutParamBlock()));
     // The help names them.
-    EXPECT_EQ(ComputeCutTimes(inputs.params), (SCutTimes{0, 90000, 0, 0, 4000, 1000}));
+    EXPECT_EQ(inputs.times, (SCutTimes{0, 90000, 0, 0, 4000, 1000}));
 }
 
 // The command line as GNU tools take it: short options bundled, long ones

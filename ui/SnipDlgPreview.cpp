@@ -11,8 +11,8 @@
 
 #include <new>
 
-#include "batch/ComputeCutTimes.h"
 #include "res/Strings.h"
+#include "settings/CutParams.h"
 #include "ui/ModalSeam.h"
 #include "ui/PreviewDlg.h"
 #include "ui/Resources.h"

@@ -9,6 +9,7 @@
 
 #include "batch/BatchRun.h"
 #include "res/Strings.h"
+#include "settings/CutParams.h"
 #include "ui/MessageBoxes.h"
 #include "ui/ModalSeam.h"
 
@@ -26,7 +27,7 @@ SRunInputs CSnipDlg::ReadControls() {
     inputs.strPrefix = m_strPrefix;
     inputs.strSuffix = m_strSuffix;
     inputs.bReplace = m_bReplace != 0;
-    inputs.params = CurrentCutParams();
+    inputs.times = ComputeCutTimes(CurrentCutParams());
     return inputs;
 }
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The six times in ms from the fourteen unit values the user set.
 
-#include "batch/ComputeCutTimes.h"
+#include "settings/CutParams.h"
 #include "support/CutTimesPrint.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "batch/ComputeCutTimes.h"
+#include "settings/CutParams.h"
 
 namespace {
 uint32_t Ms(int32_t nMin, int32_t nSec, int32_t nMs) {
