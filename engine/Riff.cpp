@@ -163,8 +163,8 @@ bool CRiffReader::Ascend(const SChunk& ck) {
 bool CRiffWriter::Create(const std::string& strDest) {
     if (!m_file.Create(strDest))
         return false;
-    m_buf.reset(new uint8_t[kBufferSize]);
-    m_nBuffered = 0;
+    m_buf.Allocate(kCapacity);
+    EmptyBuffer();
     m_nDs64Body = 0;
     return true;
 }
@@ -206,14 +206,14 @@ bool CRiffWriter::CreateChunk(uint32_t ckid, uint32_t nProvisionalSize, SChunk& 
 }
 
 bool CRiffWriter::Write(const void* pData, size_t n) {
-    if (!m_buf)
+    if (!m_buf.Get())
         return false;  // not created
     const auto* p = static_cast<const uint8_t*>(pData);
     while (n > 0) {
-        if (m_nBuffered == kBufferSize && !Flush())
+        if (m_nHead + m_nBuffered == kCapacity && !Flush())
             return false;
-        size_t k = std::min(n, kBufferSize - m_nBuffered);
-        std::memcpy(m_buf.get() + m_nBuffered, p, k);
+        size_t k = std::min(n, kCapacity - m_nHead - m_nBuffered);
+        CopyBytes(Buffered() + m_nBuffered, p, k);
         m_nBuffered += k;
         p += k;
         n -= k;
@@ -224,24 +224,31 @@ bool CRiffWriter::Write(const void* pData, size_t n) {
 bool CRiffWriter::CopyBlocks(int fdIn, uint64_t nOffset, uint64_t nBlocks, uint64_t nBlockSize,
                              uint64_t& nCopied) {
     nCopied = 0;
-    if (!m_buf || !Flush())
+    if (!m_buf.Get() || !Flush())
         return false;
     const uint64_t nStart = m_file.Size();
     const uint64_t nBytes = m_file.AppendFrom(fdIn, nOffset, nBlocks * nBlockSize);
     nCopied = nBytes / nBlockSize;
     // Undo a block copied in part: it goes the ordinary way.
-    return nBytes % nBlockSize == 0 || m_file.Truncate(nStart + nCopied * nBlockSize);
+    const bool bOk = nBytes % nBlockSize == 0 || m_file.Truncate(nStart + nCopied * nBlockSize);
+    EmptyBuffer();
+    return bOk;
 }
 
 bool CRiffWriter::Flush() {
-    if (m_nBuffered > 0 && !m_file.Write(m_buf.get(), m_nBuffered))
+    if (m_nBuffered > 0 && !m_file.Write(Buffered(), m_nBuffered))
         return false;
-    m_nBuffered = 0;
+    EmptyBuffer();
     return true;
 }
 
+void CRiffWriter::EmptyBuffer() {
+    m_nBuffered = 0;
+    m_nHead = static_cast<size_t>(m_file.Size() % kPageBytes);
+}
+
 bool CRiffWriter::Patch(uint64_t nOffset, const uint8_t* pBytes, size_t n) {
-    if (!m_buf)
+    if (!m_buf.Get())
         return false;
     // The field may lie on disk, in the buffer, or across the two.
     const uint64_t nOnDisk = m_file.Size();
@@ -249,7 +256,7 @@ bool CRiffWriter::Patch(uint64_t nOffset, const uint8_t* pBytes, size_t n) {
     if (nHead > 0 && !m_file.WriteAt(nOffset, pBytes, nHead))
         return false;
     if (nHead < n)
-        std::memcpy(m_buf.get() + (nOffset + nHead - nOnDisk), pBytes + nHead, n - nHead);
+        std::memcpy(Buffered() + (nOffset + nHead - nOnDisk), pBytes + nHead, n - nHead);
     return true;
 }
 

@@ -106,6 +106,10 @@ public:
     // from nOffset on, inside the kernel; nCopied tells how many. A copy that
     // stops short leaves the rest to ordinary writes. False when a write failed.
     bool CopyBlocks(int fdIn, uint64_t nOffset, uint64_t nBlocks, uint64_t nBlockSize, uint64_t& nCopied);
+    // Whether the bytes of a source from nOffset on, written from here on,
+    // lie at the same place within a page as there: only then does the
+    // kernel copy them as fast as cp.
+    bool LinesUpWith(uint64_t nOffset) const { return nOffset % kPageBytes == Tell() % kPageBytes; }
     // Sets the chunk's size to the bytes written into it (in RF64 form, the
     // form's and the "data" chunk's in the ds64 chunk) and pads an odd body.
     bool Ascend(const SChunk& ck);
@@ -124,8 +128,15 @@ private:
     bool PatchLongSize(uint32_t ckid, uint64_t nSize);
     bool Patch(uint64_t nOffset, const uint8_t* pBytes, size_t n);
 
+    // The buffered bytes start at the place in the page of the file offset
+    // they go to, so that the writes copy at full speed.
+    static constexpr size_t kCapacity = kBufferSize + kPageBytes;
+    uint8_t* Buffered() const { return m_buf.Get() + m_nHead; }
+    void EmptyBuffer();
+
     COutputFile m_file;
-    std::unique_ptr<uint8_t[]> m_buf;  // kBufferSize bytes, never zeroed: only what was written is used
+    SPageBuffer m_buf;  // kCapacity bytes
+    size_t m_nHead = 0;  // first buffered byte in m_buf
     size_t m_nBuffered = 0;
     uint64_t m_nDs64Body = 0;  // file offset of the ds64 body in RF64 form, 0 in RIFF form
     uint32_t m_nFrameBytes = 0;

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <vector>
 
 namespace {
@@ -23,10 +24,35 @@ constexpr uint64_t kMaxRf64RiffSize = UINT64_MAX - kDs64ChunkBytes;
 constexpr int kTransferBlock = 1024;
 // Runs of the middle shorter than this are not worth a system call of their own.
 constexpr uint64_t kMinKernelCopy = 256 * 1024;
-// The middle goes in pieces of at most this, and none longer than a second
-// of audio: each piece returns to the host, which keeps the window alive and
-// may stop the cut, and a slow disk still writes one in a few milliseconds.
-constexpr uint64_t kMaxKernelPiece = 256 * 1024;
+
+// The middle goes in pieces sized by the time they take: each piece returns
+// to the host, which keeps the window alive and may stop the cut, so one
+// should take well under a screen frame; yet pieces of a second of audio
+// cost ext4 a fifth of the copy's time in calls. The first piece is a guess; each later one is
+// what the last one's speed copies in the time aimed at, never growing more
+// than fourfold at a time, within bounds that keep a stalled disk from
+// holding the host long and a quick one from making many calls.
+class CPieceSizer {
+public:
+    explicit CPieceSizer(uint64_t nBlock) : m_nBlock(nBlock), m_nBytes(kFirst) {}
+
+    uint64_t Blocks() const { return std::max<uint64_t>(1, m_nBytes / m_nBlock); }
+
+    void Took(uint64_t nBytes, std::chrono::steady_clock::duration took) {
+        const auto nNs = std::max<int64_t>(1, std::chrono::duration_cast<std::chrono::nanoseconds>(took).count());
+        const double dNext = static_cast<double>(nBytes) * kAimNs / static_cast<double>(nNs);
+        const double dMax = std::min<double>(kMax, 4.0 * static_cast<double>(m_nBytes));
+        m_nBytes = static_cast<uint64_t>(std::clamp<double>(dNext, kMin, dMax));
+    }
+
+private:
+    static constexpr uint64_t kFirst = 1024 * 1024;
+    static constexpr uint64_t kMin = 256 * 1024;
+    static constexpr uint64_t kMax = 64 * 1024 * 1024;
+    static constexpr double kAimNs = 8e6;  // half a frame
+    const uint64_t m_nBlock;
+    uint64_t m_nBytes;
+};
 
 // Whole samples only: 1024 bytes, or 1023 for 3-byte samples.
 int TransferBlockSize(ESampleType type) {
@@ -124,10 +150,10 @@ private:
 
 // One cut's pass over the source's sample data, from its first byte to the
 // segment's end: whole blocks before the window are passed over unread, long
-// runs of the middle are copied inside the kernel, and every other block is
-// read, shaped by the envelope and written as far as it lies in the segment.
-// Between two pieces (a kernel copy, or the blocks from one progress call to
-// the next) the host may stop the cut.
+// runs of the middle are copied as they are, and every other block is read,
+// shaped by the envelope and written as far as it lies in the segment.
+// Between two pieces (a piece of the middle, or the blocks from one progress
+// call to the next) the host may stop the cut.
 class CSegmentStream {
 public:
     CSegmentStream(CRiffReader& in, CRiffWriter& out, const SClipPlan& plan, const SWaveFormat& fmt,
@@ -140,7 +166,7 @@ public:
         if (EClipError eError = SkipToWindow(); eError != EClipError::None)
             return eError;
         for (bool bMore = true; bMore;) {
-            if (m_bKernelCopy) {
+            if (m_bCopyMiddle) {
                 if (EClipError eError = CopyMiddle(); eError != EClipError::None)
                     return eError;
             }
@@ -172,31 +198,74 @@ private:
         return dwEnd > dwPos ? (dwEnd - dwPos) / m_nBlock : 0;
     }
 
-    // The middle ahead, when it is long enough, goes from file to file inside
-    // the kernel, piece by piece, each piece ending where a progress call
-    // comes, so the calls come as the bytes pass. A copy that comes up short
-    // is not tried again: the rest goes block by block, with the same bytes
-    // and the same progress.
+    // The middle ahead, when it is long enough, goes from file to file in
+    // pieces: inside the kernel where its bytes lie at the same place within
+    // a page in both files, and through memory in large reads and writes
+    // where they do not (a source with a 16-byte "fmt " chunk, the common
+    // one), since the kernel copies misaligned bytes at a fraction of the
+    // speed. The progress calls the bytes of a piece pass come after it, in
+    // the order and with the counts they would have had block by block. A
+    // copy that comes up short is not tried again: the rest goes block by
+    // block, with the same bytes and the same progress.
     EClipError CopyMiddle() {
         uint64_t nBlocks = MiddleBlocksAhead();
         if (nBlocks * m_nBlock < kMinKernelCopy)
             return EClipError::None;
-        const uint64_t nMaxPiece = kMaxKernelPiece / m_nBlock;
+        const bool bInKernel = m_out.LinesUpWith(m_in.Tell());
+        CPieceSizer sizer(m_nBlock);
         while (nBlocks > 0) {
-            const uint64_t nPiece = std::min({nBlocks, nMaxPiece, m_progress.BlocksToNextCall(m_nPassed, m_nBlock)});
+            const uint64_t nPiece = std::min(nBlocks, sizer.Blocks());
             uint64_t nCopied = 0;
-            if (!m_out.CopyBlocks(m_in.Fd(), m_in.Tell(), nPiece, m_nBlock, nCopied))
-                return EClipError::Write;
-            if (nCopied > 0 && !m_in.Skip(nCopied * m_nBlock))
-                return EClipError::Read;
-            PassBlocks(nCopied);
+            const auto began = std::chrono::steady_clock::now();
+            const EClipError eError = bInKernel ? CopyInKernel(nPiece, nCopied) : CopyThroughMemory(nPiece, nCopied);
+            if (eError != EClipError::None)
+                return eError;
+            sizer.Took(nCopied * m_nBlock, std::chrono::steady_clock::now() - began);
             if (nCopied < nPiece) {
-                m_bKernelCopy = false;
+                m_bCopyMiddle = false;
                 return EClipError::None;
             }
             nBlocks -= nPiece;
             if (m_progress.StopAsked())
                 return EClipError::Stopped;
+        }
+        return EClipError::None;
+    }
+
+    EClipError CopyInKernel(uint64_t nBlocks, uint64_t& nCopied) {
+        if (!m_out.CopyBlocks(m_in.Fd(), m_in.Tell(), nBlocks, m_nBlock, nCopied))
+            return EClipError::Write;
+        if (nCopied > 0 && !m_in.Skip(nCopied * m_nBlock))
+            return EClipError::Read;
+        PassBlocks(nCopied);
+        return EClipError::None;
+    }
+
+    // As many blocks as the reader's buffer holds at a time; the bytes are
+    // copied once more on the way, which costs less than a misaligned copy.
+    EClipError CopyThroughMemory(uint64_t nBlocks, uint64_t& nCopied) {
+        const uint64_t nViewBlocks = CFileReader::kBufferSize / m_nBlock;
+        nCopied = 0;
+        while (nCopied < nBlocks) {
+            const uint64_t nWanted = std::min(nBlocks - nCopied, nViewBlocks) * m_nBlock;
+            uint8_t* pView = nullptr;
+            const uint64_t nThere = std::min(nWanted, m_in.Remaining());  // as in ShapeBlock
+            const int64_t n = m_in.ReadView(pView, static_cast<size_t>(nWanted));
+            if (n < 0)
+                return EClipError::Read;
+            if (static_cast<uint64_t>(n) < nThere)
+                return EClipError::SourceChanged;
+            const uint64_t nWhole = static_cast<uint64_t>(n) / m_nBlock;
+            if (!m_out.Write(pView, static_cast<size_t>(nWhole * m_nBlock)))
+                return EClipError::Write;
+            PassBlocks(nWhole);
+            nCopied += nWhole;
+            if (static_cast<uint64_t>(n) < nWanted) {
+                // The data ends early: a part block goes the ordinary way.
+                if (!m_in.Seek(m_in.Tell() - (static_cast<uint64_t>(n) - nWhole * m_nBlock)))
+                    return EClipError::Read;
+                break;
+            }
         }
         return EClipError::None;
     }
@@ -246,7 +315,7 @@ private:
     const uint64_t m_nAudioBytes;  // the sample data the cut may use
     CCutProgress& m_progress;
     uint64_t m_nPassed = 0;  // offset in the sample data of the next byte to write
-    bool m_bKernelCopy = true;
+    bool m_bCopyMiddle = true;
 };
 
 uint64_t Padded(uint64_t n) { return n + (n & 1); }

@@ -6,12 +6,16 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <map>
+#include <mutex>
 #include <random>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -24,8 +28,11 @@ ssize_t SysCopyRange(int fdIn, off_t* pOffIn, int fdOut, off_t* pOffOut, size_t 
 }
 // 0666 as for any new file: the umask decides, not a private mode.
 int SysOpenUnnamed(int dirFd) { return ::openat(dirFd, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666); }
+int SysRename(int fromFd, const char* pszFrom, int toFd, const char* pszTo) {
+    return ::renameat(fromFd, pszFrom, toFd, pszTo);
+}
 
-SFileCalls g_calls{SysRead, SysWrite, SysPwrite, SysFsync, SysCopyRange, SysOpenUnnamed};
+SFileCalls g_calls{SysRead, SysWrite, SysPwrite, SysFsync, SysCopyRange, SysOpenUnnamed, SysRename};
 
 // Writes all n bytes through writeSome(p, n, nDone), which may write fewer;
 // a call that writes nothing is a failure (a full disk, say).
@@ -203,10 +210,66 @@ bool LinkRegistered(const std::string& strFile, int dirFd, const std::string& st
 // Gives the finished file its name and forgets its temporary name, in one step.
 bool RenameRegistered(int dirFd, const std::string& strTemp, const std::string& strName) {
     CInterruptHold hold;
-    if (::renameat(dirFd, strTemp.c_str(), dirFd, strName.c_str()) != 0)
+    if (FileCalls().rename(dirFd, strTemp.c_str(), dirFd, strName.c_str()) != 0)
         return false;
     ForgetInterruptTemp(dirFd, strTemp.c_str());
     return true;
+}
+
+// The flush of a folder after a rename into it makes every rename into it
+// before the flush began durable, so the files that take their names in one
+// folder while its flush is under way wait for it to end and share the next
+// one: on a journalling file system each flush is a commit of the journal,
+// and with several cuts at once they would otherwise queue up behind each
+// other. A file returns only once a flush that began after its rename is over.
+class CFolderFlushes {
+public:
+    void AfterRename(int dirFd) {
+        struct stat st {};
+        if (::fstat(dirFd, &st) != 0) {
+            FileCalls().fsync(dirFd);
+            return;
+        }
+        const std::pair<dev_t, ino_t> key{st.st_dev, st.st_ino};
+        std::unique_lock<std::mutex> lock(m_lock);
+        SFolder& folder = m_folders[key];
+        ++folder.nUsers;
+        const uint64_t nMine = ++folder.nRenamed;
+        while (folder.nFlushed < nMine) {
+            if (folder.bFlushing) {
+                m_flushed.wait(lock);
+                continue;
+            }
+            folder.bFlushing = true;
+            const uint64_t nCovered = folder.nRenamed;
+            lock.unlock();
+            // Not checked, as by one file alone: the file is in place either
+            // way, and a folder opened without read access cannot be flushed.
+            FileCalls().fsync(dirFd);
+            lock.lock();
+            folder.bFlushing = false;
+            folder.nFlushed = nCovered;
+            m_flushed.notify_all();
+        }
+        if (--folder.nUsers == 0)
+            m_folders.erase(key);
+    }
+
+private:
+    struct SFolder {
+        uint64_t nRenamed = 0;  // renames into the folder so far, numbered from 1
+        uint64_t nFlushed = 0;  // those a finished flush covers
+        bool bFlushing = false;
+        int nUsers = 0;  // files in AfterRename
+    };
+    std::mutex m_lock;
+    std::condition_variable m_flushed;
+    std::map<std::pair<dev_t, ino_t>, SFolder> m_folders;
+};
+
+CFolderFlushes& FolderFlushes() {
+    static CFolderFlushes flushes;
+    return flushes;
 }
 
 }  // namespace
@@ -215,6 +278,48 @@ SFileCalls& FileCalls() { return g_calls; }
 
 CScopedFileCalls::CScopedFileCalls(const SFileCalls& calls) : m_saved(g_calls) { g_calls = calls; }
 CScopedFileCalls::~CScopedFileCalls() { g_calls = m_saved; }
+
+void SPageBuffer::Allocate(size_t nBytes) {
+    pMemory.reset(new uint8_t[nBytes + kPageBytes]);
+    const auto nAddress = reinterpret_cast<uintptr_t>(pMemory.get());
+    pStart = pMemory.get() + (kPageBytes - nAddress % kPageBytes) % kPageBytes;
+}
+
+void SPageBuffer::Free() {
+    pMemory.reset();
+    pStart = nullptr;
+}
+
+#if defined(__GNUC__)
+// 128 bytes a turn in moves of 32, unaligned on either side; in AVX2 where the
+// processor has it, else in what the target has (16-byte moves on x86-64).
+#if defined(__x86_64__)
+__attribute__((target_clones("avx2", "default")))
+#endif
+void CopyBytes(uint8_t* pDst, const uint8_t* pSrc, size_t n) {
+    typedef uint8_t V __attribute__((vector_size(32)));
+    constexpr size_t kV = sizeof(V);
+    for (; n >= 4 * kV; n -= 4 * kV, pDst += 4 * kV, pSrc += 4 * kV) {
+        V a, b, c, d;
+        std::memcpy(&a, pSrc, kV);
+        std::memcpy(&b, pSrc + kV, kV);
+        std::memcpy(&c, pSrc + 2 * kV, kV);
+        std::memcpy(&d, pSrc + 3 * kV, kV);
+        std::memcpy(pDst, &a, kV);
+        std::memcpy(pDst + kV, &b, kV);
+        std::memcpy(pDst + 2 * kV, &c, kV);
+        std::memcpy(pDst + 3 * kV, &d, kV);
+    }
+    std::memcpy(pDst, pSrc, n);
+}
+#else
+void CopyBytes(uint8_t* pDst, const uint8_t* pSrc, size_t n) {
+    constexpr size_t kRun = 2048;
+    for (; n > kRun; n -= kRun, pDst += kRun, pSrc += kRun)
+        std::memcpy(pDst, pSrc, kRun);
+    std::memcpy(pDst, pSrc, n);
+}
+#endif
 
 std::string NativeFolderOf(const std::string& strPath) {
     size_t slash = strPath.rfind('/');
@@ -254,9 +359,9 @@ bool CFileReader::Open(const std::string& strPath) {
     }
     m_fd = fd;
     m_nSize = static_cast<uint64_t>(st.st_size);
-    m_buf.reset(new uint8_t[kBufferSize]);
+    m_buf.Allocate(kCapacity);
     m_nBufPos = 0;
-    m_nBegin = m_nEnd = 0;
+    m_nValid = m_nBegin = m_nEnd = 0;
     return true;
 }
 
@@ -264,14 +369,14 @@ void CFileReader::Close() {
     if (m_fd >= 0)
         ::close(m_fd);
     m_fd = -1;
-    m_buf.reset();
-    m_nBegin = m_nEnd = 0;
+    m_buf.Free();
+    m_nValid = m_nBegin = m_nEnd = 0;
 }
 
 bool CFileReader::Seek(uint64_t nPos) {
     if (m_fd < 0)
         return false;
-    if (nPos >= m_nBufPos && nPos <= m_nBufPos + m_nEnd) {
+    if (nPos >= m_nBufPos + m_nValid && nPos <= m_nBufPos + m_nEnd) {
         m_nBegin = static_cast<size_t>(nPos - m_nBufPos);
         return true;
     }
@@ -279,24 +384,26 @@ bool CFileReader::Seek(uint64_t nPos) {
         m_nError = errno;
         return false;
     }
-    m_nBufPos = nPos;
-    m_nBegin = m_nEnd = 0;
+    m_nBufPos = nPos - nPos % kPageBytes;
+    m_nValid = m_nBegin = m_nEnd = static_cast<size_t>(nPos % kPageBytes);
     return true;
 }
 
 bool CFileReader::Fill(size_t nWanted) {
     if (m_nEnd - m_nBegin >= nWanted)
         return true;
-    // Keep what is left, at the front, then read as much as fits.
-    size_t nLeft = m_nEnd - m_nBegin;
-    if (m_nBegin > 0) {
-        std::memmove(m_buf.get(), m_buf.get() + m_nBegin, nLeft);
-        m_nBufPos += m_nBegin;
-        m_nBegin = 0;
-        m_nEnd = nLeft;
+    // Keep what is left, in the first page, then read as much as fits.
+    const size_t nLeft = m_nEnd - m_nBegin;
+    const uint64_t nPos = Tell();
+    const size_t nHead = static_cast<size_t>(nPos % kPageBytes);
+    if (m_nBegin != nHead) {
+        std::memmove(m_buf.Get() + nHead, m_buf.Get() + m_nBegin, nLeft);
+        m_nBufPos = nPos - nHead;
+        m_nValid = m_nBegin = nHead;
+        m_nEnd = nHead + nLeft;
     }
-    while (m_nEnd < nWanted) {
-        ssize_t k = FileCalls().read(m_fd, m_buf.get() + m_nEnd, kBufferSize - m_nEnd);
+    while (m_nEnd - m_nBegin < nWanted) {
+        ssize_t k = FileCalls().read(m_fd, m_buf.Get() + m_nEnd, kCapacity - m_nEnd);
         if (k < 0 && errno == EINTR)
             continue;
         if (k < 0) {
@@ -318,7 +425,7 @@ int64_t CFileReader::ReadView(uint8_t*& pData, size_t n) {
     if (!Fill(n))
         return -1;
     size_t k = std::min(n, m_nEnd - m_nBegin);
-    pData = m_buf.get() + m_nBegin;
+    pData = m_buf.Get() + m_nBegin;
     m_nBegin += k;
     return static_cast<int64_t>(k);
 }
@@ -462,7 +569,7 @@ bool COutputFile::Commit() {
     }
     m_strTemp.clear();
     // The new name itself should survive a power cut too.
-    FileCalls().fsync(m_dirFd);
+    FolderFlushes().AfterRename(m_dirFd);
     CloseFolder();
     return true;
 }

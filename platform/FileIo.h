@@ -13,6 +13,26 @@
 // The longest path the system takes: its path limit less the terminating zero.
 constexpr size_t kMaxPathBytes = 4095;
 
+// The system copies between a file and memory at full speed only where the
+// memory's address and the file's offset lie at the same place within a page:
+// processors that copy with one string instruction (rep movsb) copy at a
+// tenth of the speed when source and target are misaligned to each other.
+// The buffers below keep their bytes so, from a page-aligned start.
+constexpr size_t kPageBytes = 4096;
+// nBytes of memory from a page boundary on, in an allocation of its own.
+struct SPageBuffer {
+    void Allocate(size_t nBytes);
+    void Free();
+    uint8_t* Get() const { return pStart; }
+
+    std::unique_ptr<uint8_t[]> pMemory;  // never zeroed: only read or written into
+    uint8_t* pStart = nullptr;
+};
+// memcpy in vector moves of our own: glibc copies runs of 4 KiB to 256 KiB
+// with the string instruction, slow on such processors between two places
+// misaligned to each other.
+void CopyBytes(uint8_t* pDst, const uint8_t* pSrc, size_t n);
+
 // The system calls the core makes, in one table so that a test can make a
 // disk fail on demand. Production code never changes them.
 struct SFileCalls {
@@ -25,6 +45,8 @@ struct SFileCalls {
     // A new file without a name, for writing, in the folder open as the
     // argument (open(2) with O_TMPFILE); -1 where the file system refuses.
     int (*openUnnamed)(int);
+    // renameat(2).
+    int (*rename)(int, const char*, int, const char*);
 };
 SFileCalls& FileCalls();
 
@@ -74,10 +96,14 @@ public:
 private:
     bool Fill(size_t nWanted);  // at least nWanted bytes buffered, or the end reached
 
+    // A byte at file offset f lies at m_buf[f - m_nBufPos], at its place in
+    // the page, so that the reads copy at full speed.
+    static constexpr size_t kCapacity = kBufferSize + kPageBytes;
     int m_fd = -1;
     uint64_t m_nSize = 0;
-    std::unique_ptr<uint8_t[]> m_buf;  // kBufferSize bytes while open, never zeroed: only read into
-    uint64_t m_nBufPos = 0;  // file offset of m_buf[0]
+    SPageBuffer m_buf;       // kCapacity bytes while open
+    uint64_t m_nBufPos = 0;  // file offset of m_buf[0], a multiple of kPageBytes
+    size_t m_nValid = 0;     // first valid byte in m_buf
     size_t m_nBegin = 0;     // next unread byte in m_buf
     size_t m_nEnd = 0;       // end of the valid bytes in m_buf
     int m_nError = 0;
@@ -90,7 +116,9 @@ private:
 // behind; elsewhere it has a hidden temporary name, and a file never
 // committed is removed, by an interruption too (platform/Interrupt.h).
 // Commit gives a nameless file the temporary name and then, either way,
-// renames it over the destination.
+// renames it over the destination, and returns once the file and its name are
+// on the disk. Files that take their names in one folder at about the same
+// time (cuts on several threads) share the flush of the folder.
 //
 // A replaced file keeps its permission bits and, where the process may, its
 // owner and group. A symlink at the destination is followed: the file it

@@ -409,7 +409,10 @@ ssize_t CopyStopsShort(int fdIn, off_t* pIn, int fdOut, off_t* pOut, size_t n) {
 
 TEST_F(CutTest, TheMiddleIsTheSameHoweverItIsCopied) {
     // 3 s of 16-bit stereo; a middle of 1.8 s, long enough to be copied whole.
-    const std::string src = Src(MakeWav(2, 44100, 16, RampBytes(3 * 176400)));
+    // In the common header, the middle goes through memory; in one of 46
+    // bytes, as the new file's, through the kernel.
+    const Bytes wav = MakeWav(2, 44100, 16, RampBytes(3 * 176400));
+    std::string src = Src(wav);
     auto CutWith = [&](SFileCalls calls, std::vector<CRecordingTarget::SCall>& progress) {
         CScopedFileCalls scoped(calls);
         CRecordingTarget target;
@@ -426,25 +429,20 @@ TEST_F(CutTest, TheMiddleIsTheSameHoweverItIsCopied) {
 
     SFileCalls stopsShort = FileCalls();
     stopsShort.copyRange = CopyStopsShort;
-    for (const SFileCalls& calls : {FileCalls(), stopsShort}) {
-        g_nCopyLeft = 100001;  // stops inside a block
-        std::vector<CRecordingTarget::SCall> progress;
-        EXPECT_EQ(CutWith(calls, progress), want);
-        EXPECT_EQ(progress, wantProgress);
+    for (const Bytes& source : {wav, WithFmtOf18Bytes(wav)}) {
+        src = Src(source);
+        for (const SFileCalls& calls : {FileCalls(), stopsShort}) {
+            g_nCopyLeft = 100001;  // stops inside a block
+            std::vector<CRecordingTarget::SCall> progress;
+            EXPECT_EQ(CutWith(calls, progress), want);
+            EXPECT_EQ(progress, wantProgress);
+        }
     }
     EXPECT_EQ(dir.List(), (std::vector<std::string>{"out.wav", "src.wav"}));
 }
 
-// A long source of silence that costs no writing: the header of nDataBytes
-// of 16-bit stereo 44100 Hz, the file extended to hold them.
-std::string LongSilentSource(const CTempDir& dir, uint64_t nDataBytes) {
-    Bytes wav = MakeWav(2, 44100, 16, Bytes());
-    PutLe32(wav, static_cast<uint32_t>(36 + nDataBytes), 4);
-    PutLe32(wav, static_cast<uint32_t>(nDataBytes), 40);
-    const std::string strPath = dir / "long.wav";
-    WriteBytes(strPath, wav);
-    EXPECT_EQ(::truncate(strPath.c_str(), static_cast<off_t>(wav.size() + nDataBytes)), 0);
-    return strPath;
+std::string LongSilentSource(const CTempDir& dir, uint64_t nDataBytes, uint32_t nFmtBytes = 16) {
+    return WriteSilentSource(dir / "long.wav", nDataBytes, nFmtBytes);
 }
 
 // Kernel copies and progress calls, in the order they came.
@@ -464,32 +462,46 @@ struct CLoggingTarget : CProgressTarget {
     void UpdateProgress() override { g_copiesAndCalls.push_back({false, m_nBytesDone}); }
 };
 
+std::vector<int64_t> DoneCountsOfCalls() {
+    std::vector<int64_t> counts;
+    for (const SCopyOrCall& e : g_copiesAndCalls)
+        if (!e.bCopy)
+            counts.push_back(e.n);
+    return counts;
+}
+
 TEST_F(CutTest, TheBarRisesAsALongMiddleIsCopied) {
     // Ten minutes, cut from the start for nine with a fade-in and a fade-out
-    // of a second each: a middle of seven minutes in the kernel.
+    // of a second each: a middle of seven minutes copied as it is.
     constexpr uint64_t kAvg = 176400;
-    const std::string src = LongSilentSource(dir, 600 * kAvg);
+    const SCutTimes times{0, 540000, 0, 1000, 1000, 0};
     SFileCalls logged = FileCalls();
     logged.copyRange = LoggedCopy;
     CScopedFileCalls scoped(logged);
-    g_copiesAndCalls.clear();
     CLoggingTarget target;
     CWaveClipper withTarget(&target);
-    ASSERT_EQ(CutFile(withTarget, {0, 540000, 0, 1000, 1000, 0}, src, dir / "out.wav"), 0);
+    auto CutLogged = [&](uint32_t nFmtBytes) {
+        const std::string src = LongSilentSource(dir, 600 * kAvg, nFmtBytes);
+        g_copiesAndCalls.clear();
+        EXPECT_EQ(CutFile(withTarget, times, src, dir / "out.wav"), 0);
+        EXPECT_EQ(SamplesOfNewFile(ReadBytes(dir / "out.wav")).size(), 540 * kAvg);
+    };
 
-    // Between the first kernel copy and the last, a call comes after every
-    // second's worth of bytes, its done count rising with the bytes copied.
+    // In the kernel: between the first copy and the last, the calls come
+    // after the bytes they count, their done count rising with the bytes
+    // copied, and a piece may span several of them.
+    CutLogged(18);
     const auto first = std::find_if(g_copiesAndCalls.begin(), g_copiesAndCalls.end(),
                                     [](const SCopyOrCall& e) { return e.bCopy; });
     const auto last = std::find_if(g_copiesAndCalls.rbegin(), g_copiesAndCalls.rend(),
                                    [](const SCopyOrCall& e) { return e.bCopy; }).base();
     ASSERT_NE(first, g_copiesAndCalls.end());
-    int64_t nCopied = 0, nLastDone = -1;
+    int64_t nCopied = 0, nLastDone = -1, nLongestCopy = 0;
     int nCalls = 0;
     for (auto it = first; it != last; ++it) {
         if (it->bCopy) {
             ASSERT_GT(it->n, 0);
-            ASSERT_LE(it->n, static_cast<int64_t>(kAvg) + 1024) << "no more than a second per copy";
+            nLongestCopy = std::max(nLongestCopy, it->n);
             nCopied += it->n;
             continue;
         }
@@ -499,7 +511,21 @@ TEST_F(CutTest, TheBarRisesAsALongMiddleIsCopied) {
         nLastDone = it->n;
     }
     EXPECT_GE(nCalls, 7 * 60 - 2);
-    EXPECT_EQ(SamplesOfNewFile(ReadBytes(dir / "out.wav")).size(), 540 * kAvg);
+    EXPECT_GT(nLongestCopy, static_cast<int64_t>(kAvg)) << "pieces longer than a second of audio";
+    const std::vector<int64_t> inKernel = DoneCountsOfCalls();
+
+    // The calls themselves, their number, order and counts, are those of a
+    // cut whose middle goes through memory, and of one that copies block by
+    // block.
+    CutLogged(16);
+    EXPECT_TRUE(std::none_of(g_copiesAndCalls.begin(), g_copiesAndCalls.end(),
+                             [](const SCopyOrCall& e) { return e.bCopy; }));
+    EXPECT_EQ(DoneCountsOfCalls(), inKernel) << "through memory";
+    SFileCalls refused = logged;
+    refused.copyRange = CopyRefused;
+    CScopedFileCalls refusedInUse(refused);
+    CutLogged(18);
+    EXPECT_EQ(DoneCountsOfCalls(), inKernel) << "block by block";
 }
 
 // A host that asks to stop at its nth question.
@@ -511,22 +537,26 @@ struct CStoppingTarget : CProgressTarget {
 };
 
 TEST_F(CutTest, AStopMidCutLeavesNoFileAndTheOldOneIntact) {
-    const std::string src = LongSilentSource(dir, 60 * 176400);
     const Bytes old = {'o', 'l', 'd'};
-    // Times: the whole minute, one piece copied in the kernel; a fade-in over
-    // all of it, shaped block by block.
+    // Times: the whole minute copied as it is, in the kernel or through
+    // memory, asked after each piece; a fade-in over all of it, shaped block
+    // by block, asked after each progress call.
     const struct {
         const char* pszName;
+        uint32_t nFmtBytes;
         SCutTimes times;
+        int nAsks;  // before the one that stops
     } kCases[] = {
-        {"in the kernel's copy", {0, 60000, 0, 0, 0, 0}},
-        {"in the shaped blocks", {0, 60000, 0, 60000, 0, 0}},
+        {"in the kernel's copy", 18, {0, 60000, 0, 0, 0, 0}, 0},
+        {"in the copy through memory", 16, {0, 60000, 0, 0, 0, 0}, 0},
+        {"in the shaped blocks", 16, {0, 60000, 0, 60000, 0, 0}, 3},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.pszName);
+        const std::string src = LongSilentSource(dir, 60 * 176400, c.nFmtBytes);
         WriteBytes(dir / "out.wav", old);
         CStoppingTarget target;
-        target.nAsksLeft = 3;
+        target.nAsksLeft = c.nAsks;
         CWaveClipper withTarget(&target);
         EXPECT_EQ(CutFile(withTarget, c.times, src, dir / "out.wav"), 1);
         EXPECT_EQ(withTarget.GetError(), EClipError::Stopped);

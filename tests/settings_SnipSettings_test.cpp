@@ -202,9 +202,9 @@ TEST_F(SettingsFileTest, AFailedSaveLeavesTheOldFileWhole) {
     };
     SFileCalls normal = FileCalls();
     const SCase kCases[] = {
-        {"write fails", {normal.read, FailWrite, normal.pwrite, normal.fsync, normal.copyRange, normal.openUnnamed}},
-        {"disk full midway", {normal.read, ShortThenFailWrite, normal.pwrite, normal.fsync, normal.copyRange, normal.openUnnamed}},
-        {"fsync fails", {normal.read, normal.write, normal.pwrite, FailFsync, normal.copyRange, normal.openUnnamed}},
+        {"write fails", {normal.read, FailWrite, normal.pwrite, normal.fsync, normal.copyRange, normal.openUnnamed, normal.rename}},
+        {"disk full midway", {normal.read, ShortThenFailWrite, normal.pwrite, normal.fsync, normal.copyRange, normal.openUnnamed, normal.rename}},
+        {"fsync fails", {normal.read, normal.write, normal.pwrite, FailFsync, normal.copyRange, normal.openUnnamed, normal.rename}},
     };
     Bytes old = DistinctImage();
     for (const SCase& c : kCases) {

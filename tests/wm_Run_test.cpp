@@ -111,18 +111,8 @@ TEST(WmRun, AWindowUncoveredDuringARunIsPaintedAgainBeforeTheRunEnds) {
 
 constexpr uint32_t kLongDataBytes = 180 * 176400;
 
-// Three minutes of silent 16-bit stereo 44100 Hz that cost no writing: the
-// header, the file extended to hold the samples.
-std::string LongSilentSource(const CTempDir& dir) {
-    constexpr uint32_t kDataBytes = kLongDataBytes;
-    Bytes wav = MakeWav(2, 44100, 16, Bytes());
-    PutLe32(wav, 36 + kDataBytes, 4);
-    PutLe32(wav, kDataBytes, 40);
-    const std::string strPath = dir / "long.wav";
-    WriteBytes(strPath, wav);
-    EXPECT_EQ(::truncate(strPath.c_str(), static_cast<off_t>(wav.size() + kDataBytes)), 0);
-    return strPath;
-}
+// Three minutes of silence whose middle goes through the kernel's copy.
+std::string LongSilentSource(const CTempDir& dir) { return WriteSilentSource(dir / "long.wav", kLongDataBytes, 18); }
 
 // The bytes the kernel has copied so far.
 uint64_t g_nKernelCopied = 0;

@@ -189,6 +189,24 @@ void WriteHourLongSource(const std::string& strPath) {
     ASSERT_EQ(::truncate(strPath.c_str(), static_cast<off_t>(head.size() + nData)), 0);
 }
 
+Bytes WithFmtOf18Bytes(Bytes wav) {
+    wav.insert(wav.begin() + 36, 2, 0);
+    PutLe32(wav, 18, 16);
+    PutLe32(wav, static_cast<uint32_t>(wav.size() - 8), 4);
+    return wav;
+}
+
+std::string WriteSilentSource(const std::string& strPath, uint64_t nDataBytes, uint32_t nFmtBytes) {
+    Bytes wav = MakeWav(2, 44100, 16, Bytes());
+    if (nFmtBytes == 18)
+        wav = WithFmtOf18Bytes(wav);
+    PutLe32(wav, static_cast<uint32_t>(wav.size() - 8 + nDataBytes), 4);
+    PutLe32(wav, static_cast<uint32_t>(nDataBytes), wav.size() - 4);
+    WriteBytes(strPath, wav);
+    EXPECT_EQ(::truncate(strPath.c_str(), static_cast<off_t>(wav.size() + nDataBytes)), 0);
+    return strPath;
+}
+
 Bytes MakeWavWithFmt(const Bytes& fmtBody) {
     return CRiffBuilder().Chunk("fmt ", fmtBody).Chunk("data", RampBytes(64)).Build();
 }

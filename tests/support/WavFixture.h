@@ -95,6 +95,17 @@ Bytes SamplesOfNewFile(const Bytes& out);
 // envelope that takes long enough to be caught in the middle.
 void WriteHourLongSource(const std::string& strPath);
 
+// A file of MakeWav with the 18-byte record (cbSize 0) in its "fmt " chunk, as
+// a new file has it.
+Bytes WithFmtOf18Bytes(Bytes wav);
+
+// nDataBytes of silent 16-bit stereo 44100 Hz that cost no writing: the
+// header, the file extended to hold the samples. A "fmt " chunk of 18 bytes,
+// as a new file has it, puts the samples at the same place within a page in
+// the source and in the new file (they go through the kernel's copy); one of
+// 16, the common header, does not (they go through memory).
+std::string WriteSilentSource(const std::string& strPath, uint64_t nDataBytes, uint32_t nFmtBytes = 16);
+
 // A RIFF file with this "fmt " body and a short "data" chunk.
 Bytes MakeWavWithFmt(const Bytes& fmtBody);
 // Overwrites 4 bytes at nOffset with v, little-endian.
