@@ -75,7 +75,7 @@ time_pair() {
 # print_rows: per job and command the median, the range and the median's
 # ratio to cp + fsync.
 print_rows() {
-  sort -t "$(printf '\t')" -k3,3n "$times" | awk -F '\t' '
+  sort -t "$(printf '\t')" -k1,1 -k2,2 -k3,3n "$times" | awk -F '\t' '
     { key = $1 "\t" $2; if (!(key in n)) order[++keys] = key; t[key, ++n[key]] = $3 / 1e9 }
     END {
       for (k = 1; k <= keys; k++) {

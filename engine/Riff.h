@@ -92,7 +92,10 @@ private:
 // provisionally and set to what was really written on Ascend.
 class CRiffWriter {
 public:
-    static constexpr size_t kBufferSize = 131072;
+    // Large: a middle that goes through memory is written through it, and on
+    // ext4 each write call has a cost of its own (an hour's cut through
+    // writes of 128 KiB took a tenth longer than through writes of 1 MiB).
+    static constexpr size_t kBufferSize = 1024 * 1024;
 
     bool Create(const std::string& strDest);
     bool CreateRiff(uint32_t fccForm, SChunk& ck);
