@@ -70,6 +70,7 @@ const SStringEntry kStrings[] = {
     {IDS_FILES_LEFT_OUT,
      N_("These files were left out: their names are not valid UTF-8, and the window cannot tell which file each "
         "stands for. snipwright-cli cuts them.")},
+    {IDS_NAMES_OF_NO_FILE, N_("These names were left out: no file has them.")},
     {IDS_STOP_QUESTION, N_("中止しますか？")},
     {IDS_README_CUT_SHORT, N_("(The rest of the file is not shown: the viewer shows its first 1 MiB.)")},
 

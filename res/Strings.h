@@ -75,6 +75,7 @@ enum EStringId : int {
     IDS_SHORTER_FILES,      // %1: how many, in plural forms; followed by the first names, a line each
     IDS_STOP_QUESTION,      // Escape or the close box during a run
     IDS_README_CUT_SHORT,   // the viewer's last line when the readme is too long to show whole
+    IDS_NAMES_OF_NO_FILE,   // names typed in the open dialog that name no file; followed by them, a line each
 
     // The batch run's messages and captions.
     IDS_NO_WAVEFILE = 301,

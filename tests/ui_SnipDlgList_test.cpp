@@ -15,6 +15,7 @@
 #include "support/ReadOnlyFolder.h"
 #include "support/WavFixture.h"
 #include "ui/testing/MainWindowFixture.h"
+#include "ui/Resources.h"
 #include "ui/testing/UiApp.h"
 
 namespace {
@@ -235,4 +236,36 @@ TEST_F(SnipDlgListTest, ADroppedFolderListsNamesThatAreNotUtf8) {
     const QString strAlike = Q(strFolder + "/z\xFE.wav");
     const QString& strBox = m_seam.m_boxes[0].strText;
     EXPECT_TRUE(strBox.endsWith("\n" + strAlike + "\n" + strAlike)) << strBox.toStdString();
+}
+
+// Names typed in the dialog that name no file are told in the one box of
+// the files left out, after those.
+TEST_F(SnipDlgListTest, NamesOfNoFileAreToldInTheBoxOfTheFilesLeftOut) {
+    CWatchedDlg& dlg = Open();
+    const Bytes wav = MakeWav(1, 8000, 8, RampBytes(8));
+    WriteBytes(m_wavs / "a.wav", wav);
+    WriteBytes(m_wavs / "\xFE.wav", wav);
+    WriteBytes(m_wavs / "\xFD.wav", wav);
+    const QString strAlike = Q(m_wavs / "\xFE.wav");
+    const QString strLeftOut = LoadStringResource(IDS_FILES_LEFT_OUT);
+    const QString strNoFile = LoadStringResource(IDS_NAMES_OF_NO_FILE);
+    const QString strMissing = Q(m_wavs / "nothere.wav");
+    const struct {
+        const char* pszName;
+        QStringList files, namesOfNoFile;
+        QString strBox;
+    } cases[] = {
+        {"both kinds", {Q(m_wavs / "a.wav"), strAlike}, {strMissing, "/x/y.wav"},
+         strLeftOut + "\n" + strAlike + "\n\n" + strNoFile + "\n" + strMissing + "\n/x/y.wav"},
+        {"names of no file alone", {Q(m_wavs / "a.wav")}, {strMissing}, strNoFile + "\n" + strMissing},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        m_seam.m_boxes.clear();
+        dlg.m_lbSource->clear();
+        dlg.AddSourceFiles(c.files, c.namesOfNoFile);
+        EXPECT_EQ(Entries(), QStringList{Q(m_wavs / "a.wav")});
+        ASSERT_EQ(m_seam.m_boxes.size(), 1u);
+        EXPECT_EQ(m_seam.m_boxes[0].strText, c.strBox);
+    }
 }

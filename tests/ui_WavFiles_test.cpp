@@ -80,3 +80,30 @@ TEST(WavFiles, TheNameFieldGivesEveryNameInItsOrder) {
         EXPECT_EQ(NamesInFileField(QString::fromUtf8(c.pszField), "/f", "wav"), c.expected);
     }
 }
+
+// Names as they stand in the folder: a quote inside a name, a file without
+// an extension, and one beside its namesake with ".wav"; the suffix only
+// where the name without it names nothing.
+TEST(WavFiles, TheNameFieldTakesNamesAsTheyStandInTheFolder) {
+    CTempDir dir;
+    for (const char* psz : {"say \"hi\".wav", "notes", "notes.wav", "noext", "a.wav"})
+        WriteBytes(dir / psz, {});
+    const struct {
+        const char* pszField;
+        std::vector<std::string> expected;
+    } cases[] = {
+        {"say \"hi\".wav", {"say \"hi\".wav"}},
+        {"notes", {"notes"}},
+        {"noext", {"noext"}},
+        {"nothere", {"nothere.wav"}},
+        {"\"say \"hi\".wav\" \"notes\" \"a\"", {"say \"hi\".wav", "notes", "a.wav"}},
+        {"\"a.wav\" \"nothere.wav\"  \"noext\"", {"a.wav", "nothere.wav", "noext"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pszField);
+        QStringList expected;
+        for (const std::string& s : c.expected)
+            expected.append(QString::fromStdString(dir / s));
+        EXPECT_EQ(NamesInFileField(QString::fromUtf8(c.pszField), QString::fromStdString(dir.Path()), "wav"), expected);
+    }
+}

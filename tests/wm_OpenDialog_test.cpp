@@ -8,6 +8,7 @@
 
 #include "QtPrint.h"
 #include "WmDisplay.h"
+#include "WmKeys.h"
 #include "support/WavFixture.h"
 #include "ui/WavFiles.h"
 
@@ -56,6 +57,59 @@ TEST(WmOpenDialog, EveryNameTypedInQuotesIsAccepted) {
         for (const std::string& s : c.expected)
             expected.append(Q(dir / s));
         EXPECT_EQ(AcceptedFiles(*dlg), expected);
+    }
+}
+
+// Types strText as a keyboard with the US layout does, the X server's own:
+// a key for each character, with Shift where the character needs it.
+void TypeText(const QString& strText) {
+    static const QString kShifted = QStringLiteral("~!@#$%^&*()_+{}|:\"<>?");
+    for (const QChar c : strText) {
+        const bool bShift = c.isUpper() || kShifted.contains(c);
+        SendKey(c.unicode(), bShift ? std::vector<unsigned long>{XK_Shift_L} : std::vector<unsigned long>{});
+    }
+}
+
+// Names typed as they stand in the folder are chosen as they stand; names
+// of no file are left out, to be told, once a name of a file is among them.
+TEST(WmOpenDialog, NamesTypedAsTheyStandAreChosenAndNamesOfNoFileLeftOut) {
+    SKIP_WITHOUT_WM_DISPLAY();
+    SKIP_WITHOUT_WM_KEYS();
+    CTempDir dir;
+    for (const char* psz : {"say \"hi\".wav", "notes", "notes.wav", "noext", "a.wav", "b.wav"})
+        WriteBytes(dir / psz, MakeWav(1, 8000, 8, RampBytes(8)));
+    const struct {
+        const char* pszTyped;
+        std::vector<std::string> chosen;
+        std::vector<std::string> namesOfNoFile;
+    } cases[] = {
+        {"say \"hi\".wav", {"say \"hi\".wav"}, {}},
+        {"notes", {"notes"}, {}},
+        {"noext", {"noext"}, {}},
+        {"\"a.wav\" \"nothere.wav\" \"b.wav\"", {"a.wav", "b.wav"}, {"nothere.wav"}},
+        {"\"say \"hi\".wav\" \"notes\" \"gone\"", {"say \"hi\".wav", "notes"}, {"gone.wav"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pszTyped);
+        auto dlg = MakeOpenWavDialog(nullptr, Q(dir.Path()));
+        dlg->open();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(dlg.get(), kWaitMs));
+        QLineEdit* pEdit = dlg->findChild<QLineEdit*>("fileNameEdit");
+        ASSERT_TRUE(pEdit);
+        ASSERT_TRUE(QTest::qWaitFor([pEdit] { return pEdit->hasFocus(); }, kWaitMs));
+        const QString strTyped = QString::fromUtf8(c.pszTyped);
+        TypeText(strTyped);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return pEdit->text() == strTyped; }, kWaitMs)) << pEdit->text().toStdString();
+        SendKey(XK_Return);
+        ASSERT_TRUE(QTest::qWaitFor([&dlg] { return dlg->isHidden(); }, kWaitMs));
+        EXPECT_EQ(dlg->result(), QDialog::Accepted);
+        QStringList chosen, namesOfNoFile;
+        for (const std::string& s : c.chosen)
+            chosen.append(Q(dir / s));
+        for (const std::string& s : c.namesOfNoFile)
+            namesOfNoFile.append(Q(dir / s));
+        EXPECT_EQ(AcceptedFiles(*dlg), chosen);
+        EXPECT_EQ(NamesOfNoFile(*dlg), namesOfNoFile);
     }
 }
 

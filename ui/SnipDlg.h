@@ -112,10 +112,12 @@ public:
     void OnTimesChanged();
     std::string SelectedEntry() const;
     // Adds paths by the open dialog's rule (SnipDlgList.cpp): trimmed, each
-    // one's folder remembered, none listed twice.
-    void AddSourceFiles(const QStringList& files);
-    // Names the files a dialog or a drop chose that the list cannot carry.
-    void TellFilesLeftOut(const QStringList& files);
+    // one's folder remembered, none listed twice; names typed in the dialog
+    // that name no file are told with the files left out.
+    void AddSourceFiles(const QStringList& files, const QStringList& namesOfNoFile = {});
+    // Names, in one box, the files a dialog or a drop chose that the list
+    // cannot carry and the names typed that name no file.
+    void TellFilesLeftOut(const QStringList& files, const QStringList& namesOfNoFile = {});
     // The time controls (SnipDlgTimes.cpp).
     void LoadTimeControls(const CutParamBlock& params);
     void OnInitialize();

@@ -76,10 +76,11 @@ void CSnipDlg::OnAddFiles() {
     if (strFolder.empty())
         strFolder = FirstFolder(m_settings.GetProgramFolder());
     auto dlg = MakeOpenWavDialog(this, QString::fromStdString(strFolder));
-    AddSourceFiles(ModalSeam().RunFileDialog(*dlg));
+    const QStringList files = ModalSeam().RunFileDialog(*dlg);
+    AddSourceFiles(files, NamesOfNoFile(*dlg));
 }
 
-void CSnipDlg::AddSourceFiles(const QStringList& files) {
+void CSnipDlg::AddSourceFiles(const QStringList& files, const QStringList& namesOfNoFile) {
     if (!m_lbSource)
         return;
     const CPathUtil paths;
@@ -99,13 +100,20 @@ void CSnipDlg::AddSourceFiles(const QStringList& files) {
         if (listed.insert(strPath).second)
             AddEntry(*m_lbSource, strPath);
     }
-    if (!leftOut.isEmpty())
-        TellFilesLeftOut(leftOut);
+    if (!leftOut.isEmpty() || !namesOfNoFile.isEmpty())
+        TellFilesLeftOut(leftOut, namesOfNoFile);
 }
 
-void CSnipDlg::TellFilesLeftOut(const QStringList& files) {
+void CSnipDlg::TellFilesLeftOut(const QStringList& files, const QStringList& namesOfNoFile) {
     constexpr qsizetype kNamesShown = 10;
-    const QString strText = QString::fromStdString(LoadResString(IDS_FILES_LEFT_OUT)) + NameLines(files, kNamesShown);
+    QString strText;
+    if (!files.isEmpty())
+        strText = QString::fromStdString(LoadResString(IDS_FILES_LEFT_OUT)) + NameLines(files, kNamesShown);
+    if (!namesOfNoFile.isEmpty()) {
+        if (!strText.isEmpty())
+            strText += QStringLiteral("\n\n");
+        strText += QString::fromStdString(LoadResString(IDS_NAMES_OF_NO_FILE)) + NameLines(namesOfNoFile, kNamesShown);
+    }
     const auto box =
         MakeMessageBox(this, strText, QString::fromStdString(LoadResString(IDS_WARNING_CAPTION)), EMsgStyle::Plain);
     ModalSeam().RunMessageBox(*box);

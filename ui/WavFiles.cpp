@@ -5,8 +5,10 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QRegularExpression>
 
 #include <algorithm>
+#include <iterator>
 
 #include "platform/FolderEntries.h"
 #include "platform/Folders.h"
@@ -41,7 +43,7 @@ bool IsWavName(const QString& strName) {
 }
 
 std::unique_ptr<QFileDialog> MakeOpenWavDialog(QWidget* pOwner, const QString& strFolder) {
-    auto dlg = std::make_unique<QFileDialog>(pOwner);
+    auto dlg = std::make_unique<CWavFileDialog>(pOwner);
     dlg->setAcceptMode(QFileDialog::AcceptOpen);
     dlg->setFileMode(QFileDialog::ExistingFiles);
     dlg->setOption(QFileDialog::HideNameFilterDetails);
@@ -52,32 +54,75 @@ std::unique_ptr<QFileDialog> MakeOpenWavDialog(QWidget* pOwner, const QString& s
 }
 
 QStringList NamesInFileField(const QString& strField, const QString& strFolder, const QString& strDefaultSuffix) {
+    const QDir folder(strFolder);
     QStringList names;
-    if (!strField.contains(QLatin1Char('"'))) {
+    const QString strTrimmed = strField.trimmed();
+    if (!strField.contains(QLatin1Char('"')) || QFileInfo::exists(folder.absoluteFilePath(strField))) {
         names.append(strField);
+    } else if (strTrimmed.size() > 1 && strTrimmed.startsWith(QLatin1Char('"')) && strTrimmed.endsWith(QLatin1Char('"'))) {
+        // "a" "b", as the dialog writes a choice of several: the names lie
+        // between a quote and the next quote before blanks and a quote, so
+        // that a name may hold a quote ("say "hi".wav" "b.wav").
+        static const QRegularExpression kBetweenNames(QStringLiteral("\"\\s+\""));
+        names = strTrimmed.mid(1, strTrimmed.size() - 2).split(kBetweenNames);
     } else {
-        // "a" "b": every second piece between the quotes is a name.
+        // Quotes elsewhere: every second piece between them is a name.
         const QStringList pieces = strField.split(QLatin1Char('"'));
         for (int i = 1; i < pieces.size(); i += 2)
             names.append(pieces[i]);
     }
-    const QDir folder(strFolder);
     QStringList paths;
-    for (QString strName : names) {
+    for (const QString& strName : names) {
         if (strName.isEmpty())
             continue;
-        if (!strDefaultSuffix.isEmpty() && !QFileInfo(strName).fileName().contains(QLatin1Char('.')))
-            strName += QLatin1Char('.') + strDefaultSuffix;
-        paths.append(QDir::cleanPath(folder.absoluteFilePath(strName)));
+        QString strPath = QDir::cleanPath(folder.absoluteFilePath(strName));
+        if (!strDefaultSuffix.isEmpty() && !QFileInfo(strName).fileName().contains(QLatin1Char('.')) &&
+            !QFileInfo::exists(strPath))
+            strPath += QLatin1Char('.') + strDefaultSuffix;
+        paths.append(strPath);
     }
     return paths;
 }
 
-QStringList AcceptedFiles(const QFileDialog& dlg) {
+namespace {
+// The names of the dialog's field, nothing where it holds none.
+QStringList FieldNames(const QFileDialog& dlg) {
     const QLineEdit* pField = dlg.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
     if (!pField || pField->text().isEmpty())
-        return dlg.selectedFiles();
+        return {};
     return NamesInFileField(pField->text(), dlg.directory().absolutePath(), dlg.defaultSuffix());
+}
+
+// A name Qt shows with U+FFFD for bytes that are not UTF-8 names no file as
+// shown; PathBytesOf finds the file it stands for, or tells.
+bool NamesAFile(const QString& strPath) {
+    return QFileInfo(strPath).isFile() || strPath.contains(QChar::ReplacementCharacter);
+}
+}  // namespace
+
+void CWavFileDialog::accept() {
+    const QStringList names = FieldNames(*this);
+    if (std::any_of(names.begin(), names.end(), NamesAFile))
+        QDialog::accept();
+    else
+        QFileDialog::accept();
+}
+
+QStringList AcceptedFiles(const QFileDialog& dlg) {
+    const QStringList names = FieldNames(dlg);
+    if (names.isEmpty())
+        return dlg.selectedFiles();
+    QStringList files;
+    std::copy_if(names.begin(), names.end(), std::back_inserter(files), NamesAFile);
+    return files;
+}
+
+QStringList NamesOfNoFile(const QFileDialog& dlg) {
+    if (dlg.result() != QDialog::Accepted)
+        return {};
+    QStringList names = FieldNames(dlg);
+    names.removeIf(NamesAFile);
+    return names;
 }
 
 std::optional<std::string> PathBytesOf(const QString& strShown) {

@@ -3,6 +3,7 @@
 // Which files reach the source list: the open-files dialog as the window
 // prepares it, and the rule for files and folders dropped onto the list.
 
+#include <QFileDialog>
 #include <QList>
 #include <QStringList>
 #include <QUrl>
@@ -11,7 +12,6 @@
 #include <optional>
 #include <string>
 
-class QFileDialog;
 class QWidget;
 
 // A name that ends in ".wav", in any case.
@@ -21,18 +21,37 @@ bool IsWavName(const QString& strName);
 // "*.wav" in any case, the default suffix "wav", starting in strFolder.
 std::unique_ptr<QFileDialog> MakeOpenWavDialog(QWidget* pOwner, const QString& strFolder);
 
+// Qt's dialog takes the names typed apart by its own rule, which cannot
+// read a name with a double quote in it, adds the suffix to a name that has
+// a file without it, and refuses the whole list for one name of no file.
+// This one is accepted as soon as a name of its field names a file; names
+// of no file are left out of AcceptedFiles and told by the window. With no
+// such name (a folder typed, to go into it; a name of no file alone) Qt's
+// dialog answers as ever.
+class CWavFileDialog : public QFileDialog {
+public:
+    using QFileDialog::QFileDialog;
+    void accept() override;
+};
+
 // The files the user accepted in the open dialog, in the order of its name
 // field, with the path of the folder it shows where a name has none and the
-// default suffix where a name has no suffix. Qt's dialog reports its view's
-// selection, which its completion changes while names are typed, so that
-// names typed in quotes would be lost; the field holds every name, typed or
-// chosen in the view, which writes its choice there. Without a name in the
-// field, the view's selection.
+// default suffix where a name without one names no file. Qt's dialog
+// reports its view's selection, which its completion changes while names
+// are typed, so that names typed in quotes would be lost; the field holds
+// every name, typed or chosen in the view, which writes its choice there.
+// Without a name in the field, the view's selection. Names of no file are
+// left out.
 QStringList AcceptedFiles(const QFileDialog& dlg);
+// The names of the field that name no file, in its order (empty when the
+// dialog was not accepted).
+QStringList NamesOfNoFile(const QFileDialog& dlg);
 
-// The names of a file dialog's name field: one name, or names each in double
-// quotes; each absolute, or made so with strFolder, and given the default
-// suffix when it has none.
+// The names of a file dialog's name field: the whole field where it names
+// an entry of the folder as it stands (say "hi".wav), else one name, or
+// names each in double quotes, as the dialog writes them; each absolute, or
+// made so with strFolder, and given the default suffix when it has none and
+// no entry has the name without it (notes beside notes.wav stays notes).
 QStringList NamesInFileField(const QString& strField, const QString& strFolder, const QString& strDefaultSuffix);
 
 // The path, byte for byte, of the file a shown path stands for. Qt shows a
