@@ -36,6 +36,16 @@ void* operator new(std::size_t nSize) {
 }
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+// The nothrow forms too (std::stable_sort's buffer takes one), so that every
+// block is freed by the allocator that gave it.
+void* operator new(std::size_t nSize, const std::nothrow_t&) noexcept {
+    try {
+        return ::operator new(nSize);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
 
 namespace {
 
