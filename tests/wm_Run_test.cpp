@@ -22,6 +22,7 @@
 #include "WmKeys.h"
 #include "platform/FileIo.h"
 #include "support/WavFixture.h"
+#include "ui/PreviewDlg.h"
 #include "ui/ProgressBar.h"
 #include "ui/Resources.h"
 #include "ui/testing/MainWindowFixture.h"
@@ -197,7 +198,8 @@ TEST(WmRun, EscapeOnTheKeyboardAsksWhetherToStopWhereverTheFocusIs) {
     params.nLengthSec = 1;
     params.nFadeOutSec = 0;
     params.nTailBlankSec = 0;
-    for (int nFocus : {IDC_SOURCE_LIST, IDC_PREFIX, IDC_START, IDC_LENGTH_SEC}) {
+    // IDC_NONE: the focus in the preview, a window the main window owns.
+    for (int nFocus : {IDC_SOURCE_LIST, IDC_PREFIX, IDC_START, IDC_LENGTH_SEC, IDC_NONE}) {
         SCOPED_TRACE(nFocus);
         CMainWindowFixture window;
         CWatchedDlg* pDlg = &window.Open(params);
@@ -213,9 +215,18 @@ TEST(WmRun, EscapeOnTheKeyboardAsksWhetherToStopWhereverTheFocusIs) {
         }
         pDlg->AddSourceFiles(sources);
         window.Item<QLineEdit>(IDC_PREFIX)->setText(QStringLiteral("cut_"));
-        window.Item(nFocus)->setFocus(Qt::OtherFocusReason);
-        QCoreApplication::processEvents();
-        ASSERT_EQ(QApplication::focusWidget(), window.Item(nFocus));
+        if (nFocus == IDC_NONE) {
+            pDlg->m_lbSource->setCurrentRow(0);
+            pDlg->OnPreview();
+            ASSERT_TRUE(pDlg->m_pPreviewDlg);
+            ASSERT_TRUE(WaitUntilFramed(*pDlg->m_pPreviewDlg));
+            pDlg->m_pPreviewDlg->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(pDlg->m_pPreviewDlg, kWaitMs));
+        } else {
+            window.Item(nFocus)->setFocus(Qt::OtherFocusReason);
+            QCoreApplication::processEvents();
+            ASSERT_EQ(QApplication::focusWidget(), window.Item(nFocus));
+        }
 
         bool bSeen = false;
         pDlg->m_onProgress = [&](CWatchedDlg&) {

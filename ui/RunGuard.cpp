@@ -104,18 +104,36 @@ CRunGuard::CPause::~CPause() {
     m_guard.m_bBlocking = true;
 }
 
-// Escape typed in the run's window, or its close box. Both reach its platform
-// window first, then the widget: a key from the keyboard comes to the
-// window's QWindow before any widget sees it, one sent by the program to the
-// widget alone.
+// Whether pWatched, a widget or a platform window, lies in the run's window
+// or, with bOwned, in a window it owns (the preview, say).
+bool CRunGuard::IsInRunWindow(const QObject* pWatched, bool bOwned) const {
+    const QWidget* pWidget = nullptr;
+    if (pWatched->isWidgetType()) {
+        pWidget = static_cast<const QWidget*>(pWatched);
+    } else if (pWatched->isWindowType()) {
+        for (const QWidget* pTop : QApplication::topLevelWidgets()) {
+            if (pTop->windowHandle() == pWatched)
+                pWidget = pTop;
+        }
+    }
+    for (; pWidget; pWidget = bOwned ? pWidget->window()->parentWidget() : nullptr) {
+        if (pWidget->window() == m_pWindow)
+            return true;
+    }
+    return false;
+}
+
+// Escape typed in the run's window or, while no question of the run is open
+// (the question's own box takes its Escape), a window it owns; or the run
+// window's close box. Both reach the platform window first, then the widget:
+// a key from the keyboard comes to the window's QWindow before any widget
+// sees it, one sent by the program to the widget alone.
 bool CRunGuard::IsStopRequest(const QObject* pWatched, const QEvent* pEvent) const {
     if (!m_pWindow)
         return false;
     if (pEvent->type() == QEvent::Close)
         return pWatched == m_pWindow || pWatched == m_pWindow->windowHandle();
-    const bool bInWindow = pWatched == m_pWindow->windowHandle() ||
-                           (pWatched->isWidgetType() && static_cast<const QWidget*>(pWatched)->window() == m_pWindow);
-    if (pEvent->type() != QEvent::KeyPress || !bInWindow)
+    if (pEvent->type() != QEvent::KeyPress || !IsInRunWindow(pWatched, m_bBlocking))
         return false;
     const auto* pKey = static_cast<const QKeyEvent*>(pEvent);
     return pKey->key() == Qt::Key_Escape && pKey->modifiers() == Qt::NoModifier;

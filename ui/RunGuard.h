@@ -28,7 +28,7 @@ public:
     ~CRunGuard() override;
 
     // pWindow is the window whose Escape key and close box ask to stop the
-    // run; none when nothing may.
+    // run, Escape also in the windows it owns; none when nothing may.
     void Begin(const QWidget* pWindow = nullptr);
     void End();
     bool IsActive() const { return m_bActive; }
@@ -66,6 +66,7 @@ protected:
 
 private:
     bool IsStopRequest(const QObject* pWatched, const QEvent* pEvent) const;
+    bool IsInRunWindow(const QObject* pWatched, bool bOwned) const;
 
     const QWidget* m_pWindow = nullptr;
     bool m_bStopRequested = false;
