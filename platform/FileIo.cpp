@@ -293,7 +293,9 @@ void SPageBuffer::Free() {
 #if defined(__GNUC__)
 // 128 bytes a turn in moves of 32, unaligned on either side; in AVX2 where the
 // processor has it, else in what the target has (16-byte moves on x86-64).
-#if defined(__x86_64__)
+// Clang 14 (the fuzz build's) names the clones' entry so that no other file
+// links to it: there, what the target has.
+#if defined(__x86_64__) && !defined(__clang__)
 __attribute__((target_clones("avx2", "default")))
 #endif
 void CopyBytes(uint8_t* pDst, const uint8_t* pSrc, size_t n) {
