@@ -20,15 +20,17 @@ declare -A sources=(
   [wav_cut]="engine/*.cpp"
   [preview]="preview/*.cpp"
   [settings_load]="settings/*.cpp"
+  [catalogue]="res/Catalogue.cpp"
 )
 declare -A functions=(
   [wav_cut]="CRiffWriter::CreateRf64 CRiffWriter::IsLong CRiffWriter::PatchLongSize CRiffReader::ReadDs64"
   [preview]="SummarizeWave ReadCutPoints MakePreviewOverlay CutPointFrames"
   [settings_load]="CSnipSettings::Load"
+  [catalogue]="CCatalogue::FromBytes CPluralRule::Parse CCatalogue::FindPlural"
 )
 
 missing=0
-for t in wav_cut preview settings_load; do
+for t in wav_cut preview settings_load catalogue; do
   bin=$build/fuzz/fuzz_$t
   [ -x "$bin" ] || { echo "coverage: $bin is missing" >&2; exit 1; }
   corpora=("$here/corpus/$t")

@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: MIT
 """Writes the seed corpora of the fuzz targets: small sound and damaged WAV
-files behind the control blocks of wav_cut and preview, and settings files
-of every shape.
+files behind the control blocks of wav_cut and preview, settings files of
+every shape, and compiled catalogues, sound and damaged.
 Run from anywhere; the files are kept in the repository, so rerun only when
 the seeds themselves change."""
 
@@ -242,6 +242,43 @@ def settings_seeds():
     }
 
 
+def mo(entries, big_endian=False, count=None):
+    """A compiled catalogue of (original, translation) pairs, laid out as
+    msgfmt does: the header, the two string tables, the strings."""
+    order = ">" if big_endian else "<"
+    n = len(entries)
+    originals = 28
+    translations = originals + 8 * n
+    strings_at = translations + 8 * n
+    tables = [b"", b""]
+    strings = b""
+    for table in (0, 1):
+        for entry in entries:
+            text = entry[table]
+            tables[table] += struct.pack(order + "2I", len(text), strings_at + len(strings))
+            strings += text + b"\0"
+    header = struct.pack(order + "7I", 0x950412DE, 0, n if count is None else count, originals, translations, 0,
+                         strings_at)
+    return header + tables[0] + tables[1] + strings
+
+
+def mo_header(rule):
+    return ("Content-Type: text/plain; charset=UTF-8\nPlural-Forms: %s\n" % rule).encode()
+
+
+def catalogue_seeds():
+    english = [(b"", mo_header("nplurals=2; plural=(n != 1);")), (b"a", b"b"),
+               ("終了しました。".encode(), b"Finished."), (b"%1 file\0%1 files", b"%1 Datei\0%1 Dateien")]
+    polish = "nplurals=3; plural=(n==1 ? 0 : n%10>=2 && n%10<=4 && (n%100<10 || n%100>=20) ? 1 : 2);"
+    return {
+        "english": mo(english),
+        "english_big_endian": mo(english, big_endian=True),
+        "polish_rule": mo([(b"", mo_header(polish)), (b"%1 file\0%1 files", b"one\0few\0many")]),
+        "count_7fffffff": mo(english, count=0x7FFFFFFF),
+        "rule_alone": polish.encode(),
+    }
+
+
 def write(target, seeds):
     folder = os.path.join(HERE, "corpus", target)
     os.makedirs(folder, exist_ok=True)
@@ -253,3 +290,4 @@ def write(target, seeds):
 write("wav_cut", wav_seeds())
 write("settings_load", settings_seeds())
 write("preview", preview_seeds())
+write("catalogue", catalogue_seeds())

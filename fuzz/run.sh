@@ -15,7 +15,7 @@ build=$(cd "${1:?usage: fuzz/run.sh BUILD_DIR [SECONDS [TARGET...]]}" && pwd)
 seconds=${2:-60}
 shift $(( $# < 2 ? $# : 2 ))
 
-targets=(wav_cut settings_load preview)
+targets=(wav_cut settings_load preview catalogue)
 [ $# -eq 0 ] || targets=("$@")
 each=$(( seconds / ${#targets[@]} ))
 [ "$each" -ge 1 ] || each=1
