@@ -86,6 +86,7 @@ TEST(WmOpenDialog, NamesTypedAsTheyStandAreChosenAndNamesOfNoFileLeftOut) {
         {"say \"hi\".wav", {"say \"hi\".wav"}, {}},
         {"notes", {"notes"}, {}},
         {"noext", {"noext"}, {}},
+        {"a.wav  ", {"a.wav  "}, {}},  // the list takes the stray spaces away
         {"\"a.wav\" \"nothere.wav\" \"b.wav\"", {"a.wav", "b.wav"}, {"nothere.wav"}},
         {"\"say \"hi\".wav\" \"notes\" \"gone\"", {"say \"hi\".wav", "notes"}, {"gone.wav"}},
     };

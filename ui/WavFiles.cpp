@@ -12,6 +12,7 @@
 
 #include "platform/FolderEntries.h"
 #include "platform/Folders.h"
+#include "platform/TrailingSpace.h"
 #include "res/Strings.h"
 #include "ui/Resources.h"
 
@@ -93,10 +94,13 @@ QStringList FieldNames(const QFileDialog& dlg) {
     return NamesInFileField(pField->text(), dlg.directory().absolutePath(), dlg.defaultSuffix());
 }
 
-// A name Qt shows with U+FFFD for bytes that are not UTF-8 names no file as
-// shown; PathBytesOf finds the file it stands for, or tells.
+// A name typed with a stray space after it names the file without it, as
+// the list takes it. A name Qt shows with U+FFFD for bytes that are not
+// UTF-8 names no file as shown; PathBytesOf finds the file it stands for,
+// or tells.
 bool NamesAFile(const QString& strPath) {
-    return QFileInfo(strPath).isFile() || strPath.contains(QChar::ReplacementCharacter);
+    return QFileInfo(QString::fromStdString(TrimPathTrailingSpace(strPath.toStdString()))).isFile() ||
+           strPath.contains(QChar::ReplacementCharacter);
 }
 }  // namespace
 
