@@ -9,7 +9,7 @@
 #include "paths/Text.h"
 #include "platform/FileIo.h"
 #include "platform/Folders.h"
-#include "platform/TrailingSpace.h"
+#include "platform/SourcePath.h"
 #include "res/Strings.h"
 
 #include <algorithm>
@@ -156,20 +156,21 @@ private:
     }
 
     // The entry's source, trimmed, and its output; false for a blank entry.
-    bool PathsOf(int nIndex, std::string& strSource, std::string& strDest) const {
-        strSource = TrimPathTrailingSpace(m_host.GetEntryText(nIndex));
-        if (strSource.empty())
+    bool PathsOf(int nIndex, CSourcePath& source, std::string& strDest) const {
+        source = CSourcePath(m_host.GetEntryText(nIndex));
+        if (source.IsBlank())
             return false;
-        strDest = m_paths.BuildOutputPath(strSource, m_inputs.strPrefix, m_inputs.strSuffix);
+        strDest = m_paths.BuildOutputPath(source.Path(), m_inputs.strPrefix, m_inputs.strSuffix);
         return true;
     }
 
     // False when the run stops at this entry.
     bool CutEntry(int nIndex) {
-        std::string strSource, strDest;
-        if (!PathsOf(nIndex, strSource, strDest))
+        CSourcePath source;
+        std::string strDest;
+        if (!PathsOf(nIndex, source, strDest))
             return true;
-        const EEntryStep eStep = StepFor(strSource, strDest);
+        const EEntryStep eStep = StepFor(source, strDest);
         if (eStep == EEntryStep::Stop)
             return false;
         m_host.m_strCurName = m_paths.GetNamePart(strDest);
@@ -177,14 +178,14 @@ private:
         m_host.UpdateProgress();
         if (eStep == EEntryStep::Skip)
             return true;
-        if (m_clipper.Cut(strSource, strDest) == 0) {
+        if (m_clipper.Cut(source, strDest) == 0) {
             NoteIfShort(strDest, m_clipper.GetSegmentExtent());
             return true;
         }
         if (m_clipper.GetError() == EClipError::Stopped)
             return StopAtRequest();
         ++m_nFailed;
-        return AskToGoOn(strSource, m_clipper.GetErrorText(), m_clipper.GetSystemError());
+        return AskToGoOn(source.Path(), m_clipper.GetErrorText(), m_clipper.GetSystemError());
     }
 
     // Up to m_nJobs cuts at a time, handed out in list order. An entry waits
@@ -198,15 +199,16 @@ private:
             return CutOneByOne();
         bool bGoOn = true;
         for (int i = 0; bGoOn && i < m_host.GetEntryCount(); ++i) {
-            std::string strSource, strDest;
-            if (!PathsOf(i, strSource, strDest))
+            CSourcePath source;
+            std::string strDest;
+            if (!PathsOf(i, source, strDest))
                 continue;
-            std::set<FileKey> files = FilesOf(strSource, strDest, m_paths);
+            std::set<FileKey> files = FilesOf(source.Path(), strDest, m_paths);
             while (bGoOn && (!pool.HasRoom() || SharesFilesUnderWay(files)))
                 bGoOn = TakeFinishedCuts(pool);
             if (!bGoOn || !GoesOn())
                 break;
-            switch (StepFor(strSource, strDest)) {
+            switch (StepFor(source, strDest)) {
             case EEntryStep::Stop:
                 bGoOn = false;
                 break;
@@ -216,7 +218,7 @@ private:
                 break;
             case EEntryStep::Cut:
                 m_filesUnderWay[i] = std::move(files);
-                pool.Start({i, strSource, strDest});
+                pool.Start({i, source, strDest});
                 break;
             }
         }
@@ -247,7 +249,7 @@ private:
                 continue;
             }
             ++m_nFailed;
-            bGoOn = AskToGoOn(cut.job.strSource, cut.strErrorText, cut.nSystemError) && bGoOn;
+            bGoOn = AskToGoOn(cut.job.source.Path(), cut.strErrorText, cut.nSystemError) && bGoOn;
         }
         ShowCutsUnderWay(pool);
         return bGoOn;
@@ -267,13 +269,13 @@ private:
         }
     }
 
-    EEntryStep StepFor(const std::string& strSource, const std::string& strDest) {
+    EEntryStep StepFor(const CSourcePath& source, const std::string& strDest) {
         // A source path too long to open is the cut's to report, under its own name.
-        if (strSource.size() > kMaxPathBytes)
+        if (source.IsTooLong())
             return EEntryStep::Cut;
         if (m_paths.HoldsSeparator(m_inputs.strPrefix) || m_paths.HoldsSeparator(m_inputs.strSuffix))
             return StopAtBadName();
-        switch (TestOutputPath(strDest, strSource)) {
+        switch (TestOutputPath(strDest, source.Path())) {
         case EOutputState::Absent:
             return EEntryStep::Cut;
         case EOutputState::BadPath:

@@ -19,7 +19,7 @@ public:
     SCutOutcome Cut(SCutJob job) {
         SCutOutcome outcome;
         try {
-            outcome.nResult = m_clipper.Cut(job.strSource, job.strDest);
+            outcome.nResult = m_clipper.Cut(job.source, job.strDest);
             if (outcome.nResult != 0) {
                 outcome.strErrorText = m_clipper.GetErrorText();
                 outcome.nSystemError = m_clipper.GetSystemError();

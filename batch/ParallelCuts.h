@@ -5,6 +5,7 @@
 
 #include "engine/CutTimes.h"
 #include "engine/WaveClipper.h"
+#include "platform/SourcePath.h"
 
 #include <chrono>
 #include <condition_variable>
@@ -18,7 +19,7 @@
 
 struct SCutJob {
     int nIndex = 0;  // the entry's place in the list
-    std::string strSource;
+    CSourcePath source;
     std::string strDest;
 };
 

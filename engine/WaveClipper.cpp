@@ -6,7 +6,6 @@
 #include "engine/Riff.h"
 #include "engine/WaveSource.h"
 #include "paths/Text.h"
-#include "platform/TrailingSpace.h"
 
 #include <algorithm>
 #include <atomic>
@@ -345,8 +344,8 @@ int CWaveClipper::SetTimes(const SCutTimes& times) {
     return IsLengthBelowZones(times) ? Fail(EClipError::LengthBelowZones) : 0;
 }
 
-int CWaveClipper::Cut(const std::string& strSource, const std::string& strDest) {
-    m_strSource = strSource;
+int CWaveClipper::Cut(const CSourcePath& source, const std::string& strDest) {
+    m_source = source;
     m_strDest = strDest;
     m_plan = SClipPlan();
     const int nResult = ClipFile();
@@ -358,8 +357,7 @@ int CWaveClipper::Cut(const std::string& strSource, const std::string& strDest) 
 }
 
 int CWaveClipper::ClipFile() {
-    m_strSource = TrimPathTrailingSpace(m_strSource);
-    if (m_strSource.empty())
+    if (m_source.IsBlank())
         return 1;
     m_strDest = TrimTrailingSpace(m_strDest);
     if (m_strDest.empty())
@@ -367,7 +365,7 @@ int CWaveClipper::ClipFile() {
 
     SWaveSource src;
     int nSystemError = 0;
-    if (EClipError eError = OpenWaveSource(m_strSource, src, nSystemError); eError != EClipError::None)
+    if (EClipError eError = OpenWaveSource(m_source, src, nSystemError); eError != EClipError::None)
         return Fail(eError, nSystemError);
     m_plan = MakeClipPlan(m_times, src.fmt.rec);
     m_extent = {src.nAudioBytes, m_plan.dwStart, m_plan.dwEnd, src.fmt.rec.nAvgBytesPerSec};

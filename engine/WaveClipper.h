@@ -8,6 +8,7 @@
 #include "engine/ClipPlan.h"
 #include "engine/CutTimes.h"
 #include "engine/WaveFormat.h"
+#include "platform/SourcePath.h"
 
 #include <cstdint>
 #include <string>
@@ -57,10 +58,10 @@ public:
     // stored all the same, but must not be cut with), else 0.
     int SetTimes(const SCutTimes& times);
 
-    // Writes strDest from strSource; 0 when the new file is complete, 1 on any
+    // Writes strDest from the source; 0 when the new file is complete, 1 on any
     // failure (see GetError). A failed cut leaves no file behind and an older
     // file at strDest as it was.
-    int Cut(const std::string& strSource, const std::string& strDest);
+    int Cut(const CSourcePath& source, const std::string& strDest);
 
     // The last failure; kept until the next one (a blank path sets none).
     EClipError GetError() const { return m_eError; }
@@ -84,7 +85,7 @@ private:
     CProgressTarget* m_pProgress;
     EClipError m_eError = EClipError::None;
     int m_nSystemError = 0;
-    std::string m_strSource;
+    CSourcePath m_source;
     std::string m_strDest;
     SCutTimes m_times;
     SClipPlan m_plan;  // of the current cut's source

@@ -22,7 +22,7 @@ bool IsStreamedDataSize(const SChunk& data) { return !data.bLongSize && data.cks
 
 }  // namespace
 
-EClipError OpenWaveSource(const std::string& strPath, SWaveSource& src, int& nSystemError,
+EClipError OpenWaveSource(const CSourcePath& source, SWaveSource& src, int& nSystemError,
                           const std::atomic<bool>* pCancel) {
     CRiffReader& in = src.reader;
     in.SetCancel(pCancel);
@@ -34,9 +34,9 @@ EClipError OpenWaveSource(const std::string& strPath, SWaveSource& src, int& nSy
     auto NotFound = [&](EClipError eError) {
         return in.Cancelled() ? Fail(EClipError::Stopped) : Fail(eError, in.Error());
     };
-    if (strPath.size() > kMaxPathBytes)
+    if (source.IsTooLong())
         return Fail(EClipError::PathTooLong);
-    if (!in.Open(strPath))
+    if (!in.Open(source.Path()))
         return Fail(EClipError::Open, in.Error());
     SChunk riff, fmt, data;
     if (!in.SeekStart() || !in.DescendRiff(MakeFourCC("WAVE"), riff))

@@ -8,6 +8,7 @@
 #include "engine/ClipError.h"
 #include "engine/Riff.h"
 #include "engine/WaveFormat.h"
+#include "platform/SourcePath.h"
 
 #include <atomic>
 #include <cstdint>
@@ -26,9 +27,9 @@ struct SWaveSource {
     uint64_t nAudioBytes = 0;
 };
 
-// Opens strPath and finds its format and sample data. None, or the failure
+// Opens the source and finds its format and sample data. None, or the failure
 // with the system's error code behind it (0 when there was none, as for a
 // damaged file). A set pCancel ends the walk over the header's chunks
 // before its next chunk, with Stopped.
-EClipError OpenWaveSource(const std::string& strPath, SWaveSource& src, int& nSystemError,
+EClipError OpenWaveSource(const CSourcePath& source, SWaveSource& src, int& nSystemError,
                           const std::atomic<bool>* pCancel = nullptr);

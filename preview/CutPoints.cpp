@@ -3,7 +3,6 @@
 
 #include "engine/ClipPlan.h"
 #include "engine/Envelope.h"
-#include "paths/Text.h"
 #include "platform/FileIo.h"
 
 #include <algorithm>
@@ -60,7 +59,7 @@ uint64_t CutPointFrames(const WAVEFORMATEX& fmt) {
     return std::clamp<uint64_t>(nFrames, 1, nMost);
 }
 
-SCutPoints ReadCutPoints(const std::string& strPath, const SWaveSummary& summary, const SCutTimes& times,
+SCutPoints ReadCutPoints(const CSourcePath& source, const SWaveSummary& summary, const SCutTimes& times,
                          const std::atomic<bool>& bCancel) {
     SCutPoints points;
     points.lanes = summary.lanes;
@@ -74,7 +73,7 @@ SCutPoints ReadCutPoints(const std::string& strPath, const SWaveSummary& summary
         uint64_t dwBegin;
     } ends[] = {{points.head, dwStart}, {points.tail, dwEnd - nSpan}};
     CFileReader in;
-    if (!in.Open(TrimTrailingSpace(strPath))) {
+    if (!in.Open(source.Path())) {
         points.eError = EClipError::Open;
         points.nSystemError = in.Error();
         return points;

@@ -6,6 +6,7 @@
 
 #include "engine/ClipError.h"
 #include "engine/CutTimes.h"
+#include "platform/SourcePath.h"
 #include "preview/SampleLanes.h"
 #include "preview/WaveSummary.h"
 
@@ -53,5 +54,5 @@ struct SCutPoints {
 // summary tells where its sample data lie: the header is not walked again.
 // The times must have passed IsLengthBelowZones. bCancel is looked at
 // between blocks; once it is set the reading ends within one, Stopped.
-SCutPoints ReadCutPoints(const std::string& strPath, const SWaveSummary& summary, const SCutTimes& times,
+SCutPoints ReadCutPoints(const CSourcePath& source, const SWaveSummary& summary, const SCutTimes& times,
                          const std::atomic<bool>& bCancel);

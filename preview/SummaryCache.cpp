@@ -19,8 +19,10 @@ bool Stamp(const std::string& strPath, int64_t& nSize, int64_t& nMtimeNs) {
 }  // namespace
 
 SSummaryResult CSummaryCache::Get(const std::string& strPath, int nColumns, const std::atomic<bool>& bCancel) {
-    SKey key{strPath, nColumns};
-    const bool bStamped = Stamp(strPath, key.nSize, key.nMtimeNs);
+    // Kept under the file the summary reads.
+    const CSourcePath source(strPath);
+    SKey key{source.Path(), nColumns};
+    const bool bStamped = Stamp(source.Path(), key.nSize, key.nMtimeNs);
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         for (auto it = m_entries.begin(); bStamped && it != m_entries.end(); ++it) {
@@ -31,7 +33,7 @@ SSummaryResult CSummaryCache::Get(const std::string& strPath, int nColumns, cons
         }
         ++m_nReads;
     }
-    SSummaryResult result = SummarizeWave(strPath, nColumns, bCancel);
+    SSummaryResult result = SummarizeWave(source, nColumns, bCancel);
     if (result.eEnd != ESummaryEnd::Done || !bStamped)
         return result;
     std::lock_guard<std::mutex> lock(m_mutex);

@@ -2,7 +2,6 @@
 #include "preview/WaveSummary.h"
 
 #include "engine/WaveSource.h"
-#include "paths/Text.h"
 #include "platform/FileIo.h"
 #include "preview/ColumnScale.h"
 
@@ -98,11 +97,10 @@ unsigned ThreadsFor(uint64_t nBytes, int nColumns) {
 
 }  // namespace
 
-SSummaryResult SummarizeWave(const std::string& strPath, int nColumns, const std::atomic<bool>& bCancel) {
+SSummaryResult SummarizeWave(const CSourcePath& source, int nColumns, const std::atomic<bool>& bCancel) {
     SSummaryResult result;
     SWaveSource src;
-    const std::string strSource = TrimTrailingSpace(strPath);
-    const EClipError eError = OpenWaveSource(strSource, src, result.nSystemError, &bCancel);
+    const EClipError eError = OpenWaveSource(source, src, result.nSystemError, &bCancel);
     if (eError != EClipError::None) {
         result.eEnd = bCancel.load() ? ESummaryEnd::Cancelled : ESummaryEnd::Failed;
         result.eError = eError;
@@ -125,7 +123,7 @@ SSummaryResult SummarizeWave(const std::string& strPath, int nColumns, const std
     auto RunRange = [&](unsigned i) {
         const int nBegin = static_cast<int>(static_cast<uint64_t>(summary->nColumns) * i / nThreads);
         const int nEnd = static_cast<int>(static_cast<uint64_t>(summary->nColumns) * (i + 1) / nThreads);
-        failures[i] = CColumnRange(src, *summary, scale, nBegin, nEnd).Run(strSource, bCancel);
+        failures[i] = CColumnRange(src, *summary, scale, nBegin, nEnd).Run(source.Path(), bCancel);
     };
     for (unsigned i = 1; i < nThreads; ++i)
         threads.emplace_back(RunRange, i);

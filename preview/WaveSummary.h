@@ -7,6 +7,7 @@
 
 #include "engine/ClipError.h"
 #include "engine/WaveFormat.h"
+#include "platform/SourcePath.h"
 #include "preview/SampleLanes.h"
 
 #include <atomic>
@@ -48,8 +49,8 @@ struct SSummaryResult {
     std::shared_ptr<const SWaveSummary> summary;  // when Done
 };
 
-// Summarises strPath into nColumns columns (at least 1). bCancel is looked at
+// Summarises the source into nColumns columns (at least 1). bCancel is looked at
 // between blocks and between the header's chunks: once it is set the work
 // ends within one block or chunk, Cancelled. Large files are read by several
 // threads at once, each its own part.
-SSummaryResult SummarizeWave(const std::string& strPath, int nColumns, const std::atomic<bool>& bCancel);
+SSummaryResult SummarizeWave(const CSourcePath& source, int nColumns, const std::atomic<bool>& bCancel);

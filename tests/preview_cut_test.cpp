@@ -6,6 +6,7 @@
 #include "engine/WaveClipper.h"
 #include "preview/CutPoints.h"
 #include "preview/PreviewOverlay.h"
+#include "preview/SummaryCache.h"
 #include "preview/WaveSummary.h"
 #include "support/WavFixture.h"
 
@@ -189,6 +190,42 @@ TEST_F(PreviewCutTest, ASourceCutShortSinceItsSummaryGivesTheCutsMessageInsteadO
     EXPECT_EQ(ReadCutPoints(src, *r.summary, {0, 1000, 0, 0, 0, 0}, kGoOn).eError, EClipError::SourceChanged);
     ::unlink(src.c_str());
     EXPECT_EQ(ReadCutPoints(src, *r.summary, {0, 1000, 0, 0, 0, 0}, kGoOn).eError, EClipError::Open);
+}
+
+// "take.wav " may be a file of its own or a name typed with a stray space:
+// the preview shows the file the cut reads, as the window's cache hands it.
+TEST_F(PreviewCutTest, ANameEndingInASpaceShowsTheFileTheCutReads) {
+    const std::string strSpaced = dir / "take.wav ";
+    const std::string strPlain = dir / "take.wav";
+    const struct {
+        const char* pszWhat;
+        bool bSpacedExists;
+        size_t nFrames;  // of the file meant
+        uint8_t nValue;  // its every sample
+    } cases[] = {
+        {"both exist: the name with its space", true, 300, 200},
+        {"a stray space after the name of a file", false, 200, 50},
+    };
+    WriteBytes(strPlain, MakeWav(1, 1000, 8, Bytes(200, 50)));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pszWhat);
+        ::unlink(strSpaced.c_str());
+        if (c.bSpacedExists)
+            WriteBytes(strSpaced, MakeWav(1, 1000, 8, Bytes(300, 200)));
+        CSummaryCache cache;
+        const SSummaryResult r = cache.Get(strSpaced, 100, kGoOn);
+        ASSERT_EQ(r.eEnd, ESummaryEnd::Done);
+        EXPECT_EQ(r.summary->Frames(), c.nFrames);
+        const SCutTimes times{0, 1000, 0, 0, 0, 0};
+        const SCutPoints points = ReadCutPoints(strSpaced, *r.summary, times, kGoOn);
+        ASSERT_EQ(points.eError, EClipError::None);
+        ASSERT_EQ(points.head.nFrames, 50u);
+        EXPECT_EQ(points.head.At(0, 0, points.lanes), (c.nValue - 128) / 128.0f);
+        CWaveClipper clipper;
+        clipper.SetTimes(times);
+        ASSERT_EQ(clipper.Cut(strSpaced, dir / "out.wav"), 0);
+        EXPECT_EQ(SamplesOfNewFile(ReadBytes(dir / "out.wav")), Bytes(c.nFrames, c.nValue));
+    }
 }
 
 }  // namespace
