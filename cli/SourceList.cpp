@@ -2,20 +2,17 @@
 #include "cli/SourceList.h"
 
 #include "platform/FileIo.h"
-#include "platform/TrailingSpace.h"
+#include "platform/SourcePath.h"
 #include "res/Translation.h"
 
-#include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <set>
-#include <unistd.h>
 #include <utility>
 
 namespace {
 // "./name" for a bare name, so that every entry names its folder.
 std::string EntryFor(const std::string& strFile) {
-    std::string strEntry = TrimPathTrailingSpace(strFile);
+    std::string strEntry = CSourcePath(strFile).Path();
     if (!strEntry.empty() && strEntry.find('/') == std::string::npos)
         strEntry = "./" + strEntry;
     return strEntry;
@@ -32,25 +29,21 @@ public:
 
     // The names, or the reason why there are none.
     std::optional<std::string> Read(const std::string& strName, std::vector<std::string>& names) {
-        const bool bStandardInput = strName == "-";
-        const int fd = bStandardInput ? STDIN_FILENO : ::open(strName.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
-        if (fd < 0)
-            return CannotRead(errno);
-        std::optional<std::string> strError = ReadFrom(fd, names);
-        if (!bStandardInput)
-            ::close(fd);
-        return strError;
+        CFileReader in;
+        if (strName == "-")
+            in.OpenStandardInput();
+        else if (!in.OpenStream(strName))
+            return CannotRead(in.Error());
+        return ReadFrom(in, names);
     }
 
 private:
-    std::optional<std::string> ReadFrom(int fd, std::vector<std::string>& names) {
+    std::optional<std::string> ReadFrom(CFileReader& in, std::vector<std::string>& names) {
         char buf[64 * 1024];
         for (;;) {
-            const ssize_t n = ::read(fd, buf, sizeof buf);
-            if (n < 0 && errno == EINTR)
-                continue;
+            const int64_t n = in.ReadSome(buf, sizeof buf);
             if (n < 0)
-                return CannotRead(errno);
+                return CannotRead(in.Error());
             if (n == 0)
                 break;
             for (const char* p = buf; p < buf + n; ++p) {
@@ -73,7 +66,7 @@ private:
     }
 
     std::optional<std::string> EndName(std::vector<std::string>& names) {
-        if (TrimPathTrailingSpace(m_strName).empty())
+        if (CSourcePath(m_strName).IsBlank())
             return Refuse(TranslateText("an empty FILE name in the list %1, name %2"));
         names.push_back(std::move(m_strName));
         m_strName.clear();

@@ -367,10 +367,32 @@ bool CFileReader::Open(const std::string& strPath) {
     return true;
 }
 
+bool CFileReader::OpenStream(const std::string& strPath) {
+    Close();
+    m_nError = 0;
+    const int fd = ::open(strPath.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        m_nError = errno;
+        return false;
+    }
+    m_fd = fd;
+    m_nSize = 0;
+    return true;
+}
+
+void CFileReader::OpenStandardInput() {
+    Close();
+    m_nError = 0;
+    m_fd = STDIN_FILENO;
+    m_bOwnsFd = false;
+    m_nSize = 0;
+}
+
 void CFileReader::Close() {
-    if (m_fd >= 0)
+    if (m_fd >= 0 && m_bOwnsFd)
         ::close(m_fd);
     m_fd = -1;
+    m_bOwnsFd = true;
     m_buf.Free();
     m_nValid = m_nBegin = m_nEnd = 0;
 }
@@ -446,6 +468,20 @@ int64_t CFileReader::Read(void* pDst, size_t n) {
         nDone += static_cast<size_t>(k);
     }
     return static_cast<int64_t>(nDone);
+}
+
+int64_t CFileReader::ReadSome(void* pDst, size_t n) {
+    if (m_fd < 0)
+        return -1;
+    for (;;) {
+        const ssize_t k = FileCalls().read(m_fd, pDst, n);
+        if (k >= 0)
+            return k;
+        if (errno != EINTR) {
+            m_nError = errno;
+            return -1;
+        }
+    }
 }
 
 // ---------------------------------------------------------------- COutputFile

@@ -63,7 +63,8 @@ private:
 };
 
 // Reads a regular file through a large buffer of its own. Devices, pipes and
-// folders are refused at Open: they have no end or no bytes to cut.
+// folders are refused at Open: they have no end or no bytes to cut. A list of
+// names is read as a stream instead (OpenStream), as it comes.
 class CFileReader {
 public:
     static constexpr size_t kBufferSize = 256 * 1024;
@@ -74,6 +75,11 @@ public:
     CFileReader& operator=(const CFileReader&) = delete;
 
     bool Open(const std::string& strPath);
+    // The file named, a pipe or a device too, waiting for a pipe's writer (a
+    // folder fails at the first read); or standard input, left open at Close.
+    // A stream is read with ReadSome alone; its Size is 0.
+    bool OpenStream(const std::string& strPath);
+    void OpenStandardInput();
     void Close();
     int Fd() const { return m_fd; }
 
@@ -90,6 +96,10 @@ public:
     // the reader's own buffer. They stay valid and writable until the next call.
     int64_t ReadView(uint8_t*& pData, size_t n);
 
+    // What one read of the system gives, up to n bytes, as soon as any come:
+    // 0 at the end, -1 on a read error.
+    int64_t ReadSome(void* pDst, size_t n);
+
     // The system's error code of the last failure, 0 when none was given.
     int Error() const { return m_nError; }
 
@@ -100,6 +110,7 @@ private:
     // the page, so that the reads copy at full speed.
     static constexpr size_t kCapacity = kBufferSize + kPageBytes;
     int m_fd = -1;
+    bool m_bOwnsFd = true;  // false for standard input
     uint64_t m_nSize = 0;
     SPageBuffer m_buf;       // kCapacity bytes while open
     uint64_t m_nBufPos = 0;  // file offset of m_buf[0], a multiple of kPageBytes
