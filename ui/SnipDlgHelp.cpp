@@ -2,9 +2,8 @@
 // The guide, the readme viewer and the about box.
 #include "ui/SnipDlg.h"
 
-#include <new>
-
 #include "res/Strings.h"
+#include "ui/ChildWindow.h"
 #include "ui/GuideDlg.h"
 #include "ui/MessageBoxes.h"
 #include "ui/ModalSeam.h"
@@ -30,25 +29,19 @@ void CSnipDlg::ShowAbout() {
 void CSnipDlg::OnReadme() { OpenReadme(kReadmeFileName, LoadResString(IDS_README_CAPTION)); }
 
 void CSnipDlg::OpenReadme(std::string strFileName, std::string strCaption) {
-    if (m_pReadmeDlg) {
-        // Edits made in the box are dropped: the file is read once more.
-        if (m_pReadmeDlg->isMinimized())
-            m_pReadmeDlg->showNormal();
-        m_pReadmeDlg->m_strFileName = std::move(strFileName);
-        m_pReadmeDlg->m_strCaption = std::move(strCaption);
-        m_pReadmeDlg->raise();
-        m_pReadmeDlg->activateWindow();
-        m_pReadmeDlg->Refresh();
-        return;
-    }
-    try {
-        m_pReadmeDlg = new CReadmeDlg();
-    } catch (const std::bad_alloc&) {
+    const EChildWindow eWindow = RaiseOrMake(m_pReadmeDlg);
+    if (eWindow == EChildWindow::NoMemory) {
         ShowErrorBox(LoadResString(IDS_OUT_OF_MEMORY));
         return;
     }
     m_pReadmeDlg->m_strFileName = std::move(strFileName);
     m_pReadmeDlg->m_strCaption = std::move(strCaption);
+    if (eWindow == EChildWindow::Raised) {
+        // Edits made in the box are dropped: the file is read once more.
+        m_pReadmeDlg->activateWindow();
+        m_pReadmeDlg->Refresh();
+        return;
+    }
     m_pReadmeDlg->Create(this, m_settings);
     // The viewer may have ended while its box said the file cannot be read.
     if (m_pReadmeDlg)

@@ -9,10 +9,9 @@
 #include <QListWidget>
 #include <QMenu>
 
-#include <new>
-
 #include "res/Strings.h"
 #include "settings/CutParams.h"
+#include "ui/ChildWindow.h"
 #include "ui/ModalSeam.h"
 #include "ui/PreviewDlg.h"
 #include "ui/Resources.h"
@@ -99,17 +98,13 @@ void CSnipDlg::OnPreview() {
     const std::string strEntry = SelectedEntry();
     if (strEntry.empty())
         return;
-    if (m_pPreviewDlg) {
-        if (m_pPreviewDlg->isMinimized())
-            m_pPreviewDlg->showNormal();
-        m_pPreviewDlg->raise();
-        m_pPreviewDlg->ShowSource(strEntry);
+    const EChildWindow eWindow = RaiseOrMake(m_pPreviewDlg);
+    if (eWindow == EChildWindow::NoMemory) {
+        ShowErrorBox(LoadResString(IDS_OUT_OF_MEMORY));
         return;
     }
-    try {
-        m_pPreviewDlg = new CPreviewDlg();
-    } catch (const std::bad_alloc&) {
-        ShowErrorBox(LoadResString(IDS_OUT_OF_MEMORY));
+    if (eWindow == EChildWindow::Raised) {
+        m_pPreviewDlg->ShowSource(strEntry);
         return;
     }
     m_pPreviewDlg->Create(this, m_rcPreviewPlace);
