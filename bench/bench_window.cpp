@@ -11,6 +11,7 @@
 //   bench_window [RUNS] [CLI]
 
 #include "app/Platform.h"
+#include "bench/BenchWav.h"
 #include "ui/Resources.h"
 #include "ui/SnipDlg.h"
 #include "ui/testing/ScriptedModalSeam.h"
@@ -83,31 +84,14 @@ const SBatch kBatches[] = {
       "--tail-blank", "100ms"}},
 };
 
-void PutLe(std::string& s, uint32_t v, int nBytes) {
-    for (int i = 0; i < nBytes; ++i)
-        s.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
-}
-
 // Random samples, so that a shifted byte shows in the comparison.
 void WriteSource(const std::string& strPath, uint32_t nSeconds, std::mt19937& rng) {
     const uint32_t nData = nSeconds * kBytesPerSec;
-    std::string h = "RIFF";
-    PutLe(h, 36 + nData, 4);
-    h += "WAVEfmt ";
-    PutLe(h, 16, 4);
-    PutLe(h, 1, 2);
-    PutLe(h, 2, 2);
-    PutLe(h, kRate, 4);
-    PutLe(h, kBytesPerSec, 4);
-    PutLe(h, 4, 2);
-    PutLe(h, 16, 2);
-    h += "data";
-    PutLe(h, nData, 4);
     std::vector<uint32_t> data(nData / 4);
     for (uint32_t& w : data)
         w = rng();
     std::ofstream out(strPath, std::ios::binary);
-    out.write(h.data(), static_cast<std::streamsize>(h.size()));
+    WritePcmHeader(out, 2, kRate, 16, nData);
     out.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(nData));
     out.close();
     if (!out) {
