@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
+#include <set>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -114,30 +115,17 @@ TEST_F(CutTest, TheFormatRecordTravelsWithTheFile) {
     }
 }
 
-// Each failure has its own words in the string table.
+// Each failure has its own words in the string table; no failure and a stop
+// have none. Which words each one has, the tests of its failure say.
 TEST(ClipErrorText, EachFailureHasItsOwnWords) {
-    const struct {
-        EClipError eError;
-        int nTextId;
-    } kTexts[] = {
-        {EClipError::None, IDS_NONE},
-        {EClipError::LengthBelowZones, IDS_CLIP_LENGTH_BELOW_ZONES},
-        {EClipError::PathTooLong, IDS_CLIP_PATH_TOO_LONG},
-        {EClipError::Open, IDS_CLIP_OPEN},
-        {EClipError::NotWave, IDS_CLIP_NOT_WAVE},
-        {EClipError::NoFmt, IDS_CLIP_NO_FMT},
-        {EClipError::ReadFmt, IDS_CLIP_READ_FMT},
-        {EClipError::NoData, IDS_CLIP_NO_DATA},
-        {EClipError::Unsupported, IDS_CLIP_UNSUPPORTED},
-        {EClipError::TooLarge, IDS_CLIP_TOO_LARGE},
-        {EClipError::Create, IDS_CLIP_CREATE},
-        {EClipError::Write, IDS_CLIP_WRITE},
-        {EClipError::Read, IDS_CLIP_READ},
-        {EClipError::SourceChanged, IDS_CLIP_SOURCE_CHANGED},
-        {EClipError::Stopped, IDS_NONE},
-    };
-    for (const auto& t : kTexts)
-        EXPECT_EQ(ClipErrorText(t.eError), LoadResString(t.nTextId)) << static_cast<int>(t.eError);
+    EXPECT_EQ(ClipErrorText(EClipError::None), "");
+    EXPECT_EQ(ClipErrorText(EClipError::Stopped), "");
+    std::set<std::string> said;
+    for (int i = static_cast<int>(EClipError::None) + 1; i < static_cast<int>(EClipError::Stopped); ++i) {
+        const std::string strText = ClipErrorText(static_cast<EClipError>(i));
+        EXPECT_FALSE(strText.empty()) << i;
+        EXPECT_TRUE(said.insert(strText).second) << i << " says what another says: " << strText;
+    }
 }
 
 TEST_F(CutTest, FailuresNameTheirCause) {
