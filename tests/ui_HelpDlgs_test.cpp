@@ -113,7 +113,7 @@ TEST_F(HelpDlgsTest, TheGuideAndTheAboutBoxAreTheirTemplatesOwnedByTheMainWindow
         }
     };
     Click(IDC_GUIDE);
-    dlg.OnSysCommand(CSnipDlg::IDM_ABOUTBOX, 0);
+    dlg.OnSysCommand(CSnipDlg::IDM_ABOUTBOX);
     EXPECT_EQ(nChecked, 2);
 }
 

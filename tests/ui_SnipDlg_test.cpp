@@ -164,15 +164,12 @@ TEST_F(SnipDlgTest, AltWithTheUnderlinedLetterPressesEachButton) {
     EXPECT_TRUE(IsGone()) << "Alt+X is Exit";
 }
 
-TEST_F(SnipDlgTest, F1DoesNothingHelpRequestsShowTheGuide) {
+TEST_F(SnipDlgTest, F1DoesNothing) {
     StorePlaceAndTimes(CutParamBlock());
     CSnipDlg& dlg = Open();
     QTest::keyClick(&dlg, Qt::Key_F1);
     QTest::keyClick(dlg.GetDlgItem(IDC_PREFIX), Qt::Key_F1);
     EXPECT_TRUE(m_modals.empty());
-    dlg.WinHelp();
-    ASSERT_EQ(m_modals.size(), 1u);
-    EXPECT_EQ(m_modals[0].strCaption, LoadStringResource(IDS_GUIDE_CAPTION));
 }
 
 TEST_F(SnipDlgTest, EscapeExitAndTheCloseBoxEndAfterStoringTimesAndReplace) {
@@ -180,7 +177,7 @@ TEST_F(SnipDlgTest, EscapeExitAndTheCloseBoxEndAfterStoringTimesAndReplace) {
         [](CSnipDlg& dlg) { QTest::keyClick(dlg.GetDlgItem(IDC_SOURCE_LIST), Qt::Key_Escape); },
         [](CSnipDlg& dlg) { QTest::mouseClick(dlg.GetDlgItem(IDC_EXIT), Qt::LeftButton); },
         [](CSnipDlg& dlg) { dlg.close(); },
-        [](CSnipDlg& dlg) { dlg.OnSysCommand(CSnipDlg::SC_CLOSE, 0); },
+        [](CSnipDlg& dlg) { dlg.OnSysCommand(CSnipDlg::SC_CLOSE); },
     };
     for (size_t i = 0; i < ways.size(); ++i) {
         SCOPED_TRACE(i);

@@ -143,17 +143,17 @@ void CSnipDlg::MakeSystemMenu() {
     for (const SMenuEntry& entry : kWindowMenu) {
         const int nCommand = entry.nCommand;
         connect(m_pSysMenu->addAction(LoadStringResource(entry.nTextId)), &QAction::triggered, this,
-                [this, nCommand] { OnSysCommand(nCommand, 0); });
+                [this, nCommand] { OnSysCommand(nCommand); });
     }
     const QString strAbout = LoadStringResource(IDS_ABOUTBOX);
     if (!strAbout.isEmpty()) {
         m_pSysMenu->addSeparator();
         connect(m_pSysMenu->addAction(strAbout), &QAction::triggered, this,
-                [this] { OnSysCommand(IDM_ABOUTBOX, 0); });
+                [this] { OnSysCommand(IDM_ABOUTBOX); });
     }
 }
 
-void CSnipDlg::OnSysCommand(int nID, intptr_t) {
+void CSnipDlg::OnSysCommand(int nID) {
     const int nCommand = nID & 0xFFF0;
     if (nCommand == IDM_ABOUTBOX)
         ShowAbout();
@@ -181,8 +181,6 @@ void CSnipDlg::contextMenuEvent(QContextMenuEvent* event) {
     event->accept();
     ModalSeam().RunPopupMenu(*m_pSysMenu, bByKey ? mapToGlobal(QPoint(0, 0)) : event->globalPos());
 }
-
-void CSnipDlg::WinHelp() { ShowGuide(); }
 
 void CSnipDlg::keyPressEvent(QKeyEvent* event) {
     // A focused push button takes Enter and Space itself; Enter that reaches

@@ -69,11 +69,9 @@ public:
     // Controls to members (bSaveAndValidate) or members to controls; false
     // when a control holds what its member cannot take.
     bool UpdateData(bool bSaveAndValidate = true);
-    // Every help request to the main window shows the guide.
-    void WinHelp();
     // The window menu (standing in for the system menu).
     QMenu* GetSystemMenu() const { return m_pSysMenu; }
-    void OnSysCommand(int nID, intptr_t lParam);
+    void OnSysCommand(int nID);
 
     // CBatchHost (SnipDlgRun.cpp).
     SRunInputs ReadControls() override;
