@@ -14,7 +14,13 @@
 // thread can read them at any moment.
 class CCutPool::CWorker : public CProgressTarget {
 public:
-    explicit CWorker(const SCutTimes& times) : m_clipper(this) { m_clipper.SetTimes(times); }
+    explicit CWorker(const SCutTimes& times) : m_clipper(this) {
+        m_clipper.SetTimes(times);
+        m_clipper.LeaveFolderFlush(true);
+    }
+
+    void LeaveFolderFlush(bool bLeave) { m_clipper.LeaveFolderFlush(bLeave); }
+    CFolderFlush TakeFolderFlush() { return m_clipper.TakeFolderFlush(); }
 
     SCutOutcome Cut(SCutJob job) {
         SCutOutcome outcome;
@@ -53,10 +59,15 @@ CCutPool::CCutPool(const SCutTimes& times, int nThreads) {
     for (int i = 0; i < nThreads; ++i)
         m_workers.push_back(std::make_unique<CWorker>(times));
     try {
+        m_flusher = std::thread(&CCutPool::FlushFolders, this);
         for (auto& pWorker : m_workers)
             m_threads.emplace_back(&CCutPool::Serve, this, std::ref(*pWorker));
     } catch (const std::system_error&) {
-        // The system gives no more threads: the pool works with those it has.
+        // The system gives no more threads: the pool works with those it has,
+        // and without the flushing thread each cut flushes its own folder.
+        if (!m_flusher.joinable())
+            for (auto& pWorker : m_workers)
+                pWorker->LeaveFolderFlush(false);
         m_workers.resize(m_threads.size());
     }
 }
@@ -70,6 +81,13 @@ CCutPool::~CCutPool() {
     m_jobReady.notify_all();
     for (std::thread& t : m_threads)
         t.join();
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        m_bCutsOver = true;
+    }
+    m_unflushedReady.notify_one();
+    if (m_flusher.joinable())
+        m_flusher.join();
 }
 
 void CCutPool::Start(SCutJob job) {
@@ -113,10 +131,46 @@ void CCutPool::Serve(CWorker& worker) {
             m_jobs.pop_front();
         }
         SCutOutcome outcome = worker.Cut(std::move(job));
+        CFolderFlush flush = worker.TakeFolderFlush();
+        const bool bPending = flush.Pending();
         {
             std::lock_guard<std::mutex> lock(m_lock);
-            m_finished.push_back(std::move(outcome));
+            if (bPending)
+                m_unflushed.push_back({std::move(outcome), std::move(flush)});
+            else
+                m_finished.push_back(std::move(outcome));
         }
+        if (bPending)
+            m_unflushedReady.notify_one();
+        else
+            m_cutFinished.notify_one();
+    }
+}
+
+void CCutPool::FlushFolders() {
+    std::unique_lock<std::mutex> lock(m_lock);
+    for (;;) {
+        m_unflushedReady.wait(lock, [this] { return !m_unflushed.empty() || m_bCutsOver; });
+        if (m_unflushed.empty())
+            return;
+        std::vector<SUnflushed> batch;
+        batch.swap(m_unflushed);
+        lock.unlock();
+        // One flush per folder: it began after every rename of the batch.
+        std::vector<SFileId> flushed;
+        for (SUnflushed& cut : batch) {
+            const std::optional<SFileId> folder = cut.flush.Folder();
+            if (folder && std::find(flushed.begin(), flushed.end(), *folder) != flushed.end()) {
+                cut.flush.Covered();
+                continue;
+            }
+            cut.flush.Flush();
+            if (folder)
+                flushed.push_back(*folder);
+        }
+        lock.lock();
+        for (SUnflushed& cut : batch)
+            m_finished.push_back(std::move(cut.outcome));
         m_cutFinished.notify_one();
     }
 }

@@ -48,7 +48,10 @@ public:
     // Only while HasRoom().
     void Start(SCutJob job);
     // The cuts that finished since the last call; waits up to wait for one
-    // when none has (and some are under way).
+    // when none has (and some are under way). A complete file is finished
+    // once it and its name are on the disk: the folders are flushed on a
+    // thread of their own, once for all the files renamed into a folder
+    // while the last flush ran, and the cutting threads go on meanwhile.
     std::vector<SCutOutcome> TakeFinished(std::chrono::milliseconds wait);
     // The bytes of all cuts under way: passed so far, and in all.
     void BytesUnderWay(int64_t& nDone, int64_t& nTotal) const;
@@ -57,14 +60,25 @@ private:
     class CWorker;
     void Serve(CWorker& worker);
 
+    // A cut whose file is complete and renamed, its folder not yet flushed.
+    struct SUnflushed {
+        SCutOutcome outcome;
+        CFolderFlush flush;
+    };
+    void FlushFolders();
+
     std::vector<std::unique_ptr<CWorker>> m_workers;
     size_t m_nUnderWay = 0;  // started and not taken back; the run's thread alone counts them
 
     std::mutex m_lock;
     std::condition_variable m_jobReady;
     std::condition_variable m_cutFinished;
+    std::condition_variable m_unflushedReady;
     std::deque<SCutJob> m_jobs;
+    std::vector<SUnflushed> m_unflushed;
     std::vector<SCutOutcome> m_finished;
     bool m_bClosing = false;
+    bool m_bCutsOver = false;  // the cutting threads have ended
     std::vector<std::thread> m_threads;
+    std::thread m_flusher;
 };

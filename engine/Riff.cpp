@@ -283,8 +283,8 @@ bool CRiffWriter::Ascend(const SChunk& ck) {
     return Patch(ck.dwDataOffset - 4, field, sizeof field);
 }
 
-bool CRiffWriter::Commit() {
-    if (!Flush() || !m_file.Commit()) {
+bool CRiffWriter::Commit(CFolderFlush* pLater) {
+    if (!Flush() || !m_file.Commit(pLater)) {
         m_file.Discard();
         return false;
     }

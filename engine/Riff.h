@@ -116,8 +116,9 @@ public:
     // Sets the chunk's size to the bytes written into it (in RF64 form, the
     // form's and the "data" chunk's in the ds64 chunk) and pads an odd body.
     bool Ascend(const SChunk& ck);
-    // Writes out the buffer, flushes to the disk and puts the file in place.
-    bool Commit();
+    // Writes out the buffer, flushes to the disk and puts the file in place;
+    // pLater as for COutputFile::Commit.
+    bool Commit(CFolderFlush* pLater = nullptr);
     void Discard() { m_file.Discard(); }
     // The system's error code of the last failure, 0 when none was given.
     int Error() const { return m_file.Error(); }

@@ -345,6 +345,7 @@ int CWaveClipper::SetTimes(const SCutTimes& times) {
 }
 
 int CWaveClipper::Cut(const CSourcePath& source, const std::string& strDest) {
+    m_folderFlush.Flush();  // one left untaken
     m_source = source;
     m_strDest = strDest;
     m_plan = SClipPlan();
@@ -387,7 +388,7 @@ int CWaveClipper::ClipFile() {
     if (int nResult = Stream(src, dst))
         return nResult;
     src.reader.Close();
-    if (!dst.Ascend(data) || !dst.Ascend(riff) || !dst.Commit())
+    if (!dst.Ascend(data) || !dst.Ascend(riff) || !dst.Commit(m_bLeaveFolderFlush ? &m_folderFlush : nullptr))
         return Fail(EClipError::Write, dst.Error());
     return 0;
 }

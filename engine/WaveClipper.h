@@ -8,10 +8,12 @@
 #include "engine/ClipPlan.h"
 #include "engine/CutTimes.h"
 #include "engine/WaveFormat.h"
+#include "platform/FileIo.h"
 #include "platform/SourcePath.h"
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 // Where a cut's segment lay against its source's audio, in bytes of sample
@@ -73,6 +75,13 @@ public:
     // Of the last cut that got as far as reading its source's format.
     const SSegmentExtent& GetSegmentExtent() const { return m_extent; }
 
+    // With true, a cut's new name is on the disk only once the folder flush
+    // taken after it is flushed (see CFolderFlush); for a batch that flushes
+    // a folder once for several files.
+    void LeaveFolderFlush(bool bLeave) { m_bLeaveFolderFlush = bLeave; }
+    // The folder flush the last cut left; nothing pending after a failure.
+    CFolderFlush TakeFolderFlush() { return std::move(m_folderFlush); }
+
 private:
     int ClipFile();
     uint64_t OutputRiffSize(const SWaveSource& src) const;
@@ -90,4 +99,6 @@ private:
     SCutTimes m_times;
     SClipPlan m_plan;  // of the current cut's source
     SSegmentExtent m_extent;
+    bool m_bLeaveFolderFlush = false;
+    CFolderFlush m_folderFlush;
 };

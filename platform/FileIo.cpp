@@ -6,12 +6,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
-#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
-#include <map>
-#include <mutex>
 #include <random>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -214,62 +211,6 @@ bool RenameRegistered(int dirFd, const std::string& strTemp, const std::string& 
         return false;
     ForgetInterruptTemp(dirFd, strTemp.c_str());
     return true;
-}
-
-// The flush of a folder after a rename into it makes every rename into it
-// before the flush began durable, so the files that take their names in one
-// folder while its flush is under way wait for it to end and share the next
-// one: on a journalling file system each flush is a commit of the journal,
-// and with several cuts at once they would otherwise queue up behind each
-// other. A file returns only once a flush that began after its rename is over.
-class CFolderFlushes {
-public:
-    void AfterRename(int dirFd) {
-        struct stat st {};
-        if (::fstat(dirFd, &st) != 0) {
-            FileCalls().fsync(dirFd);
-            return;
-        }
-        const std::pair<dev_t, ino_t> key{st.st_dev, st.st_ino};
-        std::unique_lock<std::mutex> lock(m_lock);
-        SFolder& folder = m_folders[key];
-        ++folder.nUsers;
-        const uint64_t nMine = ++folder.nRenamed;
-        while (folder.nFlushed < nMine) {
-            if (folder.bFlushing) {
-                m_flushed.wait(lock);
-                continue;
-            }
-            folder.bFlushing = true;
-            const uint64_t nCovered = folder.nRenamed;
-            lock.unlock();
-            // Not checked, as by one file alone: the file is in place either
-            // way, and a folder opened without read access cannot be flushed.
-            FileCalls().fsync(dirFd);
-            lock.lock();
-            folder.bFlushing = false;
-            folder.nFlushed = nCovered;
-            m_flushed.notify_all();
-        }
-        if (--folder.nUsers == 0)
-            m_folders.erase(key);
-    }
-
-private:
-    struct SFolder {
-        uint64_t nRenamed = 0;  // renames into the folder so far, numbered from 1
-        uint64_t nFlushed = 0;  // those a finished flush covers
-        bool bFlushing = false;
-        int nUsers = 0;  // files in AfterRename
-    };
-    std::mutex m_lock;
-    std::condition_variable m_flushed;
-    std::map<std::pair<dev_t, ino_t>, SFolder> m_folders;
-};
-
-CFolderFlushes& FolderFlushes() {
-    static CFolderFlushes flushes;
-    return flushes;
 }
 
 }  // namespace
@@ -592,7 +533,7 @@ bool COutputFile::Truncate(uint64_t nSize) {
     return true;
 }
 
-bool COutputFile::Commit() {
+bool COutputFile::Commit(CFolderFlush* pLater) {
     if (m_fd < 0)
         return false;
     bool bOk = FileCalls().fsync(m_fd) == 0;
@@ -607,8 +548,10 @@ bool COutputFile::Commit() {
     }
     m_strTemp.clear();
     // The new name itself should survive a power cut too.
-    FolderFlushes().AfterRename(m_dirFd);
-    CloseFolder();
+    CFolderFlush flush(m_dirFd);
+    m_dirFd = -1;
+    if (pLater)
+        *pLater = std::move(flush);
     return true;
 }
 
@@ -623,6 +566,38 @@ void COutputFile::Discard() {
     }
     m_strTemp.clear();
     CloseFolder();
+}
+
+// ---------------------------------------------------------------- CFolderFlush
+
+CFolderFlush& CFolderFlush::operator=(CFolderFlush&& o) noexcept {
+    if (this != &o) {
+        Flush();
+        m_fd = o.m_fd;
+        o.m_fd = -1;
+    }
+    return *this;
+}
+
+std::optional<SFileId> CFolderFlush::Folder() const {
+    struct stat st {};
+    if (m_fd < 0 || ::fstat(m_fd, &st) != 0)
+        return std::nullopt;
+    return SFileId{st.st_dev, st.st_ino};
+}
+
+void CFolderFlush::Flush() {
+    // Not checked: the file is in place either way, and a folder opened
+    // without read access cannot be flushed.
+    if (m_fd >= 0)
+        FileCalls().fsync(m_fd);
+    Covered();
+}
+
+void CFolderFlush::Covered() {
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_fd = -1;
 }
 
 void COutputFile::CloseFolder() {

@@ -128,13 +128,14 @@ private:
 // committed is removed, by an interruption too (platform/Interrupt.h).
 // Commit gives a nameless file the temporary name and then, either way,
 // renames it over the destination, and returns once the file and its name are
-// on the disk. Files that take their names in one folder at about the same
-// time (cuts on several threads) share the flush of the folder.
+// on the disk, or hands the folder's flush on (CFolderFlush).
 //
 // A replaced file keeps its permission bits and, where the process may, its
 // owner and group. A symlink at the destination is followed: the file it
 // points to is replaced and the link stays. Other names of the old file (hard
 // links) keep the old contents: the rename gives the name a new file.
+class CFolderFlush;
+
 class COutputFile {
 public:
     COutputFile() = default;
@@ -155,8 +156,9 @@ public:
     // Cuts the file back to nSize bytes (no more than it holds).
     bool Truncate(uint64_t nSize);
     uint64_t Size() const { return m_nSize; }
-    // Flushes to the disk and puts the file in place.
-    bool Commit();
+    // Flushes to the disk and puts the file in place. With pLater, the new
+    // name is on the disk only once *pLater is flushed.
+    bool Commit(CFolderFlush* pLater = nullptr);
     // Removes the unfinished file, named or not.
     void Discard();
 
@@ -177,9 +179,6 @@ private:
     int m_nError = 0;
 };
 
-// Folder part of a native path, "." when it has none.
-std::string NativeFolderOf(const std::string& strPath);
-
 // The file a path names, links followed: its device and inode. Nothing when
 // the path names no file.
 struct SFileId {
@@ -188,3 +187,31 @@ struct SFileId {
     bool operator==(const SFileId& o) const { return dev == o.dev && ino == o.ino; }
 };
 std::optional<SFileId> FileIdOf(const std::string& strPath);
+
+// The flush of a folder after a new name went into it, left to the holder:
+// one flush of a folder makes every rename into it before the flush began
+// durable, so a batch that cuts on several threads flushes a folder once for
+// all the files renamed into it while the last flush ran, instead of every
+// thread waiting for a flush of its own. Nothing pending flushes nothing; one
+// dropped without Flush or Covered flushes then.
+class CFolderFlush {
+public:
+    CFolderFlush() = default;
+    explicit CFolderFlush(int dirFd) : m_fd(dirFd) {}
+    ~CFolderFlush() { Flush(); }
+    CFolderFlush(CFolderFlush&& o) noexcept : m_fd(o.m_fd) { o.m_fd = -1; }
+    CFolderFlush& operator=(CFolderFlush&& o) noexcept;
+
+    bool Pending() const { return m_fd >= 0; }
+    // The folder, so that flushes of one folder are told apart from others.
+    std::optional<SFileId> Folder() const;
+    void Flush();
+    // Another flush of the same folder that began after this rename is over.
+    void Covered();
+
+private:
+    int m_fd = -1;
+};
+
+// Folder part of a native path, "." when it has none.
+std::string NativeFolderOf(const std::string& strPath);

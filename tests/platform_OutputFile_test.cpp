@@ -10,17 +10,12 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
-#include <condition_variable>
 #include <csignal>
 #include <fcntl.h>
-#include <mutex>
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
-#include <vector>
 
 namespace {
 
@@ -135,86 +130,56 @@ TEST(OutputFileTest, AProcessKilledWhileWritingLeavesNothing) {
     EXPECT_EQ(ReadBytes(dir / "out.wav"), kOld);
 }
 
-// Files that take their names in one folder at about the same time share the
-// folder's flush, yet none returns before a flush that began after its rename
-// is over: the first flush is held until every file has its name, and the
-// others, renamed while it runs, share one flush after it.
-struct SFlushLog {
-    std::mutex lock;
-    std::condition_variable changed;
-    int nFiles = 0;
-    int nRenamed = 0;
-    std::vector<int> flushBegan;  // the renames done when each folder flush began
-    std::vector<bool> flushEnded;
-};
-SFlushLog* g_pFlushLog = nullptr;
-thread_local int t_nMyRename = 0;  // this thread's file: its place among the renames
-thread_local bool t_bFileFlushed = false;
-
-int LoggedFsync(int fd) {
+// Commit flushes the folder after the rename, or leaves its flush to the
+// one who takes it: done then, when that one drops it, or not at all when
+// another flush has covered it.
+int g_nFolderFlushes = 0;
+int CountedFsync(int fd) {
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISDIR(st.st_mode)) {
-        t_bFileFlushed = true;
-        return ::fsync(fd);
-    }
-    SFlushLog& log = *g_pFlushLog;
-    std::unique_lock<std::mutex> lock(log.lock);
-    const size_t nFlush = log.flushBegan.size();
-    log.flushBegan.push_back(log.nRenamed);
-    log.flushEnded.push_back(false);
-    if (nFlush == 0)  // the deadline only keeps a broken build from hanging
-        log.changed.wait_for(lock, std::chrono::seconds(60), [&] { return log.nRenamed == log.nFiles; });
-    lock.unlock();
-    const int nResult = ::fsync(fd);
-    lock.lock();
-    log.flushEnded[nFlush] = true;
-    return nResult;
+    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode))
+        ++g_nFolderFlushes;
+    return ::fsync(fd);
 }
 
-int LoggedRename(int fromFd, const char* pszFrom, int toFd, const char* pszTo) {
-    EXPECT_TRUE(t_bFileFlushed) << "the file is on the disk before it takes its name";
-    const int nResult = ::renameat(fromFd, pszFrom, toFd, pszTo);
-    std::lock_guard<std::mutex> lock(g_pFlushLog->lock);
-    t_nMyRename = ++g_pFlushLog->nRenamed;
-    g_pFlushLog->changed.notify_all();
-    return nResult;
-}
-
-TEST(OutputFileTest, FilesFinishedTogetherInOneFolderShareItsFlush) {
+TEST(OutputFileTest, TheFolderIsFlushedAfterTheRenameByWhoeverHoldsItsFlush) {
     CTempDir dir;
-    SFlushLog log;
-    log.nFiles = 6;
-    g_pFlushLog = &log;
-    SFileCalls logged = FileCalls();
-    logged.fsync = LoggedFsync;
-    logged.rename = LoggedRename;
-    CScopedFileCalls calls(logged);
-    const Bytes kNew = RampBytes(10000);
-    std::vector<std::thread> threads;
-    for (int i = 0; i < log.nFiles; ++i) {
-        threads.emplace_back([&, i] {
-            t_nMyRename = 0;
-            t_bFileFlushed = false;
+    SFileCalls counted = FileCalls();
+    counted.fsync = CountedFsync;
+    CScopedFileCalls calls(counted);
+    const Bytes kNew = RampBytes(1000);
+    enum class EThen { NotLeft, Flushed, Dropped, Covered };
+    const struct {
+        const char* pszWhat;
+        EThen then;
+        int nFlushes;
+    } kCases[] = {
+        {"by Commit", EThen::NotLeft, 1},
+        {"left and flushed", EThen::Flushed, 1},
+        {"left and dropped", EThen::Dropped, 1},
+        {"left and covered by another", EThen::Covered, 0},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.pszWhat);
+        g_nFolderFlushes = 0;
+        {
+            CFolderFlush later;
             COutputFile file;
-            const std::string strDest = dir / ("out" + std::to_string(i) + ".wav");
-            ASSERT_TRUE(file.Create(strDest));
+            ASSERT_TRUE(file.Create(dir / "out.wav"));
             ASSERT_TRUE(file.Write(kNew.data(), kNew.size()));
-            ASSERT_TRUE(file.Commit());
-            std::lock_guard<std::mutex> lock(log.lock);
-            bool bCovered = false;
-            for (size_t k = 0; k < log.flushBegan.size(); ++k)
-                bCovered = bCovered || (log.flushEnded[k] && log.flushBegan[k] >= t_nMyRename);
-            EXPECT_TRUE(bCovered) << "file " << i << ": its name is on the disk when Commit returns";
-        });
+            ASSERT_TRUE(file.Commit(c.then == EThen::NotLeft ? nullptr : &later));
+            EXPECT_EQ(ReadBytes(dir / "out.wav"), kNew);
+            EXPECT_EQ(later.Pending(), c.then != EThen::NotLeft);
+            EXPECT_EQ(g_nFolderFlushes, c.then == EThen::NotLeft ? 1 : 0) << "not before it is asked for";
+            if (later.Pending()) {
+                EXPECT_EQ(later.Folder(), FileIdOf(dir.Path()));
+            }
+            if (c.then == EThen::Flushed)
+                later.Flush();
+            if (c.then == EThen::Covered)
+                later.Covered();
+        }
+        EXPECT_EQ(g_nFolderFlushes, c.nFlushes);
     }
-    for (std::thread& t : threads)
-        t.join();
-    g_pFlushLog = nullptr;
-    EXPECT_GE(log.flushBegan.size(), 1u);
-    EXPECT_LE(log.flushBegan.size(), 2u) << "one flush for the files renamed during the first";
-    EXPECT_EQ(dir.List().size(), static_cast<size_t>(log.nFiles));
-    for (int i = 0; i < log.nFiles; ++i)
-        EXPECT_EQ(ReadBytes(dir / ("out" + std::to_string(i) + ".wav")), kNew);
 }
 
 }  // namespace
