@@ -81,7 +81,7 @@ const SDlgControl kMainControls[] = {
     {IDC_NONE, ECtlKind::Text, IDS_OLD_NAME_BETWEEN, 36, 214, 58, 12, TXT_CENTER},
     {IDC_NONE, ECtlKind::Text, IDS_WAV_AFTER, 123, 214, 22, 12, TXT_LEFT},
     {IDC_PROGRESS_LABEL, ECtlKind::Text, IDS_PROGRESS_SAMPLE, 6, 248, 119, 9, TXT_LEFT},
-    {IDC_PROGRESS_BAR, ECtlKind::Frame, IDS_NONE, 128, 250, 109, 6, FRM_WHITE | CTL_HIDDEN},
+    {IDC_PROGRESS_BAR, ECtlKind::Progress, IDS_NONE, 128, 250, 109, 6, 0},
     {IDC_PROGRESS_FRAME, ECtlKind::Frame, IDS_NONE, 4, 247, 239, 12, FRM_ETCHED},
 };
 

@@ -23,6 +23,7 @@ enum class ECtlKind {
     Bitmap,   // picture static showing the bitmap nImageId
     Icon,     // icon static showing the icon nImageId
     UpDown,   // up-down control without a buddy
+    Progress, // progress bar that paints the share of a file written
 };
 
 // Style flags of a dialog.

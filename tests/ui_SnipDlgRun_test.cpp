@@ -79,6 +79,7 @@ protected:
         return strPath;
     }
     QLabel& Label() const { return *Item<QLabel>(IDC_PROGRESS_LABEL); }
+    QRect BarRect() const { return Item(IDC_PROGRESS_BAR)->geometry(); }
     QLineEdit& Prefix() const { return *Item<QLineEdit>(IDC_PREFIX); }
     void PressStart() { Click(IDC_START); }
     // The whole progress line: the frame IDC_PROGRESS_FRAME with the label and the bar in it.
@@ -97,7 +98,7 @@ protected:
     void WatchProgress() {
         m_pDlg->m_onProgress = [this](CWatchedDlg& dlg) {
             const QImage screen = OnScreen(dlg.rect());
-            m_progress.push_back({Label().text(), BarRuns(screen, dlg.m_rcBar),
+            m_progress.push_back({Label().text(), BarRuns(screen, BarRect()),
                                   screen.copy(ProgressLine()) == Painted(ProgressLine())});
         };
     }
@@ -130,7 +131,7 @@ TEST_F(SnipDlgRunTest, ARunCutsEveryFileAndShowsEachOnTheProgressLine) {
 
     // Every call left the screen as painting afresh would; the label moved on
     // file by file, each file starting on a white bar and ending all blue.
-    const int nWidth = dlg.m_rcBar.width();
+    const int nWidth = BarRect().width();
     const ColourRuns white = {{kBarIdle, nWidth}}, blue = {{kBarDone, nWidth}};
     std::vector<QString> labels;
     for (size_t i = 0; i < m_progress.size(); ++i) {
@@ -181,7 +182,7 @@ TEST_F(SnipDlgRunTest, TheFinishingBoxNamesTheFilesThatCameOutShorter) {
 TEST_F(SnipDlgRunTest, TheBarsPixelsOnScreenInEachState) {
     CWatchedDlg& dlg = Open();
     dlg.PumpAtEveryPause();
-    const QRect rc = dlg.m_rcBar;
+    const QRect rc = BarRect();
     const int w = rc.width();
     EXPECT_EQ(Label().text(), "") << "right after start-up";
     EXPECT_EQ(BarRuns(OnScreen(dlg.rect()), rc), (ColourRuns{{kBarIdle, w}}));
@@ -220,7 +221,7 @@ TEST_F(SnipDlgRunTest, OnlyAChangedLabelOrAChangedColumnIsRepaintedAtMostOnceAFr
     CWatchedDlg& dlg = Open();
     int64_t nNowMs = 0;
     dlg.SetRunClock([&nNowMs] { return nNowMs; });
-    const int w = dlg.m_rcBar.width();
+    const int w = BarRect().width();
     int nPaints = 0;
     struct CPaintCounter : QObject {
         int& n;
@@ -511,7 +512,7 @@ TEST_F(SnipDlgRunTest, EscapeOrTheCloseBoxAsksWhetherToStopAndYesStopsAtOnce) {
             EXPECT_EQ(m_seam.m_boxes[1].strText, QString::fromUtf8("終了しました。"));
         }
         EXPECT_EQ(Label().text(), "");
-        EXPECT_EQ(BarRuns(OnScreen(dlg.rect()), dlg.m_rcBar), (ColourRuns{{kBarIdle, dlg.m_rcBar.width()}}));
+        EXPECT_EQ(BarRuns(OnScreen(dlg.rect()), BarRect()), (ColourRuns{{kBarIdle, BarRect().width()}}));
 
         // cut_s2.wav is the old file after a Yes.
         std::vector<std::string> want = {"cut_s1.wav", "cut_s2.wav", "s1.wav", "s2.wav", "s3.wav"};

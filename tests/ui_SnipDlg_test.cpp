@@ -24,6 +24,7 @@
 #include "res/ResourceIds.h"
 #include "res/Strings.h"
 #include "ui/DialogBuilder.h"
+#include "ui/ProgressLine.h"
 #include "ui/Resources.h"
 #include "ui/testing/MainWindowFixture.h"
 #include "ui/testing/UiApp.h"
@@ -87,8 +88,7 @@ TEST_F(SnipDlgTest, EveryControlOfTheTemplateInItsPlaceWithItsText) {
     for (QWidget* pChild : dlg.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
         nUnnumberedBuilt += GetDlgCtrlID(pChild) == IDC_NONE;
     EXPECT_EQ(nUnnumberedBuilt, nUnnumbered);
-    EXPECT_FALSE(dlg.GetDlgItem(IDC_PROGRESS_BAR)->isVisible()) << "the bar's rectangle only";
-    EXPECT_EQ(dlg.m_rcBar, dlg.GetDlgItem(IDC_PROGRESS_BAR)->geometry());
+    EXPECT_EQ(static_cast<QWidget*>(dlg.m_pProgressLine), dlg.GetDlgItem(IDC_PROGRESS_BAR));
     EXPECT_EQ(dlg.m_lbSource, dlg.GetDlgItem(IDC_SOURCE_LIST));
     EXPECT_EQ(static_cast<QWidget*>(dlg.m_spinFromMin), dlg.GetDlgItem(IDC_FROM_MIN));
     EXPECT_EQ(static_cast<QWidget*>(dlg.m_spinTailBlankMs), dlg.GetDlgItem(IDC_TAIL_BLANK_MS));

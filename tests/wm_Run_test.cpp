@@ -152,9 +152,10 @@ TEST(WmRun, DuringOneLongFileTheBarFillsOnTheServerAndAnUncoveredWindowIsPainted
         if (dlg.m_nBytesDone <= 0 || dlg.m_nBytesDone >= dlg.m_nBytesTotal)
             return;
         const QImage server = ServerPixels(dlg);
-        const int y = dlg.m_rcBar.top() + 1;
-        nPartBars += server.pixelColor(dlg.m_rcBar.left(), y) == kBarDone &&
-                     server.pixelColor(dlg.m_rcBar.right(), y) == kBarToDo && g_nKernelCopied < kLongDataBytes / 2;
+        const QRect rcBar = dlg.GetDlgItem(IDC_PROGRESS_BAR)->geometry();
+        const int y = rcBar.top() + 1;
+        nPartBars += server.pixelColor(rcBar.left(), y) == kBarDone &&
+                     server.pixelColor(rcBar.right(), y) == kBarToDo && g_nKernelCopied < kLongDataBytes / 2;
         if (nUncoveredAt == 0 && dlg.m_nBytesDone > dlg.m_nBytesTotal / 4) {
             cover.show();
             bCovered = QTest::qWaitFor([&] { return ServerPixels(dlg) != Rendered(dlg); }, kWaitMs);

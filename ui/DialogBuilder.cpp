@@ -21,7 +21,10 @@
 #include <cstring>
 #include <vector>
 
+#include "ui/ProgressLine.h"
+#include "ui/ProgressLineAccessible.h"
 #include "ui/Resources.h"
+#include "ui/SpinButtonAccessible.h"
 #include "ui/SpinButtonCtrl.h"
 
 namespace {
@@ -113,8 +116,16 @@ QWidget* MakeListBox(const SDlgControl&, QWidget* pParent) {
     return pList;
 }
 
+// A control's interface for assistive technology is found by its class,
+// from before the first is made.
 QWidget* MakeUpDown(const SDlgControl&, QWidget* pParent) {
+    InstallSpinButtonAccessibility();
     return new CSpinButtonCtrl(pParent);
+}
+
+QWidget* MakeProgress(const SDlgControl&, QWidget* pParent) {
+    InstallProgressLineAccessibility();
+    return new CProgressLine(pParent);
 }
 
 QWidget* MakeControl(const SDlgControl& c, QWidget* pParent) {
@@ -144,13 +155,17 @@ QWidget* MakeControl(const SDlgControl& c, QWidget* pParent) {
         return MakePicture(c, pParent);
     case ECtlKind::UpDown:
         return MakeUpDown(c, pParent);
+    case ECtlKind::Progress:
+        return MakeProgress(c, pParent);
     }
     return new QWidget(pParent);
 }
 
-// Group boxes and frames lie under the controls they surround, so that they
-// never take a click meant for one of them.
-bool LiesUnderOthers(ECtlKind eKind) { return eKind == ECtlKind::GroupBox || eKind == ECtlKind::Frame; }
+// Group boxes, frames and bars lie under the controls they surround, so that
+// they never take a click meant for one of them.
+bool LiesUnderOthers(ECtlKind eKind) {
+    return eKind == ECtlKind::GroupBox || eKind == ECtlKind::Frame || eKind == ECtlKind::Progress;
+}
 
 // A picture keeps its own size where it has one; every other control takes
 // the template's rectangle.

@@ -14,6 +14,7 @@
 #include "ui/DataExchange.h"
 #include "ui/DialogBuilder.h"
 #include "ui/ModalSeam.h"
+#include "ui/ProgressLine.h"
 #include "ui/Resources.h"
 #include "ui/SpinButtonCtrl.h"
 #include "ui/WindowPlacement.h"
@@ -116,10 +117,11 @@ bool CSnipDlg::OnInitDialog() {
     setWindowIcon(m_hIcon);
     setWindowTitle(LoadStringResource(IDS_APP_NAME));
     RestoreWindowPlacement(m_settings, IDD_MAIN, this);
-    if (QWidget* pBar = GetDlgItem(IDC_PROGRESS_BAR))
-        m_rcBar = pBar->geometry();
     InitSourceList();
-    InitProgressLine();
+    m_pProgressLine = GetDlgItemAs<CProgressLine>(this, IDC_PROGRESS_BAR);
+    if (m_pProgressLine)
+        m_pProgressLine->Attach(qobject_cast<QLabel*>(GetDlgItem(IDC_PROGRESS_LABEL)),
+                                qobject_cast<QFrame*>(GetDlgItem(IDC_PROGRESS_FRAME)), *this);
 
     const CutParamBlock params = m_settings.GetCutParams();
     m_bReplace = IsReplaceOn(params) ? 1 : 0;
@@ -208,14 +210,6 @@ void CSnipDlg::keyPressEvent(QKeyEvent* event) {
 }
 
 void CSnipDlg::OnOK() {}
-
-void CSnipDlg::paintEvent(QPaintEvent* event) {
-    if (!isMinimized()) {
-        DrawProgressBar();
-        NoteBarPainted(event->region());
-    }
-    QDialog::paintEvent(event);
-}
 
 void CSnipDlg::OnDestroy() {
     SaveWindowPlacement(m_settings, IDD_MAIN, this);

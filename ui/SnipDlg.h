@@ -9,9 +9,10 @@
 // SnipDlgTimes.cpp say which handler each one reaches.
 //
 // Handlers live by concern: SnipDlgList.cpp (the source list), SnipDlgRun.cpp
-// (Start and the run's host), SnipDlgTimes.cpp (the time controls),
-// SnipDlgProgress.cpp (the progress line), SnipDlgHelp.cpp (guide, readme and
-// about), SnipDlgPreview.cpp (the preview of the selected source).
+// (Start, the run's host and its progress line), SnipDlgTimes.cpp (the time
+// controls), SnipDlgHelp.cpp (guide, readme and about), SnipDlgPreview.cpp
+// (the preview of the selected source). The progress line is a widget of its
+// own (ProgressLine.h).
 
 #include <QIcon>
 #include <QPointer>
@@ -20,7 +21,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,13 +34,12 @@
 
 struct CDataExchange;
 class CPreviewDlg;
+class CProgressLine;
 class CReadmeDlg;
 class QContextMenuEvent;
-class QLabel;
 class QListWidget;
 class QListWidgetItem;
 class QMenu;
-class QRegion;
 
 // The path an entry of the source list stands for, byte for byte.
 std::string EntryPath(const QListWidgetItem& item);
@@ -83,10 +82,10 @@ public:
     void NoteShortSegment(const SShortSegment& note) override;
     void BeginRun() override;
     void EndRun() override;
-    // CProgressTarget: the progress line painted at once (SnipDlgProgress.cpp),
-    // and the run's pauses, where the window answers the desktop and, after
-    // Escape or the close box, asks whether to stop; true once the answer
-    // was Yes (SnipDlgRun.cpp).
+    // CProgressTarget: the progress line told the run's numbers, and the
+    // run's pauses, where the window answers the desktop and, after Escape
+    // or the close box, asks whether to stop; true once the answer was Yes
+    // (SnipDlgRun.cpp).
     void UpdateProgress() override;
     bool ShouldStop() override;
     // The clock a run keeps its time by (how often it handles pending events
@@ -119,8 +118,6 @@ public:
     // The time controls (SnipDlgTimes.cpp).
     void LoadTimeControls(const CutParamBlock& params);
     void OnInitialize();
-    // The progress line (SnipDlgProgress.cpp).
-    void DrawProgressBar();
     // Guide, readme and about (SnipDlgHelp.cpp).
     void OnGuide();
     void OnReadme();
@@ -131,7 +128,8 @@ public:
 
     // The controls are bound at the first exchange. The byte counts of the
     // bar (m_nBytesDone, m_nBytesTotal) and the run's counters (m_nDone,
-    // m_nTotal, m_strCurName) are the members CBatchHost declares.
+    // m_nTotal, m_strCurName) are the members CBatchHost declares; the bar
+    // reads the byte counts as it paints.
     CSpinButtonCtrl* m_spinTailBlankSec = nullptr;
     CSpinButtonCtrl* m_spinTailBlankMs = nullptr;
     CSpinButtonCtrl* m_spinLengthMs = nullptr;
@@ -179,7 +177,7 @@ public:
     int32_t m_nFadeOutMs = 0;
     int32_t m_nTailBlankSec = 0;
     int32_t m_nTailBlankMs = 0;
-    QRect m_rcBar;  // client coordinates, from static IDC_PROGRESS_BAR
+    CProgressLine* m_pProgressLine = nullptr;  // control IDC_PROGRESS_BAR
 
 protected:
     void DoDataExchange(CDataExchange* pDX);
@@ -193,7 +191,6 @@ protected:
     // Tab and Shift+Tab from any unit of a time group go on from the group's
     // first unit, which alone is a tab stop (SnipDlgTimes.cpp).
     bool focusNextPrevChild(bool bNext) override;
-    void paintEvent(QPaintEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
@@ -212,10 +209,6 @@ private:
 
     void InitSourceList();
     void InitSourceMenu();
-    void InitProgressLine();
-    // Whatever paints the bar whole, the run or the desktop, leaves it as
-    // BarFill says (SnipDlgProgress.cpp).
-    void NoteBarPainted(const QRegion& rgnPainted);
     // The fourteen time members and the replace box as the settings block
     // holds them (SnipDlgTimes.cpp).
     CutParamBlock CurrentCutParams() const;
@@ -227,11 +220,4 @@ private:
     std::vector<std::string> m_shorterOutputs;
     // The run was asked to stop and the user said Yes.
     bool m_bStopRun = false;
-    // The bar's columns as last painted (BarFill; below -1 before the first
-    // paint), and when the run last had the progress line painted, by the
-    // run's clock.
-    int m_nBarShown = -2;
-    std::optional<int64_t> m_nLinePaintedMs;
-    QLabel* m_pProgressLabel = nullptr;  // label IDC_PROGRESS_LABEL, looked up once
-    QWidget* m_pProgressBar = nullptr;   // the bar's stand-in IDC_PROGRESS_BAR, looked up once
 };

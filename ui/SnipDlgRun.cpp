@@ -5,6 +5,7 @@
 #include <QListWidget>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "batch/BatchRun.h"
@@ -12,6 +13,7 @@
 #include "settings/CutParams.h"
 #include "ui/MessageBoxes.h"
 #include "ui/ModalSeam.h"
+#include "ui/ProgressLine.h"
 
 void CSnipDlg::OnStart() {
     // Start cannot be pressed during a run; a second call would nest one.
@@ -102,3 +104,14 @@ bool CSnipDlg::ShouldStop() {
 }
 
 void CSnipDlg::EndRun() { m_runGuard.End(); }
+
+void CSnipDlg::UpdateProgress() {
+    if (m_pProgressLine)
+        m_pProgressLine->Show(m_nDone, m_nTotal, m_strCurName, [this] { return m_runGuard.NowMs(); });
+}
+
+void CSnipDlg::SetRunClock(CRunGuard::Clock clock) {
+    m_runGuard.SetClock(std::move(clock));
+    if (m_pProgressLine)
+        m_pProgressLine->ForgetPaintTime();
+}

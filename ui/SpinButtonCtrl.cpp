@@ -12,7 +12,6 @@
 
 #include <algorithm>
 
-#include "ui/SpinButtonAccessible.h"
 
 namespace {
 
@@ -56,7 +55,6 @@ CSpinButtonCtrl::CSpinButtonCtrl(QWidget* parent)
     // Arrow keys work once it is clicked; Tab passes it by unless its
     // dialog gives it a tab stop.
     setFocusPolicy(Qt::ClickFocus);
-    InstallSpinButtonAccessibility();
 }
 
 CSpinButtonCtrl::~CSpinButtonCtrl() { StopHold(); }

@@ -1,0 +1,50 @@
+// SPDX-License-Identifier: MIT
+#include "ui/ProgressLineAccessible.h"
+
+#include <QAccessibleValueInterface>
+#include <QAccessibleWidget>
+
+#include "ui/ProgressLine.h"
+
+namespace {
+
+class CProgressLineAccessible : public QAccessibleWidget, public QAccessibleValueInterface {
+public:
+    explicit CProgressLineAccessible(CProgressLine* pLine) : QAccessibleWidget(pLine, QAccessible::ProgressBar) {}
+
+    void* interface_cast(QAccessible::InterfaceType eType) override {
+        if (eType == QAccessible::ValueInterface)
+            return static_cast<QAccessibleValueInterface*>(this);
+        return QAccessibleWidget::interface_cast(eType);
+    }
+    QString text(QAccessible::Text eText) const override {
+        if (eText == QAccessible::Value)
+            return QStringLiteral("%1 %").arg(Line().Percent());
+        return QAccessibleWidget::text(eText);
+    }
+
+    QVariant currentValue() const override { return Line().Percent(); }
+    void setCurrentValue(const QVariant&) override {}  // read only
+    QVariant minimumValue() const override { return 0; }
+    QVariant maximumValue() const override { return 100; }
+    QVariant minimumStepSize() const override { return 1; }
+
+private:
+    const CProgressLine& Line() const { return *static_cast<const CProgressLine*>(widget()); }
+};
+
+QAccessibleInterface* ProgressLineFactory(const QString& strClass, QObject* pObject) {
+    if (strClass == QLatin1String(CProgressLine::staticMetaObject.className()) && pObject)
+        return new CProgressLineAccessible(static_cast<CProgressLine*>(pObject));
+    return nullptr;
+}
+
+}  // namespace
+
+void InstallProgressLineAccessibility() {
+    static const bool bInstalled = [] {
+        QAccessible::installFactory(&ProgressLineFactory);
+        return true;
+    }();
+    (void)bInstalled;
+}
