@@ -110,18 +110,18 @@ TEST_F(AccessibleTest, ASpinButtonStepsByItsActionsThroughTheStepRule) {
     // At its bound the step is refused, as a click would be.
     pActions->doAction(QAccessibleActionInterface::increaseAction());
     EXPECT_EQ(pValue->currentValue().toInt(), 59);
-    EXPECT_EQ(dlg.m_nFromSec, 59);
+    EXPECT_EQ(dlg.m_pTimes->m_nValues[kFromSec], 59);
     pActions->doAction(QAccessibleActionInterface::decreaseAction());
     EXPECT_EQ(pValue->currentValue().toInt(), 58);
-    EXPECT_EQ(dlg.m_nFromSec, 58);
+    EXPECT_EQ(dlg.m_pTimes->m_nValues[kFromSec], 58);
     EXPECT_EQ(fromSec.text(QAccessible::Description), QString::fromUtf8("0 分 58 秒 0 ﾐﾘ秒"));
 
     // A value set directly goes through the same rule: in range it is taken,
     // past the range refused whole.
     pValue->setCurrentValue(12);
-    EXPECT_EQ(dlg.m_nFromSec, 12);
+    EXPECT_EQ(dlg.m_pTimes->m_nValues[kFromSec], 12);
     pValue->setCurrentValue(75);
-    EXPECT_EQ(dlg.m_nFromSec, 12);
+    EXPECT_EQ(dlg.m_pTimes->m_nValues[kFromSec], 12);
 }
 
 
@@ -147,7 +147,7 @@ TEST_F(AccessibleTest, TheKeyboardReachesEveryTimeUnitFromItsGroup) {
     QTest::keyClick(&Spin(IDC_FROM_SEC), Qt::Key_Right);
     ASSERT_TRUE(Spin(IDC_FROM_MS).hasFocus());
     QTest::keyClick(&Spin(IDC_FROM_MS), Qt::Key_Up);
-    EXPECT_EQ(dlg.m_nFromMs, 1);
+    EXPECT_EQ(dlg.m_pTimes->m_nValues[kFromMs], 1);
     QTest::keyClick(&Spin(IDC_FROM_MS), Qt::Key_Right);
     EXPECT_TRUE(Spin(IDC_FROM_MS).hasFocus()) << "the group ends at its last unit";
     QTest::keyClick(&Spin(IDC_FROM_MS), Qt::Key_Left);

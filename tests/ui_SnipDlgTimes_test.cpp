@@ -18,20 +18,12 @@
 #include "support/ManualRepeatClock.h"
 #include "support/ShownLanguage.h"
 #include "ui/DialogBuilder.h"
+#include "ui/SpinButtonCtrl.h"
 #include "ui/testing/MainWindowFixture.h"
 #include "ui/testing/UiApp.h"
 
 namespace {
 
-using TimeMember = int32_t CSnipDlg::*;
-
-// The window's members in the order of the block's first fourteen fields.
-const TimeMember kTimeMembers[] = {
-    &CSnipDlg::m_nFromMin,      &CSnipDlg::m_nFromSec,     &CSnipDlg::m_nFromMs,       &CSnipDlg::m_nLengthMin,
-    &CSnipDlg::m_nLengthSec,    &CSnipDlg::m_nLengthMs,    &CSnipDlg::m_nHeadBlankSec, &CSnipDlg::m_nHeadBlankMs,
-    &CSnipDlg::m_nFadeInSec,    &CSnipDlg::m_nFadeInMs,    &CSnipDlg::m_nFadeOutSec,   &CSnipDlg::m_nFadeOutMs,
-    &CSnipDlg::m_nTailBlankSec, &CSnipDlg::m_nTailBlankMs,
-};
 
 // The six value statics: from, length, head blank, fade-in, fade-out, tail blank.
 constexpr std::array<int, 6> kTextIds = {IDC_FROM_TEXT, IDC_LENGTH_TEXT, IDC_HEAD_BLANK_TEXT, IDC_FADE_IN_TEXT, IDC_FADE_OUT_TEXT, IDC_TAIL_BLANK_TEXT};
@@ -40,10 +32,12 @@ using SixTexts = std::array<std::string, 6>;
 const SixTexts kDefaultTexts = {"0 分 0 秒 0 ﾐﾘ秒", "1 分 30 秒 0 ﾐﾘ秒", "0 秒 0 ﾐﾘ秒",
                                 "0 秒 0 ﾐﾘ秒",       "4 秒 0 ﾐﾘ秒",       "1 秒 0 ﾐﾘ秒"};
 
+// The window's fourteen values, held in the order of the block's first
+// fourteen fields.
 CutParamBlock TimesIn(const CSnipDlg& dlg) {
     CutParamBlock params;
-    for (size_t i = 0; i < std::size(kTimeMembers); ++i)
-        params.*kCutParamFields[i] = dlg.*kTimeMembers[i];
+    for (size_t i = 0; i < kTimeUnits; ++i)
+        params.*kCutParamFields[i] = dlg.m_pTimes->m_nValues[i];
     params.nReplace = 0;
     return params;
 }
@@ -79,9 +73,7 @@ protected:
         return texts;
     }
     SixTexts TextMembers() const {
-        const CSnipDlg& dlg = *m_pDlg;
-        return {dlg.m_strFromText,    dlg.m_strLengthText,  dlg.m_strHeadBlankText,
-                dlg.m_strFadeInText,  dlg.m_strFadeOutText, dlg.m_strTailBlankText};
+        return m_pDlg->m_pTimes->m_strTexts;
     }
 };
 
@@ -174,14 +166,14 @@ TEST_F(SnipDlgTimesTest, AHeldArrowSpeedsUpStopsShortOfTheBoundAndClicksReachIt)
     clock.Advance(20000);
     QTest::mouseRelease(&spin, Qt::LeftButton, {}, ArrowPoint(spin, EArrow::Up));
 
-    const int nHeld = dlg.m_nFromMs;
+    const int nHeld = dlg.m_pTimes->m_nValues[kFromMs];
     EXPECT_LT(nHeld, 999) << "the last big step would pass the bound";
     EXPECT_GT(nHeld, 999 - 20);
     EXPECT_EQ(spin.GetPos(), nHeld);
     EXPECT_EQ(Shown()[0], "0 分 0 秒 " + std::to_string(nHeld) + " ﾐﾘ秒");
 
     Click(IDC_FROM_MS, EArrow::Up, 999 - nHeld + 1);
-    EXPECT_EQ(dlg.m_nFromMs, 999);
+    EXPECT_EQ(dlg.m_pTimes->m_nValues[kFromMs], 999);
     EXPECT_EQ(spin.GetPos(), 999);
     EXPECT_EQ(Shown()[0], "0 分 0 秒 999 ﾐﾘ秒");
     spin.SetRepeatClock(nullptr);
@@ -196,7 +188,7 @@ TEST_F(SnipDlgTimesTest, AClickedControlStepsByTheArrowKeysAndTabPassesItBy) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
-    EXPECT_EQ(dlg.m_nHeadBlankMs, 2);
+    EXPECT_EQ(dlg.m_pTimes->m_nValues[kHeadBlankMs], 2);
     EXPECT_EQ(Shown()[2], "0 秒 2 ﾐﾘ秒");
     EXPECT_FALSE(Spin(IDC_HEAD_BLANK_MS)->focusPolicy() & Qt::TabFocus);
 }

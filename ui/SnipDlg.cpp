@@ -16,7 +16,7 @@
 #include "ui/ModalSeam.h"
 #include "ui/ProgressLine.h"
 #include "ui/Resources.h"
-#include "ui/SpinButtonCtrl.h"
+#include "ui/TimePanel.h"
 #include "ui/WindowPlacement.h"
 
 namespace {
@@ -87,7 +87,8 @@ void CSnipDlg::ConnectMessageMap() {
             connect(pButton, &QPushButton::clicked, this, [this, pfn] { (this->*pfn)(); });
         }
     }
-    ConnectTimeControls();
+    m_pTimes = new CTimePanel(*this);
+    connect(m_pTimes, &CTimePanel::TimesChanged, this, &CSnipDlg::OnTimesChanged);
     if (auto* pList = qobject_cast<QListWidget*>(GetDlgItem(IDC_SOURCE_LIST))) {
         connect(pList, &QListWidget::itemDoubleClicked, this, [this] { OnDblclkSourceList(); });
         connect(pList, &QListWidget::itemSelectionChanged, this, &CSnipDlg::OnSourceSelectionChanged);
@@ -108,7 +109,7 @@ void CSnipDlg::DoDataExchange(CDataExchange* pDX) {
     DDX_Text(pDX, GetDlgItem(IDC_SUFFIX), m_strSuffix);
     DDV_MaxChars(pDX, GetDlgItem(IDC_SUFFIX), m_strSuffix, kMaxNameBytes);
     DDX_Check(pDX, GetDlgItem(IDC_REPLACE), m_bReplace);
-    ExchangeTimeControls(pDX);
+    m_pTimes->Exchange(pDX);
 }
 
 bool CSnipDlg::OnInitDialog() {
@@ -214,6 +215,33 @@ void CSnipDlg::OnOK() {}
 void CSnipDlg::OnDestroy() {
     SaveWindowPlacement(m_settings, IDD_MAIN, this);
     UpdateData(true);
-    m_settings.SetCutParams(CurrentCutParams());
+    CutParamBlock params = m_pTimes->Params();
+    params.nReplace = m_bReplace ? kReplaceOn : 0;
+    m_settings.SetCutParams(params);
+}
+
+void CSnipDlg::LoadTimeControls(const CutParamBlock& params) {
+    m_pTimes->Load(params);
+    UpdateData(false);
+}
+
+void CSnipDlg::OnInitialize() { m_pTimes->Initialize(m_settings.ResetCutParams()); }
+
+bool CSnipDlg::focusNextPrevChild(bool bNext) {
+    // The group's first unit of the unit with the focus; none outside the groups.
+    const QWidget* pFocus = focusWidget();
+    QWidget* pGroupStop = m_pTimes->GroupStopOf(pFocus);
+    if (!pGroupStop || pGroupStop == pFocus)
+        return CModelessDlg::focusNextPrevChild(bNext);
+    // The other units lie in the focus chain where they were made, not where
+    // Tab goes: the next tab stop is looked for from the group's first.
+    for (QWidget* p = bNext ? pGroupStop->nextInFocusChain() : pGroupStop->previousInFocusChain(); p != pGroupStop;
+         p = bNext ? p->nextInFocusChain() : p->previousInFocusChain()) {
+        if ((p->focusPolicy() & Qt::TabFocus) && p->window() == this && p->isVisibleTo(this) && p->isEnabled()) {
+            p->setFocus(bNext ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return true;
+        }
+    }
+    return false;
 }
 

@@ -5,14 +5,13 @@
 // owns the settings record: constructing the window loads the settings file,
 // and the window's end stores its place, the times and the replace flag,
 // after which the record writes the file. Its controls are named in
-// res/ResourceIds.h; the click map in SnipDlg.cpp and the time tables in
-// SnipDlgTimes.cpp say which handler each one reaches.
+// res/ResourceIds.h; the click map in SnipDlg.cpp says which handler each
+// button reaches, the time panel (TimePanel.h) answers the time controls.
 //
 // Handlers live by concern: SnipDlgList.cpp (the source list), SnipDlgRun.cpp
-// (Start, the run's host and its progress line), SnipDlgTimes.cpp (the time
-// controls), SnipDlgHelp.cpp (guide, readme and about), SnipDlgPreview.cpp
-// (the preview of the selected source). The progress line is a widget of its
-// own (ProgressLine.h).
+// (Start, the run's host and its progress line), SnipDlgHelp.cpp (guide,
+// readme and about), SnipDlgPreview.cpp (the preview of the selected
+// source). The progress line is a widget of its own (ProgressLine.h).
 
 #include <QIcon>
 #include <QPointer>
@@ -30,7 +29,7 @@
 #include "settings/SnipSettings.h"
 #include "ui/ModelessDlg.h"
 #include "ui/RunGuard.h"
-#include "ui/SpinButtonCtrl.h"
+#include "ui/TimePanel.h"
 
 struct CDataExchange;
 class CPreviewDlg;
@@ -115,8 +114,11 @@ public:
     // Names, in one box, the files a dialog or a drop chose that the list
     // cannot carry and the names typed that name no file.
     void TellFilesLeftOut(const QStringList& files, const QStringList& namesOfNoFile = {});
-    // The time controls (SnipDlgTimes.cpp).
+    // The time controls from the block, and every control from its member.
     void LoadTimeControls(const CutParamBlock& params);
+    // Back to the default times. Only the time controls and texts are
+    // loaded again: the prefix, the suffix and the replace box are the
+    // user's input and keep what they show.
     void OnInitialize();
     // Guide, readme and about (SnipDlgHelp.cpp).
     void OnGuide();
@@ -130,30 +132,10 @@ public:
     // bar (m_nBytesDone, m_nBytesTotal) and the run's counters (m_nDone,
     // m_nTotal, m_strCurName) are the members CBatchHost declares; the bar
     // reads the byte counts as it paints.
-    CSpinButtonCtrl* m_spinTailBlankSec = nullptr;
-    CSpinButtonCtrl* m_spinTailBlankMs = nullptr;
-    CSpinButtonCtrl* m_spinLengthMs = nullptr;
-    CSpinButtonCtrl* m_spinHeadBlankSec = nullptr;
-    CSpinButtonCtrl* m_spinHeadBlankMs = nullptr;
-    CSpinButtonCtrl* m_spinFromMs = nullptr;
-    CSpinButtonCtrl* m_spinFadeOutSec = nullptr;
-    CSpinButtonCtrl* m_spinFadeOutMs = nullptr;
-    CSpinButtonCtrl* m_spinFadeInSec = nullptr;
-    CSpinButtonCtrl* m_spinFadeInMs = nullptr;
-    CSpinButtonCtrl* m_spinLengthSec = nullptr;
-    CSpinButtonCtrl* m_spinLengthMin = nullptr;
-    CSpinButtonCtrl* m_spinFromSec = nullptr;
-    CSpinButtonCtrl* m_spinFromMin = nullptr;
     QListWidget* m_lbSource = nullptr;
     std::string m_strPrefix;  // edit IDC_PREFIX, at most 5 bytes
     std::string m_strSuffix;  // edit IDC_SUFFIX, at most 5 bytes
-    std::string m_strFadeOutText;
     int32_t m_bReplace = 0;  // check box IDC_REPLACE: 0 or 1
-    std::string m_strFadeInText;
-    std::string m_strHeadBlankText;
-    std::string m_strTailBlankText;
-    std::string m_strFromText;
-    std::string m_strLengthText;
     QIcon m_hIcon;
     QPointer<CReadmeDlg> m_pReadmeDlg;  // owned as a child window; empty once it is deleted
     QPointer<CPreviewDlg> m_pPreviewDlg;  // owned as a child window; empty once it is deleted
@@ -161,22 +143,7 @@ public:
     QRect m_rcPreviewPlace;
     QMenu* m_pSourceMenu = nullptr;  // the list's menu on an entry
     CSnipSettings m_settings;
-    // The fourteen times in whole units, in the order of CutParamBlock. Units
-    // do not carry: 75 seconds are simply 75 seconds.
-    int32_t m_nFromMin = 0;
-    int32_t m_nFromSec = 0;
-    int32_t m_nFromMs = 0;
-    int32_t m_nLengthMin = 0;
-    int32_t m_nLengthSec = 0;
-    int32_t m_nLengthMs = 0;
-    int32_t m_nHeadBlankSec = 0;
-    int32_t m_nHeadBlankMs = 0;
-    int32_t m_nFadeInSec = 0;
-    int32_t m_nFadeInMs = 0;
-    int32_t m_nFadeOutSec = 0;
-    int32_t m_nFadeOutMs = 0;
-    int32_t m_nTailBlankSec = 0;
-    int32_t m_nTailBlankMs = 0;
+    CTimePanel* m_pTimes = nullptr;  // the six times, made with the window
     CProgressLine* m_pProgressLine = nullptr;  // control IDC_PROGRESS_BAR
 
 protected:
@@ -189,18 +156,13 @@ protected:
 
     void keyPressEvent(QKeyEvent* event) override;
     // Tab and Shift+Tab from any unit of a time group go on from the group's
-    // first unit, which alone is a tab stop (SnipDlgTimes.cpp).
+    // first unit, which alone is a tab stop.
     bool focusNextPrevChild(bool bNext) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     void Create();
     void ConnectMessageMap();
-    // The fourteen up-down controls and the six texts, from their tables
-    // (SnipDlgTimes.cpp): each control's steps to the one step rule, and the
-    // exchange that binds the controls and moves the texts.
-    void ConnectTimeControls();
-    void ExchangeTimeControls(CDataExchange* pDX);
     void MakeSystemMenu();
     bool IsFreeArea(const QPoint& ptClient) const;
 
@@ -209,9 +171,6 @@ private:
 
     void InitSourceList();
     void InitSourceMenu();
-    // The fourteen time members and the replace box as the settings block
-    // holds them (SnipDlgTimes.cpp).
-    CutParamBlock CurrentCutParams() const;
 
     QMenu* m_pSysMenu = nullptr;
     // The run's hold on input and closing, from BeginRun to EndRun.

@@ -108,7 +108,7 @@ void CSnipDlg::OnPreview() {
         return;
     }
     m_pPreviewDlg->Create(this, m_rcPreviewPlace);
-    m_pPreviewDlg->ShowTimes(ComputeCutTimes(CurrentCutParams()));
+    m_pPreviewDlg->ShowTimes(m_pTimes->Times());
     m_pPreviewDlg->ShowSource(strEntry);
     m_pPreviewDlg->show();
 }
@@ -120,5 +120,5 @@ void CSnipDlg::OnSourceSelectionChanged() {
 
 void CSnipDlg::OnTimesChanged() {
     if (m_pPreviewDlg)
-        m_pPreviewDlg->ShowTimes(ComputeCutTimes(CurrentCutParams()));
+        m_pPreviewDlg->ShowTimes(m_pTimes->Times());
 }

@@ -29,7 +29,7 @@ SRunInputs CSnipDlg::ReadControls() {
     inputs.strPrefix = m_strPrefix;
     inputs.strSuffix = m_strSuffix;
     inputs.bReplace = m_bReplace != 0;
-    inputs.times = ComputeCutTimes(CurrentCutParams());
+    inputs.times = m_pTimes->Times();
     return inputs;
 }
 
