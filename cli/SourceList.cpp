@@ -54,10 +54,10 @@ private:
                 }
                 // A NUL ends every path: the rest of such a name would be lost.
                 if (*p == '\0')
-                    return Refuse(TranslateText("a NUL byte in a FILE name in the list %1, name %2"));
+                    return Refuse(TranslateText("name %2 in the list %1 holds a NUL byte"));
                 m_strName += *p;
                 if (m_strName.size() > kMaxPathBytes)
-                    return Refuse(TranslateText("a FILE name longer than %3 bytes in the list %1, name %2"));
+                    return Refuse(TranslateText("name %2 in the list %1 is longer than %3 bytes"));
             }
         }
         if (!m_strName.empty())
@@ -67,7 +67,7 @@ private:
 
     std::optional<std::string> EndName(std::vector<std::string>& names) {
         if (CSourcePath(m_strName).IsBlank())
-            return Refuse(TranslateText("an empty FILE name in the list %1, name %2"));
+            return Refuse(TranslateText("name %2 in the list %1 is empty or blank"));
         names.push_back(std::move(m_strName));
         m_strName.clear();
         ++m_nNamesBefore;

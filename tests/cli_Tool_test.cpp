@@ -757,8 +757,8 @@ TEST_F(CliToolTest, AListThatNamesNoFileIsRefused) {
     const std::string strList = scratch / "list";
     const std::pair<std::string, std::string> kCases[] = {
         {"", "snipwright-cli: the list '" + strList + "' names no file\n"},
-        {"a.wav\n\n", "snipwright-cli: an empty FILE name in the list '" + strList + "', name 2\n"},
-        {" \na.wav\n", "snipwright-cli: an empty FILE name in the list '" + strList + "', name 1\n"},
+        {"a.wav\n\n", "snipwright-cli: name 2 in the list '" + strList + "' is empty or blank\n"},
+        {" \na.wav\n", "snipwright-cli: name 1 in the list '" + strList + "' is empty or blank\n"},
     };
     for (const auto& [strText, strErr] : kCases) {
         SCOPED_TRACE(strErr);
@@ -786,10 +786,10 @@ TEST_F(CliToolTest, AListIsReadUpToTheFirstNameThatCannotBeAPath) {
     };
     const SCase kCases[] = {
         {"a.wav\n" + strLongest + "y\n", false,
-         "a FILE name longer than 4095 bytes in the list '" + strList + "', name 2"},
-        {std::string("a.wav\nb\0.wav\n", 13), false, "a NUL byte in a FILE name in the list '" + strList + "', name 2"},
-        {"/dev/zero", false, "a NUL byte in a FILE name in the list '/dev/zero', name 1"},
-        {"/dev/zero", true, "an empty FILE name in the list '/dev/zero', name 1"},
+         "name 2 in the list '" + strList + "' is longer than 4095 bytes"},
+        {std::string("a.wav\nb\0.wav\n", 13), false, "name 2 in the list '" + strList + "' holds a NUL byte"},
+        {"/dev/zero", false, "name 1 in the list '/dev/zero' holds a NUL byte"},
+        {"/dev/zero", true, "name 1 in the list '/dev/zero' is empty or blank"},
     };
     for (const SCase& c : kCases) {
         SCOPED_TRACE(c.strErr);
