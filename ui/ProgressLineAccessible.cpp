@@ -4,6 +4,7 @@
 #include <QAccessibleValueInterface>
 #include <QAccessibleWidget>
 
+#include "ui/AccessibleFactory.h"
 #include "ui/ProgressLine.h"
 
 namespace {
@@ -33,18 +34,6 @@ private:
     const CProgressLine& Line() const { return *static_cast<const CProgressLine*>(widget()); }
 };
 
-QAccessibleInterface* ProgressLineFactory(const QString& strClass, QObject* pObject) {
-    if (strClass == QLatin1String(CProgressLine::staticMetaObject.className()) && pObject)
-        return new CProgressLineAccessible(static_cast<CProgressLine*>(pObject));
-    return nullptr;
-}
-
 }  // namespace
 
-void InstallProgressLineAccessibility() {
-    static const bool bInstalled = [] {
-        QAccessible::installFactory(&ProgressLineFactory);
-        return true;
-    }();
-    (void)bInstalled;
-}
+void InstallProgressLineAccessibility() { InstallAccessibleInterface<CProgressLine, CProgressLineAccessible>(); }

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include "ui/AccessibleFactory.h"
 #include "ui/SpinButtonCtrl.h"
 
 namespace {
@@ -73,18 +74,6 @@ private:
     }
 };
 
-QAccessibleInterface* SpinButtonFactory(const QString& strClass, QObject* pObject) {
-    if (strClass == QLatin1String(CSpinButtonCtrl::staticMetaObject.className()) && pObject)
-        return new CSpinButtonAccessible(static_cast<CSpinButtonCtrl*>(pObject));
-    return nullptr;
-}
-
 }  // namespace
 
-void InstallSpinButtonAccessibility() {
-    static const bool bInstalled = [] {
-        QAccessible::installFactory(&SpinButtonFactory);
-        return true;
-    }();
-    (void)bInstalled;
-}
+void InstallSpinButtonAccessibility() { InstallAccessibleInterface<CSpinButtonCtrl, CSpinButtonAccessible>(); }
