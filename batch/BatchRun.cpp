@@ -2,20 +2,16 @@
 #include "batch/BatchRun.h"
 
 #include "batch/BatchHost.h"
+#include "batch/CutFiles.h"
+#include "batch/CutPool.h"
 #include "batch/OutputCheck.h"
-#include "batch/ParallelCuts.h"
 #include "engine/WaveClipper.h"
 #include "paths/PathUtil.h"
 #include "paths/Text.h"
-#include "platform/FileIo.h"
-#include "platform/Folders.h"
 #include "platform/SourcePath.h"
 #include "res/Strings.h"
 
 #include <algorithm>
-#include <map>
-#include <set>
-#include <tuple>
 #include <utility>
 
 namespace {
@@ -66,36 +62,6 @@ private:
     CBatchHost& m_host;
     bool m_bEnded = false;
 };
-
-// The files an entry reads and writes, as the system knows them: the folder
-// and each name in it, and the files behind the names (links followed). Two
-// entries that share one must not be cut at the same time.
-using FileKey = std::tuple<dev_t, ino_t, std::string>;  // a file (no name), or a folder and a name in it
-
-// As the system follows them before it gives up (ELOOP).
-constexpr int kMaxLinkHops = 40;
-
-void AddNameKey(std::set<FileKey>& keys, const std::string& strPath, const CPathUtil& paths) {
-    if (std::optional<SFileId> folder = FileIdOf(NativeFolderOf(strPath)))
-        keys.insert({folder->dev, folder->ino, paths.GetNamePart(strPath)});
-}
-
-std::set<FileKey> FilesOf(const std::string& strSource, const std::string& strDest, const CPathUtil& paths) {
-    std::set<FileKey> keys;
-    for (const std::string* pPath : {&strSource, &strDest}) {
-        if (std::optional<SFileId> file = FileIdOf(*pPath))
-            keys.insert({file->dev, file->ino, std::string()});
-        AddNameKey(keys, *pPath, paths);
-        // A link uses every name it leads through, also one where nothing is
-        // yet: another entry's output may be about to appear there.
-        std::optional<std::string> strLinked = LinkTargetOf(*pPath);
-        for (int nHop = 0; strLinked && nHop < kMaxLinkHops; ++nHop) {
-            AddNameKey(keys, *strLinked, paths);
-            strLinked = LinkTargetOf(*strLinked);
-        }
-    }
-    return keys;
-}
 
 // How often the progress of cuts under way is shown, at the least.
 constexpr std::chrono::milliseconds kProgressInterval{100};
@@ -189,10 +155,9 @@ private:
     }
 
     // Up to m_nJobs cuts at a time, handed out in list order. An entry waits
-    // for the cuts under way that read or write one of its files, so that it
-    // finds them as a run one by one would: another source's output in place,
-    // its own source not yet replaced. A stop starts nothing new; the cuts
-    // under way finish, and their failures are said too.
+    // for the cuts under way that read or write one of its files (CCutFiles),
+    // its files as they were when the run reached it. A stop starts nothing
+    // new; the cuts under way finish, and their failures are said too.
     bool CutSideBySide() {
         CCutPool pool(m_inputs.times, std::min(m_nJobs, m_host.GetEntryCount()));
         if (pool.Size() == 0)
@@ -203,8 +168,8 @@ private:
             std::string strDest;
             if (!PathsOf(i, source, strDest))
                 continue;
-            std::set<FileKey> files = FilesOf(source.Path(), strDest, m_paths);
-            while (bGoOn && (!pool.HasRoom() || SharesFilesUnderWay(files)))
+            CCutFiles files(source.Path(), strDest);
+            while (bGoOn && !pool.CanStart(files))
                 bGoOn = TakeFinishedCuts(pool);
             if (!bGoOn || !GoesOn())
                 break;
@@ -217,8 +182,7 @@ private:
                 ShowCutsUnderWay(pool);
                 break;
             case EEntryStep::Cut:
-                m_filesUnderWay[i] = std::move(files);
-                pool.Start({i, source, strDest});
+                pool.Start({i, source, strDest}, std::move(files));
                 break;
             }
         }
@@ -227,22 +191,11 @@ private:
         return bGoOn;
     }
 
-    bool SharesFilesUnderWay(const std::set<FileKey>& files) const {
-        for (const auto& [nIndex, filesUnderWay] : m_filesUnderWay) {
-            for (const FileKey& key : files) {
-                if (filesUnderWay.count(key))
-                    return true;
-            }
-        }
-        return false;
-    }
-
     // Says what the cuts that finished gave, each file's messages together;
     // false when one failed and the run is not to go on.
     bool TakeFinishedCuts(CCutPool& pool) {
         bool bGoOn = true;
         for (const SCutOutcome& cut : pool.TakeFinished(kProgressInterval)) {
-            m_filesUnderWay.erase(cut.job.nIndex);
             ++m_host.m_nDone;
             if (cut.nResult == 0) {
                 NoteIfShort(cut.job.strDest, cut.extent);
@@ -343,7 +296,6 @@ private:
     SRunInputs m_inputs;
     int m_nFailed = 0;
     int m_nJobs;
-    std::map<int, std::set<FileKey>> m_filesUnderWay;  // by entry
 };
 }  // namespace
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Cuts on several threads: a file counts as finished only once it and its
-// name are on the disk, and the files renamed into one folder while its flush
-// runs share the next flush.
-#include "batch/ParallelCuts.h"
+// name are on the disk, the files renamed into one folder while its flush
+// runs share the next flush, and a cut waits for one that shares its files.
+#include "batch/CutPool.h"
 #include "platform/FileIo.h"
 #include "support/WavFixture.h"
 
@@ -80,7 +80,11 @@ TEST(CutPoolTest, FilesFinishedTogetherInOneFolderShareItsFlush) {
         for (int i = 0; i < log.nFiles; ++i) {
             const std::string strName = std::to_string(i) + ".wav";
             WriteBytes(dir / ("src" + strName), wav);
-            pool.Start({i, dir / ("src" + strName), dir / ("out" + strName)});
+            const std::string strSource = dir / ("src" + strName);
+            const std::string strDest = dir / ("out" + strName);
+            CCutFiles files(strSource, strDest);
+            ASSERT_TRUE(pool.CanStart(files));
+            pool.Start({i, strSource, strDest}, std::move(files));
         }
         while (pool.UnderWay() > 0) {
             for (const SCutOutcome& cut : pool.TakeFinished(std::chrono::milliseconds(100))) {
@@ -99,6 +103,32 @@ TEST(CutPoolTest, FilesFinishedTogetherInOneFolderShareItsFlush) {
     EXPECT_LE(log.flushBegan.size(), 2u) << "one flush for the files renamed during the first";
     for (int i = 0; i < log.nFiles; ++i)
         EXPECT_EQ(SamplesOfNewFile(ReadBytes(dir / ("out" + std::to_string(i) + ".wav"))).size(), 8000u);
+}
+
+// The files of a cut are held from its start until it is taken back, not
+// only while its thread cuts: the run reads the outcome first.
+TEST(CutPoolTest, ACutWaitsUntilTheCutSharingItsFilesIsTakenBack) {
+    CTempDir dir;
+    const Bytes wav = MakeWav(1, 8000, 8, RampBytes(8000));
+    WriteBytes(dir / "a.wav", wav);
+    WriteBytes(dir / "b.wav", wav);
+    CCutPool pool({0, 1000, 0, 0, 0, 0}, 3);
+    ASSERT_EQ(pool.Size(), 3u);
+    pool.Start({0, dir / "a.wav", dir / "c_a.wav"}, CCutFiles(dir / "a.wav", dir / "c_a.wav"));
+    // c_a.wav: the output of the cut under way.
+    const CCutFiles readsTheOutput(dir / "c_a.wav", dir / "c_c_a.wav");
+    EXPECT_FALSE(pool.CanStart(readsTheOutput));
+    EXPECT_TRUE(pool.CanStart(CCutFiles(dir / "b.wav", dir / "c_b.wav")));
+    std::vector<SCutOutcome> taken;
+    while (taken.empty()) {
+        taken = pool.TakeFinished(std::chrono::milliseconds(100));
+        if (taken.empty()) {
+            EXPECT_FALSE(pool.CanStart(readsTheOutput));
+        }
+    }
+    ASSERT_EQ(taken.size(), 1u);
+    EXPECT_EQ(taken[0].nResult, 0) << taken[0].strErrorText;
+    EXPECT_TRUE(pool.CanStart(readsTheOutput));
 }
 
 }  // namespace

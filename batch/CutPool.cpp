@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "batch/ParallelCuts.h"
+#include "batch/CutPool.h"
 
 #include "engine/ProgressTarget.h"
 #include "res/Strings.h"
@@ -90,7 +90,18 @@ CCutPool::~CCutPool() {
         m_flusher.join();
 }
 
-void CCutPool::Start(SCutJob job) {
+bool CCutPool::CanStart(const CCutFiles& files) const {
+    if (!HasRoom())
+        return false;
+    for (const auto& [nIndex, filesUnderWay] : m_filesUnderWay) {
+        if (files.Shares(filesUnderWay))
+            return false;
+    }
+    return true;
+}
+
+void CCutPool::Start(SCutJob job, CCutFiles files) {
+    m_filesUnderWay[job.nIndex] = std::move(files);
     {
         std::lock_guard<std::mutex> lock(m_lock);
         m_jobs.push_back(std::move(job));
@@ -106,6 +117,8 @@ std::vector<SCutOutcome> CCutPool::TakeFinished(std::chrono::milliseconds wait) 
     std::vector<SCutOutcome> finished;
     finished.swap(m_finished);
     m_nUnderWay -= finished.size();
+    for (const SCutOutcome& cut : finished)
+        m_filesUnderWay.erase(cut.job.nIndex);
     return finished;
 }
 

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 // Cuts on threads of their own, several at once, for a run that hands them
-// out and takes back what each gave on its own thread.
+// out and takes back what each gave on its own thread. Two cuts that read or
+// write one file are never under way at once (CCutFiles).
 
+#include "batch/CutFiles.h"
 #include "engine/CutTimes.h"
 #include "engine/WaveClipper.h"
 #include "platform/SourcePath.h"
@@ -11,6 +13,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -18,7 +21,7 @@
 #include <vector>
 
 struct SCutJob {
-    int nIndex = 0;  // the entry's place in the list
+    int nIndex = 0;  // the entry's place in the list: no two cuts under way share one
     CSourcePath source;
     std::string strDest;
 };
@@ -45,8 +48,11 @@ public:
     size_t Size() const { return m_workers.size(); }
     bool HasRoom() const { return m_nUnderWay < m_workers.size(); }
     size_t UnderWay() const { return m_nUnderWay; }
-    // Only while HasRoom().
-    void Start(SCutJob job);
+    // Room for one more cut, and no cut under way reads or writes one of the
+    // files: a cut that shares one waits until that cut is taken back.
+    bool CanStart(const CCutFiles& files) const;
+    // Only while CanStart(files), files being the job's.
+    void Start(SCutJob job, CCutFiles files);
     // The cuts that finished since the last call; waits up to wait for one
     // when none has (and some are under way). A complete file is finished
     // once it and its name are on the disk: the folders are flushed on a
@@ -69,6 +75,7 @@ private:
 
     std::vector<std::unique_ptr<CWorker>> m_workers;
     size_t m_nUnderWay = 0;  // started and not taken back; the run's thread alone counts them
+    std::map<int, CCutFiles> m_filesUnderWay;  // by the job's entry; the run's thread's too
 
     std::mutex m_lock;
     std::condition_variable m_jobReady;
