@@ -10,7 +10,6 @@
 #include <QMenu>
 
 #include "res/Strings.h"
-#include "settings/CutParams.h"
 #include "ui/ChildWindow.h"
 #include "ui/ModalSeam.h"
 #include "ui/PreviewDlg.h"

@@ -10,7 +10,6 @@
 
 #include "batch/BatchRun.h"
 #include "res/Strings.h"
-#include "settings/CutParams.h"
 #include "ui/MessageBoxes.h"
 #include "ui/ModalSeam.h"
 #include "ui/ProgressLine.h"

@@ -12,7 +12,6 @@
 
 #include <algorithm>
 
-
 namespace {
 
 // The system's clock and one single-shot timer.
