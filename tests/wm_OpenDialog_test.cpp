@@ -1,10 +1,15 @@
 // SPDX-License-Identifier: MIT
 // The real open dialog, driven through the keyboard as a user types names
 // into it: every name typed reaches the list.
+#include <QApplication>
+#include <QEvent>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QListView>
+#include <QMessageBox>
+#include <QPointer>
 #include <QTest>
+#include <QTimer>
 
 #include "QtPrint.h"
 #include "WmDisplay.h"
@@ -15,6 +20,41 @@
 namespace {
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+// While it lives, a modal box other than the dialog (Qt's own "file not
+// found" warning, say) fails the test with its text instead of holding it
+// until it times out: the box is closed as soon as its own event loop runs,
+// and the dialog with it, so that the test's waits end at once.
+class CUnexpectedBoxWatch : public QObject {
+public:
+    explicit CUnexpectedBoxWatch(QFileDialog& dlg) : m_dlg(&dlg) { qApp->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* pWatched, QEvent* pEvent) override {
+        if (pEvent->type() != QEvent::Show || !pWatched->isWidgetType())
+            return false;
+        auto* pBox = static_cast<QWidget*>(pWatched);
+        if (!pBox->isWindow() || !pBox->isModal() || pBox == m_dlg)
+            return false;
+        const auto* pMessage = qobject_cast<const QMessageBox*>(pBox);
+        ADD_FAILURE() << "a box the test did not expect: "
+                      << (pMessage ? pMessage->text() : pBox->windowTitle()).toStdString();
+        // The box is shown before its event loop starts: closed now, it
+        // would wait in that loop for ever.
+        QTimer::singleShot(0, this, [pBox = QPointer<QWidget>(pBox), pDlg = m_dlg] {
+            if (auto* pBoxDlg = qobject_cast<QDialog*>(pBox.data()))
+                pBoxDlg->reject();
+            else if (pBox)
+                pBox->close();
+            if (pDlg)
+                pDlg->reject();
+        });
+        return false;
+    }
+
+private:
+    QPointer<QFileDialog> m_dlg;
+};
 
 struct STypedCase {
     const char* pszName;
@@ -40,6 +80,7 @@ TEST(WmOpenDialog, EveryNameTypedInQuotesIsAccepted) {
     for (const STypedCase& c : cases) {
         SCOPED_TRACE(c.pszName);
         auto dlg = MakeOpenWavDialog(nullptr, Q(dir.Path()));
+        CUnexpectedBoxWatch watch(*dlg);
         dlg->open();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(dlg.get(), kWaitMs));
         QListView* pView = dlg->findChild<QListView*>("listView");
@@ -93,6 +134,7 @@ TEST(WmOpenDialog, NamesTypedAsTheyStandAreChosenAndNamesOfNoFileLeftOut) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.pszTyped);
         auto dlg = MakeOpenWavDialog(nullptr, Q(dir.Path()));
+        CUnexpectedBoxWatch watch(*dlg);
         dlg->open();
         ASSERT_TRUE(QTest::qWaitForWindowActive(dlg.get(), kWaitMs));
         QLineEdit* pEdit = dlg->findChild<QLineEdit*>("fileNameEdit");
