@@ -4,9 +4,12 @@
 does: every object has a role and a name, the fourteen times are spin
 buttons that can be read and set, a step is announced, and the guide's
 picture, the readme viewer's text and the message boxes can be read.
+During a run the progress line's label is announced with its text.
 Prints each failure and exits 1 when there is one."""
+import os
 import sys
 import time
+import wave
 
 import pyatspi
 from gi.repository import GLib
@@ -150,5 +153,55 @@ check(viewer is not None, "the readme viewer and its text")
 if viewer is not None:
     text = named(viewer, pyatspi.ROLE_TEXT, "readme").queryText()
     check("Snipwright" in text.getText(0, min(text.characterCount, 4000)), "the readme's words are read")
+
+# A run of two short sources, chosen by typing their names into the open
+# dialog. From 0 again: the sources are shorter than the 10 seconds set
+# above.
+if from_sec is not None:
+    from_sec.queryValue().currentValue = 0
+sources = os.path.join(os.environ["HOME"], "sources")
+os.mkdir(sources)
+for name in ("a", "b"):
+    with wave.open(os.path.join(sources, name + ".wav"), "wb") as source:
+        source.setnchannels(1)
+        source.setsampwidth(2)
+        source.setframerate(8000)
+        source.writeframes(bytes(2 * 8000))
+press(named(main, pyatspi.ROLE_PUSH_BUTTON, "wave files"))
+opener = wait_for(lambda: window(app, "Open"))
+check(opener is not None, "the open dialog is shown")
+if opener is not None:
+    named(opener, pyatspi.ROLE_TEXT, "File name:").queryEditableText().setTextContents(
+        '"%s/a.wav" "%s/b.wav"' % (sources, sources))
+    press(named(opener, pyatspi.ROLE_PUSH_BUTTON, "Open"))
+    listed = wait_for(lambda: named(main, pyatspi.ROLE_LIST, "source files").childCount == 2 or None)
+    check(listed is not None, "the two sources are listed")
+named(main, pyatspi.ROLE_TEXT, "prefix").queryEditableText().setTextContents("cut_")
+
+# The label's new text is announced as a new name, which a screen reader
+# reads when told, as it reads the bar's new value. The second new file is
+# there already: the question for it holds the run after the first file,
+# so that the name is read before the run moves on.
+progress = named(main, pyatspi.ROLE_LABEL, "file being cut")
+heard = []
+def on_name(event):
+    if event.source == progress:
+        heard.append(event.source.name)
+open(os.path.join(sources, "cut_b.wav"), "wb").close()
+pyatspi.Registry.registerEventListener(on_name, "object:property-change:accessible-name")
+press(named(main, pyatspi.ROLE_PUSH_BUTTON, "Start"))
+question = wait_for(lambda: next((w for w in app if w is not None and w.getRole() == pyatspi.ROLE_ALERT
+                                  and named(w, pyatspi.ROLE_PUSH_BUTTON, "Yes") is not None), None))
+check(question is not None, "the run asks whether to replace cut_b.wav")
+if question is not None:
+    check(wait_for(lambda: "1/2 cut_a.wav" in heard or None) is not None,
+          "the label is announced with its text: %r" % heard)
+    press(named(question, pyatspi.ROLE_PUSH_BUTTON, "Yes"))
+finished = wait_for(lambda: next((w for w in app if w is not None and w.getRole() == pyatspi.ROLE_ALERT
+                                  and named(w, pyatspi.ROLE_PUSH_BUTTON, "OK") is not None), None))
+check(finished is not None, "the run ends with its finishing box")
+pyatspi.Registry.deregisterEventListener(on_name, "object:property-change:accessible-name")
+if finished is not None:
+    press(named(finished, pyatspi.ROLE_PUSH_BUTTON, "OK"))
 
 sys.exit(1 if failures else 0)
