@@ -2,7 +2,6 @@
 #include "batch/CutFiles.h"
 
 #include "paths/PathUtil.h"
-#include "platform/FileIo.h"
 #include "platform/Folders.h"
 
 #include <optional>

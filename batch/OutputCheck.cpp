@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "batch/OutputCheck.h"
 
-#include "platform/FileIo.h"
 #include "platform/Folders.h"
 
 #include <cerrno>

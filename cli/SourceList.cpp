@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "cli/SourceList.h"
 
-#include "platform/FileIo.h"
+#include "platform/FileReader.h"
+#include "platform/Folders.h"
 #include "platform/SourcePath.h"
 #include "res/Translation.h"
 

@@ -5,7 +5,9 @@
 // "RIFF"): their first chunk, ds64, holds the 64-bit sizes that the 32-bit
 // size fields, set to 0xFFFFFFFF, cannot.
 
-#include "platform/FileIo.h"
+#include "platform/FileCalls.h"
+#include "platform/FileReader.h"
+#include "platform/OutputFile.h"
 
 #include <atomic>
 #include <cstdint>

@@ -8,7 +8,7 @@
 #include "engine/ClipPlan.h"
 #include "engine/CutTimes.h"
 #include "engine/WaveFormat.h"
-#include "platform/FileIo.h"
+#include "platform/OutputFile.h"
 #include "platform/SourcePath.h"
 
 #include <cstdint>

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "engine/WaveSource.h"
 
-#include "platform/FileIo.h"
-
 #include <algorithm>
 
 namespace {

@@ -21,7 +21,7 @@
 #include "FuzzSupport.h"
 
 #include "engine/WaveClipper.h"
-#include "platform/FileIo.h"
+#include "platform/FileCalls.h"
 #include "preview/CutPoints.h"
 #include "preview/PreviewOverlay.h"
 #include "preview/WaveSummary.h"

@@ -20,7 +20,7 @@
 #include "engine/ProgressTarget.h"
 #include "engine/WaveClipper.h"
 #include "engine/WaveSource.h"
-#include "platform/FileIo.h"
+#include "platform/FileCalls.h"
 
 #include <algorithm>
 #include <cerrno>

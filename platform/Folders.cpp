@@ -99,3 +99,17 @@ bool MakeFolders(const std::string& strFolder) {
     }
     return IsFolder(strFolder);
 }
+
+std::string NativeFolderOf(const std::string& strPath) {
+    size_t slash = strPath.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : strPath.substr(0, slash);
+}
+
+std::optional<SFileId> FileIdOf(const std::string& strPath) {
+    struct stat st {};
+    if (::stat(strPath.c_str(), &st) != 0)
+        return std::nullopt;
+    return SFileId{st.st_dev, st.st_ino};
+}

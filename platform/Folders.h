@@ -1,12 +1,17 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 // Folders and files as the settings store and the run look at them: the
-// user's configuration home, what a path names, whether a folder takes new
-// files, and making a folder with its parents.
+// user's configuration home, what a path names (and the file behind it),
+// whether a folder takes new files, and making a folder with its parents.
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <sys/types.h>
+
+// The longest path the system takes: its path limit less the terminating zero.
+constexpr size_t kMaxPathBytes = 4095;
 
 // $XDG_CONFIG_HOME when it names an absolute folder, otherwise ~/.config
 // ($HOME, or the home of the user's account); no trailing '/'. Empty when the
@@ -44,3 +49,15 @@ bool MayCreateFilesIn(const std::string& strFolder);
 // Creates strFolder and any missing parents, new ones private to the user
 // (0700). True when the folder exists afterwards.
 bool MakeFolders(const std::string& strFolder);
+
+// The file a path names, links followed: its device and inode. Nothing when
+// the path names no file.
+struct SFileId {
+    dev_t dev = 0;
+    ino_t ino = 0;
+    bool operator==(const SFileId& o) const { return dev == o.dev && ino == o.ino; }
+};
+std::optional<SFileId> FileIdOf(const std::string& strPath);
+
+// Folder part of a native path, "." when it has none.
+std::string NativeFolderOf(const std::string& strPath);

@@ -5,7 +5,7 @@
 // the trailing-space rule, then held as it is, so that all of them read the
 // same file.
 
-#include "platform/FileIo.h"
+#include "platform/Folders.h"
 #include "platform/TrailingSpace.h"
 
 #include <string>

@@ -3,7 +3,7 @@
 
 #include "engine/ClipPlan.h"
 #include "engine/Envelope.h"
-#include "platform/FileIo.h"
+#include "platform/FileReader.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 #include "preview/WaveSummary.h"
 
 #include "engine/WaveSource.h"
-#include "platform/FileIo.h"
+#include "platform/FileReader.h"
 #include "preview/ColumnScale.h"
 
 #include <algorithm>

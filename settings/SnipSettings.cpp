@@ -5,9 +5,10 @@
 #include <cstring>
 
 #include "paths/Chars.h"
-#include "platform/FileIo.h"
+#include "platform/FileReader.h"
 #include "platform/Folders.h"
 #include "platform/LittleEndian.h"
+#include "platform/OutputFile.h"
 #include "res/Strings.h"
 #include "settings/ProgramFolder.h"
 #include "settings/SettingsPlace.h"

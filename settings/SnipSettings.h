@@ -13,7 +13,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/FileIo.h"
+#include "platform/Folders.h"
 #include "settings/CutParams.h"
 #include "settings/Rect.h"
 

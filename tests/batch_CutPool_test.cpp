@@ -3,7 +3,7 @@
 // name are on the disk, the files renamed into one folder while its flush
 // runs share the next flush, and a cut waits for one that shares its files.
 #include "batch/CutPool.h"
-#include "platform/FileIo.h"
+#include "platform/FileCalls.h"
 #include "support/WavFixture.h"
 
 #include <gtest/gtest.h>

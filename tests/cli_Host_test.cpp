@@ -6,7 +6,7 @@
 #include "cli/CliHost.h"
 #include "cli/CliOptions.h"
 #include "cli/SourceList.h"
-#include "platform/FileIo.h"
+#include "platform/FileCalls.h"
 #include "platform/Interrupt.h"
 #include "settings/CutParams.h"
 #include "support/CutTimesPrint.h"

@@ -4,7 +4,8 @@
 
 #include "engine/ProgressTarget.h"
 #include "engine/WaveClipper.h"
-#include "platform/FileIo.h"
+#include "platform/FileCalls.h"
+#include "platform/FileReader.h"
 #include "res/Strings.h"
 #include "support/WavFixture.h"
 

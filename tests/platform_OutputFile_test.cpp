@@ -3,7 +3,9 @@
 // allows it: the folder shows nothing of it while it is written, and a process
 // killed in the middle leaves nothing. Elsewhere it is written under a hidden
 // temporary name. Either way Commit puts it in place as a rename does.
-#include "platform/FileIo.h"
+#include "platform/FileCalls.h"
+#include "platform/Folders.h"
+#include "platform/OutputFile.h"
 #include "support/WavFixture.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,8 @@
 // A stream read through the file reader, as a list of names is: a pipe as it
 // comes, standard input left open, and why one cannot be read.
 
-#include "platform/FileIo.h"
+#include "platform/FileCalls.h"
+#include "platform/FileReader.h"
 #include "support/WavFixture.h"
 
 #include <gtest/gtest.h>

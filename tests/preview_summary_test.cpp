@@ -3,7 +3,7 @@
 // lane, the refusals the cut makes, a cancel, and the files kept.
 
 #include "engine/WaveClipper.h"
-#include "platform/FileIo.h"
+#include "platform/FileReader.h"
 #include "preview/SummaryCache.h"
 #include "preview/WaveSummary.h"
 #include "support/ReadHook.h"

@@ -8,7 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/FileIo.h"
+#include "platform/FileCalls.h"
 #include "res/ResourceIds.h"
 #include "support/WavFixture.h"
 

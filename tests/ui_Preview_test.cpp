@@ -16,14 +16,14 @@
 #include <thread>
 
 #include "QtPrint.h"
-#include "platform/FileIo.h"
+#include "platform/FileReader.h"
 #include "support/ReadHook.h"
 #include "support/SparseFile.h"
 #include "support/WavFixture.h"
 #include "ui/DialogBuilder.h"
 #include "ui/PreviewDlg.h"
-#include "ui/SpinButtonCtrl.h"
 #include "ui/PreviewWorker.h"
+#include "ui/SpinButtonCtrl.h"
 #include "ui/WindowPlacement.h"
 #include "ui/testing/MainWindowFixture.h"
 #include "ui/testing/UiApp.h"

@@ -2,10 +2,10 @@
 // The readme as the viewer reads it: text-mode line ends, Ctrl-Z, bytes that
 // are not UTF-8, and files that cannot be read at all.
 
-#include "ui/ReadmeText.h"
-#include "platform/FileIo.h"
+#include "platform/FileCalls.h"
 #include "res/Strings.h"
 #include "support/WavFixture.h"
+#include "ui/ReadmeText.h"
 
 #include <cerrno>
 #include <gtest/gtest.h>

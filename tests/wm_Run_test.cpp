@@ -20,7 +20,7 @@
 #include "QtPrint.h"
 #include "WmDisplay.h"
 #include "WmKeys.h"
-#include "platform/FileIo.h"
+#include "platform/FileCalls.h"
 #include "support/WavFixture.h"
 #include "ui/PreviewDlg.h"
 #include "ui/ProgressBar.h"

@@ -2,7 +2,7 @@
 #include "ui/ReadmeText.h"
 
 #include "paths/Chars.h"
-#include "platform/FileIo.h"
+#include "platform/FileReader.h"
 #include "platform/Folders.h"
 #include "res/Strings.h"
 #include "res/Translation.h"

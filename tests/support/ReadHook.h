@@ -4,7 +4,7 @@
 // through the core, on any thread, runs its function first. Make it before
 // the threads that read start, and let it go after they end.
 
-#include "platform/FileIo.h"
+#include "platform/FileCalls.h"
 
 #include <functional>
 

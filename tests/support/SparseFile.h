@@ -4,7 +4,7 @@
 // in-kernel copy that keeps their holes, so that cuts past 4 GiB write only
 // their few real bytes and take a moment.
 
-#include "platform/FileIo.h"
+#include "platform/FileCalls.h"
 #include "support/WavFixture.h"
 
 #include <cstdint>

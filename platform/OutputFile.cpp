@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: MIT
-#include "platform/FileIo.h"
+#include "platform/OutputFile.h"
 
+#include "platform/FileCalls.h"
 #include "platform/Interrupt.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
-#include <cstring>
 #include <fcntl.h>
 #include <random>
 #include <sys/stat.h>
@@ -15,21 +15,6 @@
 #include <utility>
 
 namespace {
-
-ssize_t SysRead(int fd, void* p, size_t n) { return ::read(fd, p, n); }
-ssize_t SysWrite(int fd, const void* p, size_t n) { return ::write(fd, p, n); }
-ssize_t SysPwrite(int fd, const void* p, size_t n, off_t o) { return ::pwrite(fd, p, n, o); }
-int SysFsync(int fd) { return ::fsync(fd); }
-ssize_t SysCopyRange(int fdIn, off_t* pOffIn, int fdOut, off_t* pOffOut, size_t n) {
-    return ::copy_file_range(fdIn, pOffIn, fdOut, pOffOut, n, 0);
-}
-// 0666 as for any new file: the umask decides, not a private mode.
-int SysOpenUnnamed(int dirFd) { return ::openat(dirFd, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666); }
-int SysRename(int fromFd, const char* pszFrom, int toFd, const char* pszTo) {
-    return ::renameat(fromFd, pszFrom, toFd, pszTo);
-}
-
-SFileCalls g_calls{SysRead, SysWrite, SysPwrite, SysFsync, SysCopyRange, SysOpenUnnamed, SysRename};
 
 // Writes all n bytes through writeSome(p, n, nDone), which may write fewer;
 // a call that writes nothing is a failure (a full disk, say).
@@ -214,216 +199,6 @@ bool RenameRegistered(int dirFd, const std::string& strTemp, const std::string& 
 }
 
 }  // namespace
-
-SFileCalls& FileCalls() { return g_calls; }
-
-CScopedFileCalls::CScopedFileCalls(const SFileCalls& calls) : m_saved(g_calls) { g_calls = calls; }
-CScopedFileCalls::~CScopedFileCalls() { g_calls = m_saved; }
-
-void SPageBuffer::Allocate(size_t nBytes) {
-    pMemory.reset(new uint8_t[nBytes + kPageBytes]);
-    const auto nAddress = reinterpret_cast<uintptr_t>(pMemory.get());
-    pStart = pMemory.get() + (kPageBytes - nAddress % kPageBytes) % kPageBytes;
-}
-
-void SPageBuffer::Free() {
-    pMemory.reset();
-    pStart = nullptr;
-}
-
-#if defined(__GNUC__)
-// 128 bytes a turn in moves of 32, unaligned on either side; in AVX2 where the
-// processor has it, else in what the target has (16-byte moves on x86-64).
-// Clang 14 (the fuzz build's) names the clones' entry so that no other file
-// links to it: there, what the target has.
-#if defined(__x86_64__) && !defined(__clang__)
-__attribute__((target_clones("avx2", "default")))
-#endif
-void CopyBytes(uint8_t* pDst, const uint8_t* pSrc, size_t n) {
-    typedef uint8_t V __attribute__((vector_size(32)));
-    constexpr size_t kV = sizeof(V);
-    for (; n >= 4 * kV; n -= 4 * kV, pDst += 4 * kV, pSrc += 4 * kV) {
-        V a, b, c, d;
-        std::memcpy(&a, pSrc, kV);
-        std::memcpy(&b, pSrc + kV, kV);
-        std::memcpy(&c, pSrc + 2 * kV, kV);
-        std::memcpy(&d, pSrc + 3 * kV, kV);
-        std::memcpy(pDst, &a, kV);
-        std::memcpy(pDst + kV, &b, kV);
-        std::memcpy(pDst + 2 * kV, &c, kV);
-        std::memcpy(pDst + 3 * kV, &d, kV);
-    }
-    std::memcpy(pDst, pSrc, n);
-}
-#else
-void CopyBytes(uint8_t* pDst, const uint8_t* pSrc, size_t n) {
-    constexpr size_t kRun = 2048;
-    for (; n > kRun; n -= kRun, pDst += kRun, pSrc += kRun)
-        std::memcpy(pDst, pSrc, kRun);
-    std::memcpy(pDst, pSrc, n);
-}
-#endif
-
-std::string NativeFolderOf(const std::string& strPath) {
-    size_t slash = strPath.rfind('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : strPath.substr(0, slash);
-}
-
-std::optional<SFileId> FileIdOf(const std::string& strPath) {
-    struct stat st {};
-    if (::stat(strPath.c_str(), &st) != 0)
-        return std::nullopt;
-    return SFileId{st.st_dev, st.st_ino};
-}
-
-// ---------------------------------------------------------------- CFileReader
-
-CFileReader::~CFileReader() { Close(); }
-
-bool CFileReader::Open(const std::string& strPath) {
-    Close();
-    m_nError = 0;
-    // Not blocking on a pipe without a writer, nor taking a terminal as ours:
-    // neither is kept past the check below.
-    int fd = ::open(strPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (fd < 0) {
-        m_nError = errno;
-        return false;
-    }
-    struct stat st {};
-    const bool bKnown = ::fstat(fd, &st) == 0;
-    if (!bKnown || !S_ISREG(st.st_mode)) {
-        // A folder says so; a pipe or a device has no error of its own.
-        m_nError = !bKnown ? errno : S_ISDIR(st.st_mode) ? EISDIR : 0;
-        ::close(fd);
-        return false;
-    }
-    m_fd = fd;
-    m_nSize = static_cast<uint64_t>(st.st_size);
-    m_buf.Allocate(kCapacity);
-    m_nBufPos = 0;
-    m_nValid = m_nBegin = m_nEnd = 0;
-    return true;
-}
-
-bool CFileReader::OpenStream(const std::string& strPath) {
-    Close();
-    m_nError = 0;
-    const int fd = ::open(strPath.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) {
-        m_nError = errno;
-        return false;
-    }
-    m_fd = fd;
-    m_nSize = 0;
-    return true;
-}
-
-void CFileReader::OpenStandardInput() {
-    Close();
-    m_nError = 0;
-    m_fd = STDIN_FILENO;
-    m_bOwnsFd = false;
-    m_nSize = 0;
-}
-
-void CFileReader::Close() {
-    if (m_fd >= 0 && m_bOwnsFd)
-        ::close(m_fd);
-    m_fd = -1;
-    m_bOwnsFd = true;
-    m_buf.Free();
-    m_nValid = m_nBegin = m_nEnd = 0;
-}
-
-bool CFileReader::Seek(uint64_t nPos) {
-    if (m_fd < 0)
-        return false;
-    if (nPos >= m_nBufPos + m_nValid && nPos <= m_nBufPos + m_nEnd) {
-        m_nBegin = static_cast<size_t>(nPos - m_nBufPos);
-        return true;
-    }
-    if (::lseek(m_fd, static_cast<off_t>(nPos), SEEK_SET) < 0) {
-        m_nError = errno;
-        return false;
-    }
-    m_nBufPos = nPos - nPos % kPageBytes;
-    m_nValid = m_nBegin = m_nEnd = static_cast<size_t>(nPos % kPageBytes);
-    return true;
-}
-
-bool CFileReader::Fill(size_t nWanted) {
-    if (m_nEnd - m_nBegin >= nWanted)
-        return true;
-    // Keep what is left, in the first page, then read as much as fits.
-    const size_t nLeft = m_nEnd - m_nBegin;
-    const uint64_t nPos = Tell();
-    const size_t nHead = static_cast<size_t>(nPos % kPageBytes);
-    if (m_nBegin != nHead) {
-        std::memmove(m_buf.Get() + nHead, m_buf.Get() + m_nBegin, nLeft);
-        m_nBufPos = nPos - nHead;
-        m_nValid = m_nBegin = nHead;
-        m_nEnd = nHead + nLeft;
-    }
-    while (m_nEnd - m_nBegin < nWanted) {
-        ssize_t k = FileCalls().read(m_fd, m_buf.Get() + m_nEnd, kCapacity - m_nEnd);
-        if (k < 0 && errno == EINTR)
-            continue;
-        if (k < 0) {
-            m_nError = errno;
-            return false;
-        }
-        if (k == 0)
-            break;
-        m_nEnd += static_cast<size_t>(k);
-    }
-    return true;
-}
-
-int64_t CFileReader::ReadView(uint8_t*& pData, size_t n) {
-    if (m_fd < 0)
-        return -1;
-    if (n > kBufferSize)
-        n = kBufferSize;
-    if (!Fill(n))
-        return -1;
-    size_t k = std::min(n, m_nEnd - m_nBegin);
-    pData = m_buf.Get() + m_nBegin;
-    m_nBegin += k;
-    return static_cast<int64_t>(k);
-}
-
-int64_t CFileReader::Read(void* pDst, size_t n) {
-    auto* p = static_cast<uint8_t*>(pDst);
-    size_t nDone = 0;
-    while (nDone < n) {
-        uint8_t* pView = nullptr;
-        int64_t k = ReadView(pView, n - nDone);
-        if (k < 0)
-            return -1;
-        if (k == 0)
-            break;
-        std::memcpy(p + nDone, pView, static_cast<size_t>(k));
-        nDone += static_cast<size_t>(k);
-    }
-    return static_cast<int64_t>(nDone);
-}
-
-int64_t CFileReader::ReadSome(void* pDst, size_t n) {
-    if (m_fd < 0)
-        return -1;
-    for (;;) {
-        const ssize_t k = FileCalls().read(m_fd, pDst, n);
-        if (k >= 0)
-            return k;
-        if (errno != EINTR) {
-            m_nError = errno;
-            return -1;
-        }
-    }
-}
 
 // ---------------------------------------------------------------- COutputFile
 
