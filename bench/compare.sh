@@ -22,16 +22,8 @@ slow_runs=$(( runs / 3 > 3 ? runs / 3 : 3 ))
 . "$top/tools/install_missing.sh"
 # make_wav FILE SECONDS
 . "$top/bench/make_wav.sh"
-
-build_cli() {
-  if [ -n "${SNIPWRIGHT_CLI:-}" ]; then
-    cli=$(realpath "$SNIPWRIGHT_CLI")
-    return
-  fi
-  cmake -S "$top" -B "$top/build/bench" -DCMAKE_BUILD_TYPE=Release -DSNIP_TESTS=OFF >/dev/null
-  cmake --build "$top/build/bench" -j "$(nproc)" --target snipwright-cli >/dev/null
-  cli=$top/build/bench/cli/snipwright-cli
-}
+# build_cli
+. "$top/bench/common.sh"
 
 # A work folder in memory where there is one, so that the disk does not decide.
 make_work_dir() {

@@ -23,6 +23,8 @@ long_runs=$(( runs / 3 > 3 ? runs / 3 : 3 ))
 
 # make_wav FILE SECONDS, le16, le32
 . "$top/bench/make_wav.sh"
+# build_cli, median_rows
+. "$top/bench/common.sh"
 
 le64() { le32 $(( $1 & 0xFFFFFFFF )); le32 $(( $1 >> 32 )); }
 
@@ -39,15 +41,6 @@ make_rf64() {
   } >"$1"
 }
 
-build_cli() {
-  if [ -n "${SNIPWRIGHT_CLI:-}" ]; then
-    cli=$(realpath "$SNIPWRIGHT_CLI")
-    return
-  fi
-  cmake -S "$top" -B "$top/build/bench" -DCMAKE_BUILD_TYPE=Release -DSNIP_TESTS=OFF >/dev/null
-  cmake --build "$top/build/bench" -j "$(nproc)" --target snipwright-cli >/dev/null
-  cli=$top/build/bench/cli/snipwright-cli
-}
 
 load() { cut -d' ' -f1-3 /proc/loadavg; }
 
@@ -75,20 +68,8 @@ time_pair() {
 # print_rows: per job and command the median, the range and the median's
 # ratio to cp + fsync.
 print_rows() {
-  sort -t "$(printf '\t')" -k1,1 -k2,2 -k3,3n "$times" | awk -F '\t' '
-    { key = $1 "\t" $2; if (!(key in n)) order[++keys] = key; t[key, ++n[key]] = $3 / 1e9 }
-    END {
-      for (k = 1; k <= keys; k++) {
-        key = order[k]; c = n[key]
-        median[key] = c % 2 ? t[key, (c + 1) / 2] : (t[key, c / 2] + t[key, c / 2 + 1]) / 2
-        split(key, part, "\t"); if (part[2] == "cp + fsync") base[part[1]] = median[key]
-      }
-      for (k = 1; k <= keys; k++) {
-        key = order[k]; split(key, part, "\t")
-        printf "| %s | %s | %.3f s | %.3f to %.3f s | %.2f |\n", part[1], part[2], median[key],
-               t[key, 1], t[key, n[key]], median[key] / base[part[1]]
-      }
-    }'
+  sort -t "$(printf '\t')" -k1,1 -k2,2 -k3,3n "$times" |
+    awk -F '\t' -v OFS='\t' '{ print $1, $2, $3 / 1e9 }' | median_rows 'cp + fsync'
 }
 
 main() {

@@ -26,19 +26,16 @@ runs=${1:-5}
 
 # make_wav FILE SECONDS
 . "$top/bench/make_wav.sh"
+# build_cli, median_rows
+. "$top/bench/common.sh"
 
-build_cli() {
-  if [ -n "${SNIPWRIGHT_CLI:-}" ]; then
-    cli=$(realpath "$SNIPWRIGHT_CLI")
-  else
-    cmake -S "$top" -B "$top/build/bench" -DCMAKE_BUILD_TYPE=Release -DSNIP_TESTS=OFF >/dev/null
-    cmake --build "$top/build/bench" -j "$(nproc)" --target snipwright-cli >/dev/null
-    cli=$top/build/bench/cli/snipwright-cli
-  fi
+build_cli_and_baseline() {
+  build_cli
   baseline=
   [ -n "${BASELINE_REV:-}" ] || return 0
   local src=$top/build/bench-baseline/src
-  rm -rf "$src" && mkdir -p "$src"
+  # A build left from another revision would keep objects older than its sources.
+  rm -rf "$top/build/bench-baseline" && mkdir -p "$src"
   git -C "$top" archive "$BASELINE_REV" | tar -x -C "$src"
   cmake -S "$src" -B "$top/build/bench-baseline/build" -DCMAKE_BUILD_TYPE=Release -DSNIP_TESTS=OFF \
     -DSNIP_BENCH=OFF -DSNIP_GUI=OFF >/dev/null
@@ -101,24 +98,11 @@ check_outputs() {
 # print_rows: the median of each job's commands, the fastest and slowest run,
 # and the median's ratio to -j 1's.
 print_rows() {
-  sort -t "$(printf '\t')" -k1,1n -k2,2n -k5,5n "$times" | awk -F '\t' '
-    { key = $3 "\t" $4; if (!(key in n)) order[++keys] = key; t[key, ++n[key]] = $5 }
-    END {
-      for (k = 1; k <= keys; k++) {
-        key = order[k]; c = n[key]
-        median[key] = c % 2 ? t[key, (c + 1) / 2] : (t[key, c / 2] + t[key, c / 2 + 1]) / 2
-        split(key, part, "\t"); if (part[2] ~ /-j 1/) base[part[1]] = median[key]
-      }
-      for (k = 1; k <= keys; k++) {
-        key = order[k]; split(key, part, "\t")
-        printf "| %s | %s | %.3f s | %.3f to %.3f s | %.2f |\n", part[1], part[2], median[key],
-               t[key, 1], t[key, n[key]], median[key] / base[part[1]]
-      }
-    }'
+  sort -t "$(printf '\t')" -k1,1n -k2,2n -k5,5n "$times" | cut -f3-5 | median_rows '-j 1'
 }
 
 main() {
-  build_cli
+  build_cli_and_baseline
   make_work_dirs
   times=$memory/times.tsv
   jobs_timed=0
