@@ -11,9 +11,9 @@
 #include "platform/Interrupt.h"
 #include "platform/ProgramPath.h"
 #include "res/Strings.h"
-#include "ui/MessageBoxes.h"
-#include "ui/ModalSeam.h"
-#include "ui/Resources.h"
+#include "ui/kit/MessageBoxes.h"
+#include "ui/kit/ModalSeam.h"
+#include "ui/kit/Resources.h"
 
 namespace {
 // Taken by every copy that runs.

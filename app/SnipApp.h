@@ -9,7 +9,7 @@
 #include <string>
 
 #include "platform/SessionLock.h"
-#include "ui/SnipDlg.h"
+#include "ui/main/SnipDlg.h"
 
 class QSocketNotifier;
 

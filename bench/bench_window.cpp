@@ -12,8 +12,8 @@
 
 #include "app/Platform.h"
 #include "bench/BenchWav.h"
-#include "ui/Resources.h"
-#include "ui/SnipDlg.h"
+#include "ui/kit/Resources.h"
+#include "ui/main/SnipDlg.h"
 #include "ui/testing/ScriptedModalSeam.h"
 
 #include "settings/SnipSettings.h"

@@ -13,13 +13,13 @@
 #include <gtest/gtest.h>
 
 #include "QtPrint.h"
-#include "ui/DialogBuilder.h"
-#include "ui/GuideDlg.h"
-#include "ui/MessageBoxes.h"
-#include "ui/Resources.h"
-#include "ui/SpinButtonCtrl.h"
+#include "ui/help/GuideDlg.h"
+#include "ui/kit/DialogBuilder.h"
+#include "ui/kit/MessageBoxes.h"
+#include "ui/kit/Resources.h"
 #include "ui/testing/MainWindowFixture.h"
 #include "ui/testing/UiApp.h"
+#include "ui/widgets/SpinButtonCtrl.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "ui/ByteLimitValidator.h"
+#include "ui/kit/ByteLimitValidator.h"
 
 #include "ui/testing/UiApp.h"
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Dialog units from the font, the faces the template fonts stand for, and
 // controls found by number.
-#include "ui/DialogBuilder.h"
+#include "ui/kit/DialogBuilder.h"
 
 #include <QFontInfo>
 #include <QFontMetrics>
@@ -13,7 +13,7 @@
 
 #include <gtest/gtest.h>
 
-#include "ui/Resources.h"
+#include "ui/kit/Resources.h"
 #include "ui/testing/UiApp.h"
 
 TEST(DialogBuilder, DialogUnitsAreQuarterCharWidthsAndEighthCharHeights) {

@@ -15,8 +15,8 @@
 
 #include "support/ShownLanguage.h"
 #include "support/WavFixture.h"
-#include "ui/GuideDlg.h"
-#include "ui/ReadmeDlg.h"
+#include "ui/help/GuideDlg.h"
+#include "ui/help/ReadmeDlg.h"
 #include "ui/testing/MainWindowFixture.h"
 #include "ui/testing/UiApp.h"
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "ui/MessageBoxes.h"
+#include "ui/kit/MessageBoxes.h"
 #include "ui/testing/ScriptedModalSeam.h"
 
 #include "ui/testing/UiApp.h"

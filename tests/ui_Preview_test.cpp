@@ -20,13 +20,13 @@
 #include "support/ReadHook.h"
 #include "support/SparseFile.h"
 #include "support/WavFixture.h"
-#include "ui/DialogBuilder.h"
-#include "ui/PreviewDlg.h"
-#include "ui/PreviewWorker.h"
-#include "ui/SpinButtonCtrl.h"
-#include "ui/WindowPlacement.h"
+#include "ui/kit/DialogBuilder.h"
+#include "ui/kit/WindowPlacement.h"
+#include "ui/preview/PreviewDlg.h"
+#include "ui/preview/PreviewWorker.h"
 #include "ui/testing/MainWindowFixture.h"
 #include "ui/testing/UiApp.h"
+#include "ui/widgets/SpinButtonCtrl.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "platform/FileCalls.h"
 #include "res/Strings.h"
 #include "support/WavFixture.h"
-#include "ui/ReadmeText.h"
+#include "ui/help/ReadmeText.h"
 
 #include <cerrno>
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // The hold a run keeps on the program: input thrown away and closing refused
 // while pending events are handled, the wait cursor, and input let through to
 // a question.
-#include "ui/RunGuard.h"
+#include "ui/main/RunGuard.h"
 
 #include "ui/testing/UiApp.h"
 

@@ -15,7 +15,7 @@
 #include "support/ReadOnlyFolder.h"
 #include "support/WavFixture.h"
 #include "ui/testing/MainWindowFixture.h"
-#include "ui/Resources.h"
+#include "ui/kit/Resources.h"
 #include "ui/testing/UiApp.h"
 
 namespace {

@@ -23,11 +23,11 @@
 #include "QtPrint.h"
 #include "platform/Interrupt.h"
 #include "support/WavFixture.h"
-#include "ui/DialogBuilder.h"
-#include "ui/ProgressBar.h"
-#include "ui/Resources.h"
+#include "ui/kit/DialogBuilder.h"
+#include "ui/kit/Resources.h"
 #include "ui/testing/MainWindowFixture.h"
 #include "ui/testing/UiApp.h"
+#include "ui/widgets/ProgressBar.h"
 
 namespace {
 // 3 s of 16-bit mono at 8000 Hz.

@@ -2,7 +2,7 @@
 // The six times in the window: the fourteen up-down controls clicked and
 // held as a user would, the group texts, initialize, and the times kept from
 // one start to the next.
-#include "ui/SnipDlg.h"
+#include "ui/main/SnipDlg.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -17,10 +17,10 @@
 
 #include "support/ManualRepeatClock.h"
 #include "support/ShownLanguage.h"
-#include "ui/DialogBuilder.h"
-#include "ui/SpinButtonCtrl.h"
+#include "ui/kit/DialogBuilder.h"
 #include "ui/testing/MainWindowFixture.h"
 #include "ui/testing/UiApp.h"
+#include "ui/widgets/SpinButtonCtrl.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The main window offscreen: its controls where template 102 puts them, tab
 // order, keys, the window menu, start-up and the orderly end.
-#include "ui/SnipDlg.h"
+#include "ui/main/SnipDlg.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -23,12 +23,12 @@
 
 #include "res/ResourceIds.h"
 #include "res/Strings.h"
-#include "ui/DialogBuilder.h"
-#include "ui/ProgressLine.h"
-#include "ui/Resources.h"
-#include "ui/SpinButtonCtrl.h"
+#include "ui/kit/DialogBuilder.h"
+#include "ui/kit/Resources.h"
 #include "ui/testing/MainWindowFixture.h"
 #include "ui/testing/UiApp.h"
+#include "ui/widgets/ProgressLine.h"
+#include "ui/widgets/SpinButtonCtrl.h"
 
 namespace {
 

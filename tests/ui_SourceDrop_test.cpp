@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Drags from a file manager over the source list: which are taken, with which
 // action, and what reaches the list.
-#include "ui/SourceDrop.h"
+#include "ui/main/SourceDrop.h"
 
 #include "support/WavFixture.h"
 #include "ui/testing/UiApp.h"

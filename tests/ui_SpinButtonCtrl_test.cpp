@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "support/ManualRepeatClock.h"
-#include "ui/SpinButtonCtrl.h"
 #include "ui/testing/UiApp.h"
+#include "ui/widgets/SpinButtonCtrl.h"
 
 namespace {
 

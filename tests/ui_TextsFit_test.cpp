@@ -7,7 +7,7 @@
 // Where a text made its control wider, no control lies on another that did
 // not in the template, and every control stays inside its group and the
 // window. The guide shows its whole picture, and OK below it.
-#include "ui/DialogBuilder.h"
+#include "ui/kit/DialogBuilder.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -30,9 +30,9 @@
 #include "res/Translation.h"
 #include "support/ShownLanguage.h"
 #include "res/Strings.h"
-#include "ui/GuideDlg.h"
-#include "ui/MessageBoxes.h"
-#include "ui/Resources.h"
+#include "ui/help/GuideDlg.h"
+#include "ui/kit/MessageBoxes.h"
+#include "ui/kit/Resources.h"
 #include "ui/testing/UiApp.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // A time group's text, without the window.
-#include "ui/TimeText.h"
+#include "ui/widgets/TimeText.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "ui/WavFiles.h"
+#include "ui/kit/WavFiles.h"
 
 #include "QtPrint.h"
 #include "support/WavFixture.h"

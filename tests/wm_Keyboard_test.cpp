@@ -18,7 +18,7 @@
 #include "WmKeys.h"
 #include "res/ResourceIds.h"
 #include "support/WavFixture.h"
-#include "ui/PreviewDlg.h"
+#include "ui/preview/PreviewDlg.h"
 #include "ui/testing/MainWindowFixture.h"
 
 namespace {

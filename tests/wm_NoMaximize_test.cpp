@@ -10,9 +10,9 @@
 
 #include "WmDisplay.h"
 #include "res/Strings.h"
-#include "ui/GuideDlg.h"
-#include "ui/MessageBoxes.h"
-#include "ui/Resources.h"
+#include "ui/help/GuideDlg.h"
+#include "ui/kit/MessageBoxes.h"
+#include "ui/kit/Resources.h"
 #include "ui/testing/MainWindowFixture.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "WmDisplay.h"
 #include "WmKeys.h"
 #include "support/WavFixture.h"
-#include "ui/WavFiles.h"
+#include "ui/kit/WavFiles.h"
 
 namespace {
 

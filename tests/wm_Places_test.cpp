@@ -3,7 +3,7 @@
 // its title bar exist: restored to the stored frame, stored as the frame,
 // never drifting from run to run, saved while minimized, centred when none;
 // the preview opened beside it, wholly inside the work area.
-#include "ui/SnipDlg.h"
+#include "ui/main/SnipDlg.h"
 
 #include <QFile>
 #include <QListWidget>
@@ -18,7 +18,7 @@
 
 #include "WmDisplay.h"
 #include "support/WavFixture.h"
-#include "ui/PreviewDlg.h"
+#include "ui/preview/PreviewDlg.h"
 #include "res/ResourceIds.h"
 #include "ui/testing/MainWindowFixture.h"
 

@@ -2,8 +2,8 @@
 // The readme viewer's place under a real window manager: its frame comes
 // back where it was closed, run after run, also when the main window ended
 // while the viewer was still open.
-#include "ui/ReadmeDlg.h"
-#include "ui/SnipDlg.h"
+#include "ui/help/ReadmeDlg.h"
+#include "ui/main/SnipDlg.h"
 
 #include <QTest>
 

@@ -22,10 +22,10 @@
 #include "WmKeys.h"
 #include "platform/FileCalls.h"
 #include "support/WavFixture.h"
-#include "ui/PreviewDlg.h"
-#include "ui/ProgressBar.h"
-#include "ui/Resources.h"
+#include "ui/kit/Resources.h"
+#include "ui/preview/PreviewDlg.h"
 #include "ui/testing/MainWindowFixture.h"
+#include "ui/widgets/ProgressBar.h"
 
 #include <unistd.h>
 

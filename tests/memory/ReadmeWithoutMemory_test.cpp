@@ -14,8 +14,8 @@
 #include "res/ResourceIds.h"
 #include "res/Strings.h"
 #include "support/WavFixture.h"
-#include "ui/ReadmeDlg.h"
-#include "ui/Resources.h"
+#include "ui/help/ReadmeDlg.h"
+#include "ui/kit/Resources.h"
 #include "ui/testing/MainWindowFixture.h"
 #include "ui/testing/UiApp.h"
 

@@ -24,11 +24,11 @@
 #include <iterator>
 
 #include "res/Translation.h"
-#include "ui/GuideDlg.h"
-#include "ui/MessageBoxes.h"
-#include "ui/PreviewDlg.h"
-#include "ui/ReadmeDlg.h"
-#include "ui/SnipDlg.h"
+#include "ui/help/GuideDlg.h"
+#include "ui/help/ReadmeDlg.h"
+#include "ui/kit/MessageBoxes.h"
+#include "ui/main/SnipDlg.h"
+#include "ui/preview/PreviewDlg.h"
 #include "ui/testing/MainWindowFixture.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <functional>
 #include <optional>
 
-#include "ui/SpinRepeatClock.h"
+#include "ui/widgets/SpinRepeatClock.h"
 
 class CManualRepeatClock : public ISpinRepeatClock {
 public:

@@ -15,7 +15,7 @@
 
 #include "settings/CutParams.h"
 #include "settings/SnipSettings.h"
-#include "ui/DialogBuilder.h"
+#include "ui/kit/DialogBuilder.h"
 #include "ui/testing/ScriptedModalSeam.h"
 #include "ui/testing/WatchedDlg.h"
 

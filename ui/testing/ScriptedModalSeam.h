@@ -5,7 +5,7 @@
 // as it would have been shown, and answered from the script; where the script
 // has no answer left, as a user pressing Enter or Escape would.
 
-#include "ui/ModalSeam.h"
+#include "ui/kit/ModalSeam.h"
 
 #include <QFileDialog>
 #include <QPoint>

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "ui/SnipDlg.h"
+#include "ui/main/SnipDlg.h"
 
 class CWatchedDlg : public CSnipDlg {
 public:

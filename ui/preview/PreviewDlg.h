@@ -1,0 +1,100 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+// The preview: template IDD_PREVIEW, a modeless window owned by the main
+// window that shows the selected source's picture with the cut's segment and
+// zones over it, and the segment's two ends as they will be written. One
+// exists at a time. It follows the list's selection and the times as they
+// change; a step redraws the overlay at once from the summary it holds,
+// which is read once per source, and the two ends follow from where the
+// summary found the sample data. Every reading of the file is done off the
+// window's thread. Its place is kept while the program runs, never in the
+// settings file.
+
+#include "engine/CutTimes.h"
+#include "preview/CutPoints.h"
+#include "preview/PreviewOverlay.h"
+#include "preview/WaveSummary.h"
+#include "ui/kit/ModelessDlg.h"
+#include "ui/preview/PreviewWorker.h"
+
+#include <QRect>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+class CCutPointView;
+class CWavePicture;
+class QProgressBar;
+
+// F6 and Ctrl+Tab in window move to the window other names, when it is
+// shown: between the main window and the preview.
+void AddWindowSwitchKeys(QWidget& window, std::function<QWidget*()> other);
+
+class CPreviewDlg : public CModelessDlg {
+    Q_OBJECT
+public:
+    CPreviewDlg();
+    ~CPreviewDlg() override;
+
+    CPreviewDlg(const CPreviewDlg&) = delete;
+    CPreviewDlg& operator=(const CPreviewDlg&) = delete;
+
+    // Builds template IDD_PREVIEW as a window owned by pOwner, at rcPlace,
+    // where the last preview of this run was, or beside the owner while
+    // rcPlace is empty. rcPlace outlives the preview, which leaves its place
+    // there when it goes.
+    void Create(QWidget* pOwner, QRect& rcPlace);
+    // The source to show; an empty path shows none. Another source cancels
+    // the summary under way.
+    void ShowSource(const std::string& strPath);
+    // The times to lay over the source.
+    void ShowTimes(const SCutTimes& times);
+
+    const std::string& Source() const { return m_strSource; }
+    // The summary is being read.
+    bool IsBusy() const;
+    // The two ends of the times shown are being read.
+    bool IsReadingEnds() const;
+    // The overlay drawn now; none without a summary or with times that
+    // cannot be cut.
+    const std::optional<SPreviewOverlay>& Overlay() const;
+    QString NoteText() const;
+    // What a screen reader hears of the picture besides its name: the cut
+    // the times make, or why there is none; empty before the summary is in.
+    QString PictureDescription() const;
+
+signals:
+    // The summary of the source came in, or the reason there is none.
+    void SummaryShown();
+    // The two ends of the times shown came in, or the reason there are none.
+    void EndsShown();
+
+protected:
+    virtual bool OnInitDialog();
+    // Cancels the summary under way and keeps the place for the session.
+    void OnDestroy() override;
+
+private:
+    void OnSummary(const SSummaryResult& result);
+    // The overlay and what the note says of it at once; the two ends once
+    // they are read.
+    void ShowCut();
+    void OnEnds(const SCutPoints& points, const SPreviewOverlay& overlay);
+    void ClearEnds();
+    void ShowFormat();
+    void SetNote(const std::string& strText);
+    void DescribePicture(const std::string& strText);
+
+    QRect* m_pPlace = nullptr;  // not owned
+    std::string m_strSource;
+    SCutTimes m_times;
+    std::shared_ptr<const SWaveSummary> m_summary;
+    CPreviewWorker m_summaryWorker;
+    CPreviewWorker m_endsWorker;
+    CWavePicture* m_pPicture = nullptr;
+    CCutPointView* m_pHead = nullptr;
+    CCutPointView* m_pTail = nullptr;
+    QProgressBar* m_pBusy = nullptr;
+};
