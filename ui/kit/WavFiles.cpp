@@ -12,7 +12,7 @@
 
 #include "platform/FolderEntries.h"
 #include "platform/Folders.h"
-#include "platform/TrailingSpace.h"
+#include "platform/SourcePath.h"
 #include "res/Strings.h"
 #include "ui/kit/Resources.h"
 
@@ -99,7 +99,7 @@ QStringList FieldNames(const QFileDialog& dlg) {
 // UTF-8 names no file as shown; PathBytesOf finds the file it stands for,
 // or tells.
 bool NamesAFile(const QString& strPath) {
-    return QFileInfo(QString::fromStdString(TrimPathTrailingSpace(strPath.toStdString()))).isFile() ||
+    return QFileInfo(QString::fromStdString(CSourcePath(strPath.toStdString()).Path())).isFile() ||
            strPath.contains(QChar::ReplacementCharacter);
 }
 }  // namespace

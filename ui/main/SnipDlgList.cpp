@@ -14,6 +14,7 @@
 #include "paths/PathUtil.h"
 #include "paths/Text.h"
 #include "platform/Folders.h"
+#include "platform/SourcePath.h"
 #include "platform/TrailingSpace.h"
 #include "res/Strings.h"
 #include "ui/kit/MessageBoxes.h"
@@ -94,7 +95,7 @@ void CSnipDlg::AddSourceFiles(const QStringList& files, const QStringList& names
             leftOut.append(strFile);
             continue;
         }
-        std::string strPath = TrimPathTrailingSpace(*strBytes);
+        const std::string strPath = CSourcePath(*strBytes).Path();
         // Also for a file already listed: the next dialog starts where this one ended.
         m_settings.SetLastFolder(paths.GetFolderPart(1, strPath));
         if (listed.insert(strPath).second)
