@@ -23,6 +23,6 @@ SClipPlan MakeClipPlan(const SCutTimes& t, const WAVEFORMATEX& fmt) {
     plan.dwSustainEnd = plan.dwFadeInEnd + B(dwMiddle);
     plan.dwFadeOutEnd = plan.dwSustainEnd + B(t.dwFadeOut);
     plan.dwTailEnd = plan.dwFadeOutEnd + B(t.dwTailBlank);
-    plan.dwEnd = std::min(plan.dwStart + plan.dwWindow, plan.dwTailEnd);
+    plan.qwEnd = std::min(plan.dwStart + plan.dwWindow, plan.dwTailEnd);
     return plan;
 }

@@ -12,6 +12,8 @@
 // "data" chunk. The zones follow each other from dwStart: head blank up to
 // dwHeadEnd, fade-in up to dwFadeInEnd, the untouched middle up to
 // dwSustainEnd, fade-out up to dwFadeOutEnd, tail blank up to dwTailEnd.
+// The seven boundaries keep the names the cut is known by, though they hold
+// 64 bits, as m_dwPos does; the other offsets of the core take qw.
 struct SClipPlan {
     uint64_t dwStart = 0;       // start of the window = start of the head blank
     uint64_t dwHeadEnd = 0;
@@ -23,7 +25,7 @@ struct SClipPlan {
     // Where the segment's bytes end: the window's end or the tail blank's,
     // whichever comes first. Each time is raised to whole frames on its own,
     // so the zones may add up to a few frames more or less than the window.
-    uint64_t dwEnd = 0;
+    uint64_t qwEnd = 0;
 };
 
 // Bytes of sample data in ms: nAvgBytesPerSec × ms × 0.001 in double

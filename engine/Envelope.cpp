@@ -51,12 +51,12 @@ void FadeFloat64(uint8_t* p, double dGain) {
 
 // The distance k of the sample at position p that a fade's gain k / L is taken from.
 uint64_t FadeDistance(const SFade& fade, uint64_t p) {
-    return fade.bIn ? p - fade.dwZoneStart : fade.dwZoneEnd - p;
+    return fade.bIn ? p - fade.qwZoneStart : fade.qwZoneEnd - p;
 }
 
-void Fade8Samples(uint8_t* pBlock, size_t nBegin, size_t nSamples, uint64_t dwPos0, const SFade& fade) {
-    const uint64_t L = fade.dwZoneEnd - fade.dwZoneStart;
-    uint64_t k = FadeDistance(fade, dwPos0 + nBegin);
+void Fade8Samples(uint8_t* pBlock, size_t nBegin, size_t nSamples, uint64_t qwPos0, const SFade& fade) {
+    const uint64_t L = fade.qwZoneEnd - fade.qwZoneStart;
+    uint64_t k = FadeDistance(fade, qwPos0 + nBegin);
     for (uint8_t* p = pBlock + nBegin; p != pBlock + nBegin + nSamples; ++p) {
         *p = Fade8(*p, k, L);
         k = fade.bIn ? k + 1 : k - 1;
@@ -71,9 +71,9 @@ using Double2 = double __attribute__((vector_size(16)));
 // correctly rounded ones, the same as one by one. k and L are whole numbers far
 // below 2^53, so they and their sums are exact as doubles.
 template <int nSize, void (*fadeOne)(uint8_t*, double)>
-void FadeByGain(uint8_t* pBlock, size_t nBegin, size_t nSamples, uint64_t dwPos0, const SFade& fade) {
-    const auto L = static_cast<double>(fade.dwZoneEnd - fade.dwZoneStart);
-    double k = static_cast<double>(FadeDistance(fade, dwPos0 + nBegin));
+void FadeByGain(uint8_t* pBlock, size_t nBegin, size_t nSamples, uint64_t qwPos0, const SFade& fade) {
+    const auto L = static_cast<double>(fade.qwZoneEnd - fade.qwZoneStart);
+    double k = static_cast<double>(FadeDistance(fade, qwPos0 + nBegin));
     const double dk = fade.bIn ? nSize : -nSize;
     const Double2 vL = {L, L};
     uint8_t* pSample = pBlock + nBegin;
@@ -95,7 +95,7 @@ void ShapeBlank(uint8_t* pBlock, size_t nBegin, size_t nEnd, ESampleType type) {
         std::memset(pBlock + nBegin, type == ESampleType::Pcm8 ? 128 : 0, nEnd - nBegin);
 }
 
-void ShapeFade(uint8_t* pBlock, size_t nBegin, size_t nEnd, size_t nCount, uint64_t dwPos0,
+void ShapeFade(uint8_t* pBlock, size_t nBegin, size_t nEnd, size_t nCount, uint64_t qwPos0,
                ESampleType type, const SFade& fade) {
     const auto nSize = static_cast<size_t>(SampleSize(type));
     if (nSize == 0 || nBegin >= nEnd)
@@ -103,12 +103,12 @@ void ShapeFade(uint8_t* pBlock, size_t nBegin, size_t nEnd, size_t nCount, uint6
     const size_t nSamples = (nEnd - nBegin + nSize - 1) / nSize;  // those starting before nEnd
     const size_t nWhole = std::min(nSamples, (nCount - nBegin) / nSize);
     switch (type) {
-    case ESampleType::Pcm8: Fade8Samples(pBlock, nBegin, nWhole, dwPos0, fade); break;
-    case ESampleType::Pcm16: FadeByGain<2, FadeInt<2>>(pBlock, nBegin, nWhole, dwPos0, fade); break;
-    case ESampleType::Pcm24: FadeByGain<3, FadeInt<3>>(pBlock, nBegin, nWhole, dwPos0, fade); break;
-    case ESampleType::Pcm32: FadeByGain<4, FadeInt<4>>(pBlock, nBegin, nWhole, dwPos0, fade); break;
-    case ESampleType::Float32: FadeByGain<4, FadeFloat32>(pBlock, nBegin, nWhole, dwPos0, fade); break;
-    case ESampleType::Float64: FadeByGain<8, FadeFloat64>(pBlock, nBegin, nWhole, dwPos0, fade); break;
+    case ESampleType::Pcm8: Fade8Samples(pBlock, nBegin, nWhole, qwPos0, fade); break;
+    case ESampleType::Pcm16: FadeByGain<2, FadeInt<2>>(pBlock, nBegin, nWhole, qwPos0, fade); break;
+    case ESampleType::Pcm24: FadeByGain<3, FadeInt<3>>(pBlock, nBegin, nWhole, qwPos0, fade); break;
+    case ESampleType::Pcm32: FadeByGain<4, FadeInt<4>>(pBlock, nBegin, nWhole, qwPos0, fade); break;
+    case ESampleType::Float32: FadeByGain<4, FadeFloat32>(pBlock, nBegin, nWhole, qwPos0, fade); break;
+    case ESampleType::Float64: FadeByGain<8, FadeFloat64>(pBlock, nBegin, nWhole, qwPos0, fade); break;
     default: return;
     }
     // A sample cut short by the block's end (only a damaged file has one) becomes silence.
@@ -122,17 +122,17 @@ CEnvelope::CEnvelope(const SClipPlan& plan, const SWaveFormat& fmt)
 // A sample belongs to the zone its first byte lies in. Samples start at
 // multiples of their size, so each boundary becomes the index in the block of
 // the first sample at or past it, no further than the block's end.
-uint64_t CEnvelope::IndexOf(uint64_t dwBoundary, uint64_t nCount) const {
-    if (dwBoundary <= m_dwPos)
+uint64_t CEnvelope::IndexOf(uint64_t qwBoundary, uint64_t nCount) const {
+    if (qwBoundary <= m_dwPos)
         return 0;
-    return std::min((dwBoundary - m_dwPos + m_nItem - 1) / m_nItem * m_nItem, nCount);
+    return std::min((qwBoundary - m_dwPos + m_nItem - 1) / m_nItem * m_nItem, nCount);
 }
 
 void CEnvelope::ShapeZones(uint8_t* pBlock, uint64_t nCount, uint64_t iEnd) const {
     enum class EZone { Blank, FadeIn, Middle, FadeOut };
     const SClipPlan& p = m_plan;
     const struct {
-        uint64_t dwBegin, dwEnd;
+        uint64_t qwBegin, qwEnd;
         EZone zone;
     } zones[] = {
         {p.dwStart, p.dwHeadEnd, EZone::Blank},
@@ -142,15 +142,15 @@ void CEnvelope::ShapeZones(uint8_t* pBlock, uint64_t nCount, uint64_t iEnd) cons
         {p.dwFadeOutEnd, p.dwTailEnd, EZone::Blank},
     };
     for (const auto& z : zones) {
-        const uint64_t iBegin = IndexOf(z.dwBegin, nCount);
-        const uint64_t iZoneEnd = std::min(IndexOf(z.dwEnd, nCount), iEnd);
+        const uint64_t iBegin = IndexOf(z.qwBegin, nCount);
+        const uint64_t iZoneEnd = std::min(IndexOf(z.qwEnd, nCount), iEnd);
         if (iBegin >= iZoneEnd || z.zone == EZone::Middle)
             continue;
         if (z.zone == EZone::Blank)
             ShapeBlank(pBlock, iBegin, iZoneEnd, m_fmt.type);
         else
             ShapeFade(pBlock, iBegin, iZoneEnd, nCount, m_dwPos, m_fmt.type,
-                      SFade{z.dwBegin, z.dwEnd, z.zone == EZone::FadeIn});
+                      SFade{z.qwBegin, z.qwEnd, z.zone == EZone::FadeIn});
     }
 }
 
@@ -159,7 +159,7 @@ int CEnvelope::Apply(uint8_t* pBlock, int nCount, int& nFirst) {
     if (nCount <= 0)
         return 0;
     const auto count = static_cast<uint64_t>(nCount);
-    const uint64_t iEnd = IndexOf(m_plan.dwEnd, count);
+    const uint64_t iEnd = IndexOf(m_plan.qwEnd, count);
     const uint64_t iStart = IndexOf(m_plan.dwStart, count);
     if (iStart < iEnd)
         nFirst = static_cast<int>(iStart);

@@ -13,19 +13,19 @@
 // Sets bytes [nBegin, nEnd) of the block to silence.
 void ShapeBlank(uint8_t* pBlock, size_t nBegin, size_t nEnd, ESampleType type);
 
-// A linear fade over the zone [dwZoneStart, dwZoneEnd) of the sample data.
+// A linear fade over the zone [qwZoneStart, qwZoneEnd) of the sample data.
 // The gain of a sample at position p is k / L, with L the zone's length and k
 // its distance from the zone's start (fade-in) or to the zone's end (fade-out).
 struct SFade {
-    uint64_t dwZoneStart;
-    uint64_t dwZoneEnd;
+    uint64_t qwZoneStart;
+    uint64_t qwZoneEnd;
     bool bIn;
 };
 
 // Fades the samples that start at bytes [nBegin, nEnd) of a block whose byte 0
-// lies at position dwPos0 of the sample data. nCount is the block's valid length:
+// lies at position qwPos0 of the sample data. nCount is the block's valid length:
 // a sample cut short by it (only a damaged file has one) becomes silence.
-void ShapeFade(uint8_t* pBlock, size_t nBegin, size_t nEnd, size_t nCount, uint64_t dwPos0,
+void ShapeFade(uint8_t* pBlock, size_t nBegin, size_t nEnd, size_t nCount, uint64_t qwPos0,
                ESampleType type, const SFade& fade);
 
 // Walks one cut's sample data from its first byte on.
@@ -48,8 +48,8 @@ public:
     uint64_t Pos() const { return m_dwPos; }
 
 private:
-    // Index in a block of nCount bytes at Pos() of the first sample at or past dwBoundary.
-    uint64_t IndexOf(uint64_t dwBoundary, uint64_t nCount) const;
+    // Index in a block of nCount bytes at Pos() of the first sample at or past qwBoundary.
+    uint64_t IndexOf(uint64_t qwBoundary, uint64_t nCount) const;
     // Blanks and fades the block's samples up to index iEnd, zone by zone.
     void ShapeZones(uint8_t* pBlock, uint64_t nCount, uint64_t iEnd) const;
 

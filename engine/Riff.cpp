@@ -97,7 +97,7 @@ bool CRiffReader::ReadDs64() {
             return false;
         sizes.table.emplace_back(LoadLe32(entry), LoadLe64(entry + 4));
     }
-    if (!SkipBody(ds64.dwDataOffset, ds64.cksize))
+    if (!SkipBody(ds64.qwDataOffset, ds64.cksize))
         return false;
     // Left zero by a writer that could not go back to fill it in (one that
     // wrote to a pipe): the 32-bit fields then speak for themselves, as in
@@ -131,13 +131,13 @@ bool CRiffReader::DescendRiff(uint32_t fccForm, SChunk& ck) {
                 return true;
             }
         }
-        if (!SkipBody(top.dwDataOffset, top.cksize))
+        if (!SkipBody(top.qwDataOffset, top.cksize))
             return false;
     }
 }
 
 bool CRiffReader::DescendChunk(uint32_t ckid, const SChunk& parent, SChunk& ck) {
-    const uint64_t nEnd = EndOf(parent.dwDataOffset, parent.cksize);
+    const uint64_t nEnd = EndOf(parent.qwDataOffset, parent.cksize);
     while (m_file.Tell() < nEnd) {
         if (Cancelled())
             return false;
@@ -148,14 +148,14 @@ bool CRiffReader::DescendChunk(uint32_t ckid, const SChunk& parent, SChunk& ck) 
             ck = sub;
             return true;
         }
-        if (!SkipBody(sub.dwDataOffset, sub.cksize))
+        if (!SkipBody(sub.qwDataOffset, sub.cksize))
             return false;
     }
     return false;
 }
 
 bool CRiffReader::Ascend(const SChunk& ck) {
-    return m_file.Seek(EndOf(EndOf(ck.dwDataOffset, ck.cksize), ck.cksize & 1));
+    return m_file.Seek(EndOf(EndOf(ck.qwDataOffset, ck.cksize), ck.cksize & 1));
 }
 
 // ---------------------------------------------------------------- CRiffWriter
@@ -175,7 +175,7 @@ bool CRiffWriter::CreateForm(uint32_t ckid, uint32_t nSizeField, uint32_t fccFor
     uint8_t form[4];
     StoreLe32(form, fccForm);
     ck.fccType = fccForm;
-    ck.dwDataOffset = Tell();
+    ck.qwDataOffset = Tell();
     return Write(form, 4);
 }
 
@@ -188,7 +188,7 @@ bool CRiffWriter::CreateRf64(uint32_t fccForm, uint32_t nFrameBytes, SChunk& ck)
     if (!CreateForm(kRf64, kLongSizeField, fccForm, ck) || !CreateChunk(kDs64, kDs64Fixed, ds64) ||
         !Write(body, sizeof body))
         return false;
-    m_nDs64Body = ds64.dwDataOffset;
+    m_nDs64Body = ds64.qwDataOffset;
     m_nFrameBytes = nFrameBytes;
     return true;
 }
@@ -270,7 +270,7 @@ bool CRiffWriter::PatchLongSize(uint32_t ckid, uint64_t nSize) {
 }
 
 bool CRiffWriter::Ascend(const SChunk& ck) {
-    const uint64_t nSize = Tell() - ck.dwDataOffset;
+    const uint64_t nSize = Tell() - ck.qwDataOffset;
     const bool bLong = IsLong(ck.ckid);
     if (!bLong && nSize > kMaxRiffSize)
         return false;
@@ -280,7 +280,7 @@ bool CRiffWriter::Ascend(const SChunk& ck) {
         return PatchLongSize(ck.ckid, nSize);
     uint8_t field[4];
     StoreLe32(field, static_cast<uint32_t>(nSize));
-    return Patch(ck.dwDataOffset - 4, field, sizeof field);
+    return Patch(ck.qwDataOffset - 4, field, sizeof field);
 }
 
 bool CRiffWriter::Commit(CFolderFlush* pLater) {

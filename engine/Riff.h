@@ -33,7 +33,7 @@ struct SChunk {
     uint32_t ckid = 0;
     uint64_t cksize = 0;      // as its size field says, or the ds64 chunk for a field of 0xFFFFFFFF
     uint32_t fccType = 0;     // form type of a RIFF chunk
-    uint64_t dwDataOffset = 0;  // file offset of the body (of a RIFF chunk: of its form type)
+    uint64_t qwDataOffset = 0;  // file offset of the body (of a RIFF chunk: of its form type)
     bool bLongSize = false;   // cksize is the ds64 chunk's: a count, never a placeholder
 };
 

@@ -190,11 +190,11 @@ private:
     // the segment and in the sample data: the envelope would leave them as
     // they are.
     uint64_t MiddleBlocksAhead() const {
-        const uint64_t dwPos = m_envelope.Pos();
-        if (dwPos < m_plan.dwFadeInEnd)
+        const uint64_t qwPos = m_envelope.Pos();
+        if (qwPos < m_plan.dwFadeInEnd)
             return 0;
-        const uint64_t dwEnd = std::min({m_plan.dwSustainEnd, m_plan.dwEnd, m_nAudioBytes});
-        return dwEnd > dwPos ? (dwEnd - dwPos) / m_nBlock : 0;
+        const uint64_t qwEnd = std::min({m_plan.dwSustainEnd, m_plan.qwEnd, m_nAudioBytes});
+        return qwEnd > qwPos ? (qwEnd - qwPos) / m_nBlock : 0;
     }
 
     // The middle ahead, when it is long enough, goes from file to file in
@@ -369,7 +369,7 @@ int CWaveClipper::ClipFile() {
     if (EClipError eError = OpenWaveSource(m_source, src, nSystemError); eError != EClipError::None)
         return Fail(eError, nSystemError);
     m_plan = MakeClipPlan(m_times, src.fmt.rec);
-    m_extent = {src.nAudioBytes, m_plan.dwStart, m_plan.dwEnd, src.fmt.rec.nAvgBytesPerSec};
+    m_extent = {src.nAudioBytes, m_plan.dwStart, m_plan.qwEnd, src.fmt.rec.nAvgBytesPerSec};
     const uint64_t nRiffSize = OutputRiffSize(src);
     if (nRiffSize > kMaxRf64RiffSize)
         return Fail(EClipError::TooLarge);
@@ -399,7 +399,7 @@ uint64_t CWaveClipper::OutputRiffSize(const SWaveSource& src) const {
     // further than the sample data.
     const uint64_t nItem = static_cast<uint64_t>(SampleSize(src.fmt.type));
     const uint64_t nFirst = RoundUp(m_plan.dwStart, nItem);
-    const uint64_t nLast = std::min(RoundUp(m_plan.dwEnd, nItem), src.nAudioBytes);
+    const uint64_t nLast = std::min(RoundUp(m_plan.qwEnd, nItem), src.nAudioBytes);
     const uint64_t nSamples = nLast > nFirst ? nLast - nFirst : 0;
     const uint64_t nFmt = std::max<uint64_t>(src.fmtBody.size(), kWaveFormatExSize);
     return 4 + 8 + Padded(nFmt) + 8 + Padded(nSamples);

@@ -102,14 +102,14 @@ void CheckOverlay(const SPreviewOverlay& overlay, const SWaveSummary& s, const C
     const SSegmentExtent& e = clip.GetSegmentExtent();
     FUZZ_CHECK(overlay.extent.nAudioBytes == e.nAudioBytes && overlay.extent.nStart == e.nStart &&
                overlay.extent.nEnd == e.nEnd && overlay.extent.nAvgBytesPerSec == e.nAvgBytesPerSec);
-    FUZZ_CHECK(overlay.zones.front().dwBegin == std::min(overlay.plan.dwStart, overlay.plan.dwEnd));
+    FUZZ_CHECK(overlay.zones.front().qwBegin == std::min(overlay.plan.dwStart, overlay.plan.qwEnd));
     for (size_t i = 0; i < overlay.zones.size(); ++i) {
         const SZoneSpan& z = overlay.zones[i];
-        FUZZ_CHECK(z.dwBegin <= z.dwEnd);
-        FUZZ_CHECK(z.dwEnd <= overlay.plan.dwEnd);
+        FUZZ_CHECK(z.qwBegin <= z.qwEnd);
+        FUZZ_CHECK(z.qwEnd <= overlay.plan.qwEnd);
         FUZZ_CHECK(0 <= z.nBeginColumn && z.nBeginColumn <= z.nEndColumn && z.nEndColumn <= s.nColumns);
         if (i + 1 < overlay.zones.size()) {
-            FUZZ_CHECK(z.dwEnd == overlay.zones[i + 1].dwBegin);
+            FUZZ_CHECK(z.qwEnd == overlay.zones[i + 1].qwBegin);
             FUZZ_CHECK(z.nEndColumn == overlay.zones[i + 1].nBeginColumn);
         }
     }

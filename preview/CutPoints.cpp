@@ -9,13 +9,13 @@
 
 namespace {
 
-// Reads the source's bytes [dwBegin, dwEnd) of its sample data, a block at a
-// time, and shapes them as the cut does: the envelope steps to dwBegin and
+// Reads the source's bytes [qwBegin, qwEnd) of its sample data, a block at a
+// time, and shapes them as the cut does: the envelope steps to qwBegin and
 // walks them as the next block.
-EClipError ReadShaped(CFileReader& in, const SWaveSummary& summary, const SClipPlan& plan, uint64_t dwBegin,
-                      uint64_t dwEnd, const std::atomic<bool>& bCancel, std::vector<uint8_t>& bytes) {
-    bytes.assign(static_cast<size_t>(dwEnd - dwBegin), 0);
-    if (!in.Seek(summary.nDataOffset + dwBegin))
+EClipError ReadShaped(CFileReader& in, const SWaveSummary& summary, const SClipPlan& plan, uint64_t qwBegin,
+                      uint64_t qwEnd, const std::atomic<bool>& bCancel, std::vector<uint8_t>& bytes) {
+    bytes.assign(static_cast<size_t>(qwEnd - qwBegin), 0);
+    if (!in.Seek(summary.nDataOffset + qwBegin))
         return EClipError::Read;
     for (size_t nDone = 0; nDone < bytes.size();) {
         if (bCancel.load(std::memory_order_relaxed))
@@ -29,15 +29,15 @@ EClipError ReadShaped(CFileReader& in, const SWaveSummary& summary, const SClipP
         nDone += nWanted;
     }
     CEnvelope envelope(plan, summary.fmt);
-    envelope.Pass(dwBegin);
+    envelope.Pass(qwBegin);
     int nFirst = 0;
     envelope.Apply(bytes.data(), static_cast<int>(bytes.size()), nFirst);
     return EClipError::None;
 }
 
-SCutExcerpt ExcerptOf(const std::vector<uint8_t>& bytes, uint64_t dwBegin, const SLaneLayout& lanes) {
+SCutExcerpt ExcerptOf(const std::vector<uint8_t>& bytes, uint64_t qwBegin, const SLaneLayout& lanes) {
     SCutExcerpt excerpt;
-    excerpt.dwBegin = dwBegin;
+    excerpt.qwBegin = qwBegin;
     excerpt.nFrames = lanes.nFrameBytes ? bytes.size() / lanes.nFrameBytes : 0;
     excerpt.values.reserve(excerpt.nFrames * static_cast<size_t>(lanes.nLanes));
     WithSampleType(lanes.type, [&](auto type) {
@@ -65,13 +65,13 @@ SCutPoints ReadCutPoints(const CSourcePath& source, const SWaveSummary& summary,
     points.lanes = summary.lanes;
     const SClipPlan plan = MakeClipPlan(times, summary.fmt.rec);
     // What the new file holds: from the start to the segment's end or the audio's.
-    const uint64_t dwStart = std::min(plan.dwStart, summary.nAudioBytes);
-    const uint64_t dwEnd = std::max(dwStart, std::min(plan.dwEnd, summary.nAudioBytes));
-    const uint64_t nSpan = std::min(CutPointFrames(summary.fmt.rec) * summary.lanes.nFrameBytes, dwEnd - dwStart);
+    const uint64_t qwStart = std::min(plan.dwStart, summary.nAudioBytes);
+    const uint64_t qwEnd = std::max(qwStart, std::min(plan.qwEnd, summary.nAudioBytes));
+    const uint64_t nSpan = std::min(CutPointFrames(summary.fmt.rec) * summary.lanes.nFrameBytes, qwEnd - qwStart);
     const struct {
         SCutExcerpt& excerpt;
-        uint64_t dwBegin;
-    } ends[] = {{points.head, dwStart}, {points.tail, dwEnd - nSpan}};
+        uint64_t qwBegin;
+    } ends[] = {{points.head, qwStart}, {points.tail, qwEnd - nSpan}};
     CFileReader in;
     if (!in.Open(source.Path())) {
         points.eError = EClipError::Open;
@@ -80,12 +80,12 @@ SCutPoints ReadCutPoints(const CSourcePath& source, const SWaveSummary& summary,
     }
     std::vector<uint8_t> bytes;
     for (const auto& end : ends) {
-        points.eError = ReadShaped(in, summary, plan, end.dwBegin, end.dwBegin + nSpan, bCancel, bytes);
+        points.eError = ReadShaped(in, summary, plan, end.qwBegin, end.qwBegin + nSpan, bCancel, bytes);
         if (points.eError != EClipError::None) {
             points.nSystemError = in.Error();
             return points;
         }
-        end.excerpt = ExcerptOf(bytes, end.dwBegin, points.lanes);
+        end.excerpt = ExcerptOf(bytes, end.qwBegin, points.lanes);
     }
     return points;
 }

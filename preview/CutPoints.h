@@ -30,7 +30,7 @@ uint64_t CutPointFrames(const WAVEFORMATEX& fmt);
 // Some frames of the new file: where they lie in the source's sample data and
 // their lanes' values, frame by frame.
 struct SCutExcerpt {
-    uint64_t dwBegin = 0;  // byte offset of the first frame in the source's sample data
+    uint64_t qwBegin = 0;  // byte offset of the first frame in the source's sample data
     size_t nFrames = 0;
     std::vector<float> values;  // nFrames × the layout's lanes
 

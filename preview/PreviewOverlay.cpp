@@ -8,14 +8,14 @@
 SPreviewOverlay MakePreviewOverlay(const SWaveSummary& summary, const SCutTimes& times) {
     SPreviewOverlay overlay;
     const SClipPlan& p = overlay.plan = MakeClipPlan(times, summary.fmt.rec);
-    overlay.extent = {summary.nAudioBytes, p.dwStart, p.dwEnd, summary.fmt.rec.nAvgBytesPerSec};
+    overlay.extent = {summary.nAudioBytes, p.dwStart, p.qwEnd, summary.fmt.rec.nAvgBytesPerSec};
 
     const CColumnScale scale(summary.Frames(), summary.nColumns);
     const uint64_t nFrameBytes = std::max<uint64_t>(1, summary.lanes.nFrameBytes);
-    auto ColumnOf = [&](uint64_t dwByte) { return scale.ColumnOf(dwByte / nFrameBytes); };
+    auto ColumnOf = [&](uint64_t qwByte) { return scale.ColumnOf(qwByte / nFrameBytes); };
     const struct {
         EPreviewZone eZone;
-        uint64_t dwBegin, dwEnd;
+        uint64_t qwBegin, qwEnd;
     } zones[] = {
         {EPreviewZone::HeadBlank, p.dwStart, p.dwHeadEnd},    {EPreviewZone::FadeIn, p.dwHeadEnd, p.dwFadeInEnd},
         {EPreviewZone::Middle, p.dwFadeInEnd, p.dwSustainEnd}, {EPreviewZone::FadeOut, p.dwSustainEnd, p.dwFadeOutEnd},
@@ -24,10 +24,10 @@ SPreviewOverlay MakePreviewOverlay(const SWaveSummary& summary, const SCutTimes&
     for (size_t i = 0; i < overlay.zones.size(); ++i) {
         SZoneSpan& span = overlay.zones[i];
         span.eZone = zones[i].eZone;
-        span.dwBegin = std::min(zones[i].dwBegin, p.dwEnd);
-        span.dwEnd = std::min(zones[i].dwEnd, p.dwEnd);
-        span.nBeginColumn = ColumnOf(span.dwBegin);
-        span.nEndColumn = ColumnOf(span.dwEnd);
+        span.qwBegin = std::min(zones[i].qwBegin, p.qwEnd);
+        span.qwEnd = std::min(zones[i].qwEnd, p.qwEnd);
+        span.nBeginColumn = ColumnOf(span.qwBegin);
+        span.nEndColumn = ColumnOf(span.qwEnd);
     }
     return overlay;
 }

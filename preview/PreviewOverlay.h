@@ -18,11 +18,11 @@ enum class EPreviewZone { HeadBlank, FadeIn, Middle, FadeOut, TailBlank };
 // up to below its end; the columns stop at the picture's right edge.
 struct SZoneSpan {
     EPreviewZone eZone = EPreviewZone::Middle;
-    uint64_t dwBegin = 0;
-    uint64_t dwEnd = 0;
+    uint64_t qwBegin = 0;
+    uint64_t qwEnd = 0;
     int nBeginColumn = 0;
     int nEndColumn = 0;
-    bool IsEmpty() const { return dwBegin >= dwEnd; }
+    bool IsEmpty() const { return qwBegin >= qwEnd; }
 };
 
 struct SPreviewOverlay {

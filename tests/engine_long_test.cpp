@@ -86,7 +86,7 @@ SReadBack ReadBack(const std::string& strPath) {
     EXPECT_TRUE(in.Open(strPath) && in.SeekStart() && in.DescendRiff(MakeFourCC("WAVE"), riff) &&
                 in.DescendChunk(MakeFourCC("fmt "), riff, fmt) && in.Ascend(fmt) &&
                 in.DescendChunk(MakeFourCC("data"), riff, data));
-    return {riff.cksize, data.dwDataOffset, data.cksize};
+    return {riff.cksize, data.qwDataOffset, data.cksize};
 }
 
 // A million bytes a second, a millisecond 1000 bytes: 8-bit mono at 1 MHz,

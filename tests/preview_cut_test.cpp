@@ -68,22 +68,22 @@ TEST_F(PreviewCutTest, TheZonesLieOverThePictureWhereTheCutPutsThem) {
         }
         // Every byte the cut wrote lies in the overlay's zone that shapes it so.
         const Bytes out = Cut(c.times);
-        const uint64_t dwStart = overlay.zones[0].dwBegin;
-        const uint64_t dwEnd = std::min<uint64_t>(overlay.zones[4].dwEnd, 1000);
-        ASSERT_EQ(out.size(), dwEnd > dwStart ? dwEnd - dwStart : 0) << c.pszWhat;
+        const uint64_t qwStart = overlay.zones[0].qwBegin;
+        const uint64_t qwEnd = std::min<uint64_t>(overlay.zones[4].qwEnd, 1000);
+        ASSERT_EQ(out.size(), qwEnd > qwStart ? qwEnd - qwStart : 0) << c.pszWhat;
         for (size_t i = 0; i < out.size(); ++i) {
-            const uint64_t p = dwStart + i;
+            const uint64_t p = qwStart + i;
             const SZoneSpan* pZone = nullptr;
             for (const SZoneSpan& z : overlay.zones)
-                pZone = p >= z.dwBegin && p < z.dwEnd ? &z : pZone;
+                pZone = p >= z.qwBegin && p < z.qwEnd ? &z : pZone;
             ASSERT_TRUE(pZone) << c.pszWhat << " byte " << i;
-            const uint64_t L = pZone->dwEnd - pZone->dwBegin;
+            const uint64_t L = pZone->qwEnd - pZone->qwBegin;
             int nWant = 255;
             switch (pZone->eZone) {
             case EPreviewZone::HeadBlank:
             case EPreviewZone::TailBlank: nWant = 128; break;
-            case EPreviewZone::FadeIn: nWant = static_cast<int>(128 + (p - pZone->dwBegin) * 127 / L); break;
-            case EPreviewZone::FadeOut: nWant = static_cast<int>(128 + (pZone->dwEnd - p) * 127 / L); break;
+            case EPreviewZone::FadeIn: nWant = static_cast<int>(128 + (p - pZone->qwBegin) * 127 / L); break;
+            case EPreviewZone::FadeOut: nWant = static_cast<int>(128 + (pZone->qwEnd - p) * 127 / L); break;
             case EPreviewZone::Middle: break;
             }
             ASSERT_EQ(out[i], nWant) << c.pszWhat << " byte " << i;

@@ -102,7 +102,7 @@ TEST_F(PreviewTest, AStepMovesTheOverlayAtOnceWithoutReadingTheSourceAgain) {
     EXPECT_EQ(preview.Overlay()->plan.dwStart, 2000u);
     EXPECT_EQ(preview.Overlay()->zones.front().nBeginColumn, nColumns * 2 / 10);
     StepUp(IDC_FADE_IN_SEC);  // a fade-in of 2 s
-    EXPECT_EQ(preview.Overlay()->zones[1].dwEnd - preview.Overlay()->zones[1].dwBegin, 2000u);
+    EXPECT_EQ(preview.Overlay()->zones[1].qwEnd - preview.Overlay()->zones[1].qwBegin, 2000u);
     // Back to the defaults: from 0, 1:30 long, which runs past the end of the audio.
     Click(IDC_INITIALIZE);
     EXPECT_EQ(preview.Overlay()->plan.dwStart, 0u);

@@ -208,17 +208,17 @@ void CCutPointView::paintEvent(QPaintEvent*) {
     const uint64_t nFrameBytes = std::max<uint64_t>(1, m_lanes.nFrameBytes);
 
     // The zones the excerpt lies in, as the picture above shows them.
-    const uint64_t dwEnd = m_excerpt.dwBegin + m_excerpt.nFrames * nFrameBytes;
+    const uint64_t qwEnd = m_excerpt.qwBegin + m_excerpt.nFrames * nFrameBytes;
     for (const SZoneSpan& z : m_overlay->zones) {
-        const uint64_t b = std::max(z.dwBegin, m_excerpt.dwBegin), e = std::min(z.dwEnd, dwEnd);
+        const uint64_t b = std::max(z.qwBegin, m_excerpt.qwBegin), e = std::min(z.qwEnd, qwEnd);
         if (b >= e)
             continue;
-        const double x0 = X(static_cast<double>((b - m_excerpt.dwBegin) / nFrameBytes));
-        const double x1 = X(static_cast<double>((e - m_excerpt.dwBegin) / nFrameBytes));
+        const double x0 = X(static_cast<double>((b - m_excerpt.qwBegin) / nFrameBytes));
+        const double x1 = X(static_cast<double>((e - m_excerpt.qwBegin) / nFrameBytes));
         painter.fillRect(QRectF(x0, rcLanes.top(), x1 - x0, rcLanes.height()),
                          QColor::fromRgb(IsBlank(z.eZone) ? kBackground : kSegment));
         painter.setPen(QColor::fromRgb(kNewFile));
-        if (b == z.dwBegin && b != m_excerpt.dwBegin)
+        if (b == z.qwBegin && b != m_excerpt.qwBegin)
             painter.drawLine(QPointF(x0, rcLanes.top()), QPointF(x0, rcLanes.bottom()));
     }
 
@@ -267,7 +267,7 @@ void CCutPointView::paintEvent(QPaintEvent*) {
     painter.setPen(QColor::fromRgb(kOldFile));
     const QRect rcText(2, rcLanes.bottom() + 1, width() - 4, nTextHeight);
     painter.drawText(rcText, Qt::AlignLeft | Qt::AlignVCenter,
-                     QString::fromStdString(FormatAudioTime(BytesToMs(m_excerpt.dwBegin, m_nAvgBytesPerSec))));
+                     QString::fromStdString(FormatAudioTime(BytesToMs(m_excerpt.qwBegin, m_nAvgBytesPerSec))));
     painter.drawText(rcText, Qt::AlignRight | Qt::AlignVCenter,
-                     QString::fromStdString(FormatAudioTime(BytesToMs(dwEnd, m_nAvgBytesPerSec))));
+                     QString::fromStdString(FormatAudioTime(BytesToMs(qwEnd, m_nAvgBytesPerSec))));
 }
