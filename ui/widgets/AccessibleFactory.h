@@ -6,6 +6,8 @@
 // plain widget's interface for it.
 
 #include <QAccessible>
+#include <QAccessibleValueInterface>
+#include <QAccessibleWidget>
 #include <QLatin1String>
 #include <QObject>
 #include <QString>
@@ -23,3 +25,21 @@ void InstallAccessibleInterface() {
     }();
     (void)bInstalled;
 }
+
+// The interface of a widget that holds a number in whole steps: the widget
+// itself as its value's owner, found through the value interface.
+template <class TWidget>
+class CValueAccessible : public QAccessibleWidget, public QAccessibleValueInterface {
+public:
+    CValueAccessible(TWidget* pWidget, QAccessible::Role eRole) : QAccessibleWidget(pWidget, eRole) {}
+
+    void* interface_cast(QAccessible::InterfaceType eType) override {
+        if (eType == QAccessible::ValueInterface)
+            return static_cast<QAccessibleValueInterface*>(this);
+        return QAccessibleWidget::interface_cast(eType);
+    }
+    QVariant minimumStepSize() const override { return 1; }
+
+protected:
+    TWidget& Widget() const { return *static_cast<TWidget*>(widget()); }
+};

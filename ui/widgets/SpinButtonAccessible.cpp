@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "ui/widgets/SpinButtonAccessible.h"
 
-#include <QAccessibleValueInterface>
-#include <QAccessibleWidget>
 #include <QLabel>
 
 #include <algorithm>
@@ -12,15 +10,9 @@
 
 namespace {
 
-class CSpinButtonAccessible : public QAccessibleWidget, public QAccessibleValueInterface {
+class CSpinButtonAccessible : public CValueAccessible<CSpinButtonCtrl> {
 public:
-    explicit CSpinButtonAccessible(CSpinButtonCtrl* pSpin) : QAccessibleWidget(pSpin, QAccessible::SpinBox) {}
-
-    void* interface_cast(QAccessible::InterfaceType eType) override {
-        if (eType == QAccessible::ValueInterface)
-            return static_cast<QAccessibleValueInterface*>(this);
-        return QAccessibleWidget::interface_cast(eType);
-    }
+    explicit CSpinButtonAccessible(CSpinButtonCtrl* pSpin) : CValueAccessible(pSpin, QAccessible::SpinBox) {}
 
     // The value as a number; the description is the group's time, as the
     // window shows it beside the arrows.
@@ -39,7 +31,6 @@ public:
     void setCurrentValue(const QVariant& value) override { Spin().StepBy(value.toInt() - Spin().GetPos()); }
     QVariant minimumValue() const override { return std::min(Lower(), Upper()); }
     QVariant maximumValue() const override { return std::max(Lower(), Upper()); }
-    QVariant minimumStepSize() const override { return 1; }
 
     QStringList actionNames() const override {
         return QAccessibleWidget::actionNames() << increaseAction() << decreaseAction();
@@ -61,7 +52,7 @@ public:
     }
 
 private:
-    CSpinButtonCtrl& Spin() const { return *static_cast<CSpinButtonCtrl*>(widget()); }
+    CSpinButtonCtrl& Spin() const { return Widget(); }
     int Lower() const {
         int nLower = 0, nUpper = 0;
         Spin().GetRange(nLower, nUpper);
