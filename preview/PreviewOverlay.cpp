@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "preview/PreviewOverlay.h"
 
-#include "preview/ColumnScale.h"
-
 #include <algorithm>
 
 SPreviewOverlay MakePreviewOverlay(const SWaveSummary& summary, const SCutTimes& times) {
@@ -10,9 +8,6 @@ SPreviewOverlay MakePreviewOverlay(const SWaveSummary& summary, const SCutTimes&
     const SClipPlan& p = overlay.plan = MakeClipPlan(times, summary.fmt.rec);
     overlay.extent = {summary.nAudioBytes, p.dwStart, p.qwEnd, summary.fmt.rec.nAvgBytesPerSec};
 
-    const CColumnScale scale(summary.Frames(), summary.nColumns);
-    const uint64_t nFrameBytes = std::max<uint64_t>(1, summary.lanes.nFrameBytes);
-    auto ColumnOf = [&](uint64_t qwByte) { return scale.ColumnOf(qwByte / nFrameBytes); };
     const struct {
         EPreviewZone eZone;
         uint64_t qwBegin, qwEnd;
@@ -26,8 +21,15 @@ SPreviewOverlay MakePreviewOverlay(const SWaveSummary& summary, const SCutTimes&
         span.eZone = zones[i].eZone;
         span.qwBegin = std::min(zones[i].qwBegin, p.qwEnd);
         span.qwEnd = std::min(zones[i].qwEnd, p.qwEnd);
-        span.nBeginColumn = ColumnOf(span.qwBegin);
-        span.nEndColumn = ColumnOf(span.qwEnd);
     }
+    PlaceZones(overlay, CColumnScale(summary.Frames(), summary.nColumns), summary.lanes.nFrameBytes);
     return overlay;
+}
+
+void PlaceZones(SPreviewOverlay& overlay, const CColumnScale& scale, uint64_t nFrameBytes) {
+    nFrameBytes = std::max<uint64_t>(1, nFrameBytes);
+    for (SZoneSpan& span : overlay.zones) {
+        span.nBeginColumn = scale.ColumnOf(span.qwBegin / nFrameBytes);
+        span.nEndColumn = scale.ColumnOf(span.qwEnd / nFrameBytes);
+    }
 }

@@ -7,6 +7,7 @@
 #include "engine/ClipPlan.h"
 #include "engine/CutTimes.h"
 #include "engine/WaveClipper.h"
+#include "preview/ColumnScale.h"
 #include "preview/WaveSummary.h"
 
 #include <array>
@@ -15,7 +16,8 @@
 enum class EPreviewZone { HeadBlank, FadeIn, Middle, FadeOut, TailBlank };
 
 // A zone in bytes of the sample data and in columns, both from its first byte
-// up to below its end; the columns stop at the picture's right edge.
+// up to below its end; the columns stop at the picture's edges (-1 for a
+// byte before the part shown, the columns for one past it).
 struct SZoneSpan {
     EPreviewZone eZone = EPreviewZone::Middle;
     uint64_t qwBegin = 0;
@@ -34,5 +36,9 @@ struct SPreviewOverlay {
     std::array<SZoneSpan, 5> zones;
 };
 
-// The overlay of times that passed IsLengthBelowZones over a summary.
+// The overlay of times that passed IsLengthBelowZones over a summary of the
+// whole source, its columns those of the summary.
 SPreviewOverlay MakePreviewOverlay(const SWaveSummary& summary, const SCutTimes& times);
+// Lays the zones' columns out again for a picture that shows another part
+// of the source or has other columns (frames of nFrameBytes bytes).
+void PlaceZones(SPreviewOverlay& overlay, const CColumnScale& scale, uint64_t nFrameBytes);

@@ -69,18 +69,33 @@ int CWavePicture::Columns() const { return std::max(1, width()); }
 void CWavePicture::Clear() {
     m_summary.reset();
     m_overlay.reset();
+    m_nViewFirst = m_nViewEnd = 0;
     update();
 }
 
 void CWavePicture::SetSummary(std::shared_ptr<const SWaveSummary> summary) {
     m_summary = std::move(summary);
+    m_nViewFirst = 0;
+    m_nViewEnd = m_summary ? m_summary->Frames() : 0;
     update();
 }
 
 void CWavePicture::SetOverlay(std::optional<SPreviewOverlay> overlay) {
     m_overlay = std::move(overlay);
+    if (m_overlay)
+        PlaceZones(*m_overlay, Scale(), FrameBytes());
     update();
 }
+
+CColumnScale CWavePicture::Scale() const { return CColumnScale(m_nViewFirst, m_nViewEnd, Columns()); }
+
+uint64_t CWavePicture::FrameBytes() const {
+    return m_summary ? std::max<uint64_t>(1, m_summary->lanes.nFrameBytes) : 1;
+}
+
+double CWavePicture::XOfByte(uint64_t qwByte) const { return Scale().XOf(qwByte / FrameBytes()); }
+
+uint64_t CWavePicture::ByteAtX(int x) const { return Scale().FrameAt(x) * FrameBytes(); }
 
 void CWavePicture::paintEvent(QPaintEvent*) {
     QPainter painter(this);
@@ -160,16 +175,26 @@ void CWavePicture::PaintEnvelope(QPainter& painter, const QRect& rcLanes) const 
 void CWavePicture::PaintRuler(QPainter& painter, const QRect& rcRuler) const {
     painter.setPen(QColor::fromRgb(kOldFile));
     painter.drawLine(rcRuler.left(), rcRuler.top(), rcRuler.right(), rcRuler.top());
-    const uint64_t nTotalMs = BytesToMs(m_summary->nAudioBytes, m_summary->fmt.rec.nAvgBytesPerSec);
-    if (nTotalMs == 0)
+    const uint32_t nAvgBytesPerSec = m_summary->fmt.rec.nAvgBytesPerSec;
+    const uint64_t nFirstMs = BytesToMs(m_nViewFirst * FrameBytes(), nAvgBytesPerSec);
+    const uint64_t nEndMs = BytesToMs(m_nViewEnd * FrameBytes(), nAvgBytesPerSec);
+    if (nEndMs <= nFirstMs)
         return;
-    const double dPixelsPerMs = static_cast<double>(rcRuler.width()) / static_cast<double>(nTotalMs);
+    // Whole milliseconds, placed where they fall between the frames shown.
+    const double dFirstMs = m_nViewFirst == 0 ? 0.0
+                                              : static_cast<double>(m_nViewFirst * FrameBytes()) * 1000.0 / nAvgBytesPerSec;
+    const double dSpanMs = m_nViewFirst == 0 ? static_cast<double>(nEndMs)
+                                             : static_cast<double>(m_nViewEnd * FrameBytes()) * 1000.0 / nAvgBytesPerSec - dFirstMs;
+    const double dPixelsPerMs = static_cast<double>(rcRuler.width()) / dSpanMs;
     const int nLabelWidth = painter.fontMetrics().horizontalAdvance(QStringLiteral("00:00.000")) + 8;
     const uint64_t* pStep = std::find_if(std::begin(kRulerStepsMs), std::end(kRulerStepsMs),
                                          [&](uint64_t n) { return static_cast<double>(n) * dPixelsPerMs >= nLabelWidth; });
-    const uint64_t nStepMs = pStep == std::end(kRulerStepsMs) ? nTotalMs : *pStep;
-    for (uint64_t t = 0; t <= nTotalMs; t += nStepMs) {
-        const int x = rcRuler.left() + static_cast<int>(static_cast<double>(t) * dPixelsPerMs);
+    const uint64_t nStepMs = pStep == std::end(kRulerStepsMs) ? nEndMs - nFirstMs : *pStep;
+    for (uint64_t t = (nFirstMs + nStepMs - 1) / nStepMs * nStepMs; t <= nEndMs; t += nStepMs) {
+        const double dX = (static_cast<double>(t) - dFirstMs) * dPixelsPerMs;
+        if (dX < 0)
+            continue;
+        const int x = rcRuler.left() + static_cast<int>(dX);
         painter.drawLine(x, rcRuler.top(), x, rcRuler.top() + 3);
         const QRect rcLabel(x + 2, rcRuler.top() + 2, nLabelWidth, rcRuler.height() - 2);
         if (rcLabel.left() + painter.fontMetrics().horizontalAdvance(RulerLabel(t, nStepMs)) < rcRuler.right())

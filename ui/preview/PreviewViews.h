@@ -5,6 +5,7 @@
 // segment magnified, sample by sample. Both only draw what the core worked
 // out (preview/); they read nothing.
 
+#include "preview/ColumnScale.h"
 #include "preview/CutPoints.h"
 #include "preview/PreviewOverlay.h"
 #include "preview/WaveSummary.h"
@@ -31,9 +32,21 @@ public:
     int Columns() const;
     // Nothing to show: no summary and no overlay.
     void Clear();
+    // The summary of the whole source; the view shows all of it until it is
+    // set otherwise.
     void SetSummary(std::shared_ptr<const SWaveSummary> summary);
     void SetOverlay(std::optional<SPreviewOverlay> overlay);
     const std::optional<SPreviewOverlay>& Overlay() const { return m_overlay; }
+
+    // The part of the source shown, in frames, and the one way between the
+    // picture's x and the source: the waveform, the zones, the handles and
+    // the play cursor all go through it.
+    CColumnScale Scale() const;
+    // Where a byte of the sample data lies across the picture, in pixels
+    // from its left edge (outside it when the view does not show it).
+    double XOfByte(uint64_t qwByte) const;
+    // The first byte of the frame drawn at x.
+    uint64_t ByteAtX(int x) const;
 
     static constexpr int kRulerHeight = 16;
 
@@ -45,8 +58,13 @@ private:
     void PaintEnvelope(QPainter& painter, const QRect& rcLanes) const;
     void PaintRuler(QPainter& painter, const QRect& rcRuler) const;
 
+    uint64_t FrameBytes() const;
+
     std::shared_ptr<const SWaveSummary> m_summary;
     std::optional<SPreviewOverlay> m_overlay;
+    // The frames shown, [m_nViewFirst, m_nViewEnd).
+    uint64_t m_nViewFirst = 0;
+    uint64_t m_nViewEnd = 0;
 };
 
 class CCutPointView : public QWidget {
