@@ -44,9 +44,9 @@ std::string CPathUtil::RemoveChar(std::string strText, char c) const {
     return strResult;
 }
 
-std::string CPathUtil::BuildOutputPath(std::string strSource, std::string strPrefix,
-                                       std::string strSuffix) const {
-    return GetFolderPart(0, strSource) + strPrefix + GetTitlePart(strSource) + strSuffix + ".wav";
+std::string CPathUtil::BuildOutputPath(std::string strSource, std::string strPrefix, std::string strSuffix,
+                                       const std::string& strExtension) const {
+    return GetFolderPart(0, strSource) + strPrefix + GetTitlePart(strSource) + strSuffix + strExtension;
 }
 
 bool CPathUtil::HoldsSeparator(const std::string& strText) const {

@@ -23,8 +23,10 @@ public:
     std::string GetTitlePart(std::string strPath) const;
     // The text without any occurrence of the single-byte character c.
     std::string RemoveChar(std::string strText, char c) const;
-    // folder + prefix + title + suffix + ".wav"
-    std::string BuildOutputPath(std::string strSource, std::string strPrefix, std::string strSuffix) const;
+    // folder + prefix + title + suffix + strExtension: the usual one of the
+    // format the cut writes (see paths/SoundFormats.h), ".wav" for a WAV file
+    std::string BuildOutputPath(std::string strSource, std::string strPrefix, std::string strSuffix,
+                                const std::string& strExtension = ".wav") const;
     // True when the text holds a character that separates folders ('/'; in
     // the Windows style '\\' or '/'), so that it cannot be part of one name.
     bool HoldsSeparator(const std::string& strText) const;

@@ -124,6 +124,13 @@ TEST(BuildOutputPath, NamesTheOutputBesideItsSource) {
     }
 }
 
+// Another format's cut takes its extension in the place of ".wav".
+TEST(BuildOutputPath, EndsInTheExtensionOfTheFormatWritten) {
+    EXPECT_EQ(CPathUtil().BuildOutputPath("/snd/take.FLAC", "cut_", "", ".flac"), "/snd/cut_take.flac");
+    EXPECT_EQ(CPathUtil(EPathStyle::Windows).BuildOutputPath("D:\\a.b\\voice", "", "_b", ".aiff"),
+              "D:\\a.b\\voice_b.aiff");
+}
+
 // A prefix or suffix that holds a separator would not stay in one name.
 TEST(HoldsSeparator, EachStylesSeparators) {
     const struct {
