@@ -71,6 +71,8 @@ const SStringEntry kStrings[] = {
      N_("These files were left out: their names are not valid UTF-8, and the window cannot tell which file each "
         "stands for. snipwright-cli cuts them.")},
     {IDS_NAMES_OF_NO_FILE, N_("These names were left out: no file has them.")},
+    // TRANSLATORS: the open dialog's filter of every sound file format the list takes.
+    {IDS_AUDIO_FILTER, N_("audio files")},
     {IDS_STOP_QUESTION, N_("中止しますか？")},
     {IDS_README_CUT_SHORT, N_("(The rest of the file is not shown: the viewer shows its first 1 MiB.)")},
 

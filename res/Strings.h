@@ -76,6 +76,7 @@ enum EStringId : int {
     IDS_STOP_QUESTION,      // Escape or the close box during a run
     IDS_README_CUT_SHORT,   // the viewer's last line when the readme is too long to show whole
     IDS_NAMES_OF_NO_FILE,   // names typed in the open dialog that name no file; followed by them, a line each
+    IDS_AUDIO_FILTER,       // the open dialog's first filter's shown name: every format the list takes
 
     // The batch run's messages and captions.
     IDS_NO_WAVEFILE = 301,

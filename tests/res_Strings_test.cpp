@@ -69,6 +69,7 @@ const SWords kWords[] = {
      "These files were left out: their names are not valid UTF-8, and the window cannot tell which file each "
      "stands for. snipwright-cli cuts them."},
     {IDS_NAMES_OF_NO_FILE, "These names were left out: no file has them."},
+    {IDS_AUDIO_FILTER, "audio files"},
     {IDS_STOP_QUESTION, "中止しますか？"},
     {IDS_README_CUT_SHORT, "(The rest of the file is not shown: the viewer shows its first 1 MiB.)"},
 

@@ -79,7 +79,7 @@ TEST(WmOpenDialog, EveryNameTypedInQuotesIsAccepted) {
     };
     for (const STypedCase& c : cases) {
         SCOPED_TRACE(c.pszName);
-        auto dlg = MakeOpenWavDialog(nullptr, Q(dir.Path()));
+        auto dlg = MakeOpenSoundDialog(nullptr, Q(dir.Path()));
         CUnexpectedBoxWatch watch(*dlg);
         dlg->open();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(dlg.get(), kWaitMs));
@@ -133,7 +133,7 @@ TEST(WmOpenDialog, NamesTypedAsTheyStandAreChosenAndNamesOfNoFileLeftOut) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.pszTyped);
-        auto dlg = MakeOpenWavDialog(nullptr, Q(dir.Path()));
+        auto dlg = MakeOpenSoundDialog(nullptr, Q(dir.Path()));
         CUnexpectedBoxWatch watch(*dlg);
         dlg->open();
         ASSERT_TRUE(QTest::qWaitForWindowActive(dlg.get(), kWaitMs));

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "paths/SoundFormats.h"
 #include "platform/FolderEntries.h"
 #include "platform/Folders.h"
 #include "platform/SourcePath.h"
@@ -23,32 +24,61 @@ bool NameLess(const QString& a, const QString& b) {
 }
 
 // The folder's entries by their bytes, as the file system names them: Qt's
-// own listing leaves out a name that is not valid UTF-8. Each WAV file (not
+// own listing leaves out a name that is not valid UTF-8. Each sound file (not
 // hidden, links followed) is passed on as shown, for PathBytesOf to find or
 // to report, as a dropped file is.
-QStringList WavFilesInFolder(const std::string& strFolder) {
+QStringList SoundFilesInFolder(const std::string& strFolder) {
     const std::string strPrefix = !strFolder.empty() && strFolder.back() == '/' ? strFolder : strFolder + "/";
     QStringList paths;
     for (const std::string& strName : FolderEntryNames(strFolder)) {
         const QString strShown = QString::fromStdString(strName);
-        if (strName[0] != '.' && IsWavName(strShown) && IsRegularFile(strPrefix + strName))
+        if (strName[0] != '.' && IsSoundFileName(strShown) && IsRegularFile(strPrefix + strName))
             paths.append(QString::fromStdString(strPrefix + strName));
     }
     std::sort(paths.begin(), paths.end(), NameLess);
     return paths;
 }
-}  // namespace
 
-bool IsWavName(const QString& strName) {
-    return strName.endsWith(QLatin1String(".wav"), Qt::CaseInsensitive);
+// "*.[fF][lL][aA][cC]": some desktops' dialogs match patterns case by case.
+QString AnyCasePattern(const char* pszExtension) {
+    QString strPattern = QStringLiteral("*.");
+    for (const char* p = pszExtension; *p; ++p) {
+        const QChar c = QLatin1Char(*p);
+        strPattern += c.isLetter() ? QStringLiteral("[%1%2]").arg(c, c.toUpper()) : QString(c);
+    }
+    return strPattern;
 }
 
-std::unique_ptr<QFileDialog> MakeOpenWavDialog(QWidget* pOwner, const QString& strFolder) {
+// "*.aif *.aiff *.aifc", shown, or their patterns in any case.
+QString ExtensionList(const SSoundFormat& row, bool bPatterns) {
+    QStringList list;
+    for (const char* pszExtension : row.extensions)
+        list.append(bPatterns ? AnyCasePattern(pszExtension) : QStringLiteral("*.") + QLatin1String(pszExtension));
+    return list.join(QLatin1Char(' '));
+}
+}  // namespace
+
+bool IsSoundFileName(const QString& strName) { return IsSoundSourceName(strName.toStdString()); }
+
+QStringList SoundFileFilters() {
+    QStringList every, filters;
+    for (const SSoundFormat& row : SoundFormats()) {
+        every.append(ExtensionList(row, true));
+        // The WAV entry is the one the window always had.
+        filters.append(row.format == ESoundFormat::Wav
+                           ? LoadStringResource(IDS_WAV_FILTER)
+                           : QStringLiteral("%1 (%2)").arg(ExtensionList(row, false), ExtensionList(row, true)));
+    }
+    filters.prepend(QStringLiteral("%1 (%2)").arg(LoadStringResource(IDS_AUDIO_FILTER), every.join(QLatin1Char(' '))));
+    return filters;
+}
+
+std::unique_ptr<QFileDialog> MakeOpenSoundDialog(QWidget* pOwner, const QString& strFolder) {
     auto dlg = std::make_unique<CWavFileDialog>(pOwner);
     dlg->setAcceptMode(QFileDialog::AcceptOpen);
     dlg->setFileMode(QFileDialog::ExistingFiles);
     dlg->setOption(QFileDialog::HideNameFilterDetails);
-    dlg->setNameFilter(LoadStringResource(IDS_WAV_FILTER));
+    dlg->setNameFilters(SoundFileFilters());
     dlg->setDefaultSuffix(QStringLiteral("wav"));
     dlg->setDirectory(strFolder);
     return dlg;
@@ -153,7 +183,7 @@ std::optional<std::string> PathBytesOf(const QString& strShown) {
     return (strFolder->back() == '/' ? *strFolder : *strFolder + "/") + *strFound;
 }
 
-QStringList WavFilesFromDrop(const QList<QUrl>& urls) {
+QStringList SoundFilesFromDrop(const QList<QUrl>& urls) {
     QStringList paths;
     for (const QUrl& url : urls) {
         if (!url.isLocalFile())
@@ -163,8 +193,8 @@ QStringList WavFilesFromDrop(const QList<QUrl>& urls) {
         // A folder whose own path is not valid UTF-8 is found by its bytes too.
         const std::optional<std::string> strBytes = PathBytesOf(strPath);
         if (strBytes && IsFolder(*strBytes))
-            paths.append(WavFilesInFolder(*strBytes));
-        else if (IsWavName(info.fileName()) && (info.isFile() || strPath.contains(QChar::ReplacementCharacter)))
+            paths.append(SoundFilesInFolder(*strBytes));
+        else if (IsSoundFileName(info.fileName()) && (info.isFile() || strPath.contains(QChar::ReplacementCharacter)))
             paths.append(QDir::cleanPath(strPath));
     }
     return paths;

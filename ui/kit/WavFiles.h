@@ -2,6 +2,7 @@
 #pragma once
 // Which files reach the source list: the open-files dialog as the window
 // prepares it, and the rule for files and folders dropped onto the list.
+// Both take a file by its name, as paths/SoundFormats tells.
 
 #include <QFileDialog>
 #include <QList>
@@ -14,12 +15,17 @@
 
 class QWidget;
 
-// A name that ends in ".wav", in any case.
-bool IsWavName(const QString& strName);
+// A name that ends in an extension of a sound format the list takes
+// (".wav", ".flac", ...), in any case.
+bool IsSoundFileName(const QString& strName);
 
-// The open dialog for WAV files: several existing files, the one filter
-// "*.wav" in any case, the default suffix "wav", starting in strFolder.
-std::unique_ptr<QFileDialog> MakeOpenWavDialog(QWidget* pOwner, const QString& strFolder);
+// The open dialog's filters: every format the list takes, then "*.wav",
+// then each other format; each matches its extensions in any case.
+QStringList SoundFileFilters();
+
+// The open dialog for sound files: several existing files, the filters of
+// SoundFileFilters, the default suffix "wav", starting in strFolder.
+std::unique_ptr<QFileDialog> MakeOpenSoundDialog(QWidget* pOwner, const QString& strFolder);
 
 // Qt's dialog takes the names typed apart by its own rule, which cannot
 // read a name with a double quote in it, adds the suffix to a name that has
@@ -61,9 +67,9 @@ QStringList NamesInFileField(const QString& strField, const QString& strFolder, 
 // shows so: the window cannot tell which file that is.
 std::optional<std::string> PathBytesOf(const QString& strShown);
 
-// The local paths a drop adds, in order: each WAV file as it is, each folder
-// as the WAV files directly inside it sorted by name; everything else left out.
-// A WAV file whose path Qt cannot show, dropped or inside a dropped folder
-// (which is read by its entries' bytes), is passed on as shown, for
-// PathBytesOf to find or to report.
-QStringList WavFilesFromDrop(const QList<QUrl>& urls);
+// The local paths a drop adds, in order: each sound file as it is, each
+// folder as the sound files directly inside it sorted by name; everything else
+// left out. A sound file whose path Qt cannot show, dropped or inside a
+// dropped folder (which is read by its entries' bytes), is passed on as
+// shown, for PathBytesOf to find or to report.
+QStringList SoundFilesFromDrop(const QList<QUrl>& urls);

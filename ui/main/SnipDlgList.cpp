@@ -76,7 +76,7 @@ void CSnipDlg::OnAddFiles() {
     std::string strFolder = TrimTrailingSpace(m_settings.GetLastFolder());
     if (strFolder.empty())
         strFolder = FirstFolder(m_settings.GetProgramFolder());
-    auto dlg = MakeOpenWavDialog(this, QString::fromStdString(strFolder));
+    auto dlg = MakeOpenSoundDialog(this, QString::fromStdString(strFolder));
     const QStringList files = ModalSeam().RunFileDialog(*dlg);
     AddSourceFiles(files, NamesOfNoFile(*dlg));
 }

@@ -25,7 +25,7 @@ bool TakeWithoutMoving(QDropEvent& drop) {
 
 QStringList FilesOf(const QDropEvent& drop) {
     const QMimeData* pMime = drop.mimeData();
-    return pMime && pMime->hasUrls() ? WavFilesFromDrop(pMime->urls()) : QStringList();
+    return pMime && pMime->hasUrls() ? SoundFilesFromDrop(pMime->urls()) : QStringList();
 }
 }  // namespace
 
