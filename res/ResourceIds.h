@@ -79,11 +79,14 @@ enum EControlId : int {
 
     // The preview: the source's name, format and length; its picture with the
     // cut over it; what it says of the segment (or why there is no picture);
-    // the busy indicator; the segment's two ends magnified.
+    // the busy indicator; the segment's two ends magnified; the play button
+    // and the time played.
     IDC_PREVIEW_INFO = 1030,
     IDC_PREVIEW_PICTURE = 1031,
     IDC_PREVIEW_NOTE = 1032,
     IDC_PREVIEW_BUSY = 1033,
     IDC_PREVIEW_HEAD = 1034,
     IDC_PREVIEW_TAIL = 1035,
+    IDC_PREVIEW_PLAY = 1036,
+    IDC_PREVIEW_PLAYED = 1037,
 };

@@ -138,6 +138,11 @@ const SStringEntry kStrings[] = {
     {IDS_ACC_PREVIEW_HEAD, N_("the new file's first 50 ms")},
     {IDS_ACC_PREVIEW_TAIL, N_("the new file's last 50 ms")},
     {IDS_ACC_PREVIEW_CUT, N_("the segment from %1 to %2; head blank %3, fade-in %4, fade-out %5, tail blank %6")},
+    {IDS_PREVIEW_PLAY, N_("&play")},
+    {IDS_PREVIEW_STOP, N_("&stop")},
+    {IDS_PREVIEW_PLAYED, N_("%1 of %2")},
+    {IDS_PREVIEW_NO_OUTPUT, N_("nothing can be played: no sound server or no sound output was found")},
+    {IDS_PREVIEW_NO_FORM, N_("the sound output takes this file in none of the forms it could be played in")},
 };
 
 // The texts that count, in their two source forms.

@@ -143,6 +143,11 @@ enum EStringId : int {
     IDS_ACC_PREVIEW_HEAD,
     IDS_ACC_PREVIEW_TAIL,
     IDS_ACC_PREVIEW_CUT,  // %1 and %2 the segment's ends in the source, %3 to %6 the four zones' lengths
+    IDS_PREVIEW_PLAY,
+    IDS_PREVIEW_STOP,
+    IDS_PREVIEW_PLAYED,     // %1 the time played of the new file, %2 its length
+    IDS_PREVIEW_NO_OUTPUT,  // the play button's tool tip where nothing can be played
+    IDS_PREVIEW_NO_FORM,    // where the output takes the file in no form
 };
 
 // The text of a string (UTF-8), or an empty text for IDS_NONE and for a

@@ -116,6 +116,8 @@ const SDlgControl kPreviewControls[] = {
     {IDC_NONE, ECtlKind::Text, IDS_PREVIEW_LAST_END, 202, 164, 194, 9, TXT_LEFT},
     {IDC_PREVIEW_HEAD, ECtlKind::Frame, IDS_NONE, 4, 174, 194, 82, FRM_ETCHED},
     {IDC_PREVIEW_TAIL, ECtlKind::Frame, IDS_NONE, 202, 174, 194, 82, FRM_ETCHED},
+    {IDC_PREVIEW_PLAY, ECtlKind::PushButton, IDS_PREVIEW_PLAY, 4, 260, 50, 14, kButton},
+    {IDC_PREVIEW_PLAYED, ECtlKind::Text, IDS_NONE, 60, 263, 200, 9, TXT_LEFT | TXT_NOPREFIX},
 };
 
 const SAccessibleName kAccessibleNames[] = {
@@ -158,7 +160,7 @@ const SDlgTemplate kTemplates[] = {
      std::size(kReadmeControls)},
     {IDD_ABOUT, 226, 81, "ＭＳ Ｐゴシック", 9, IDS_ABOUT_CAPTION, kSmallDialog, kAboutControls,
      std::size(kAboutControls)},
-    {IDD_PREVIEW, 400, 260, "MS Sans Serif", 10, IDS_PREVIEW_DLG_CAPTION, kSmallDialog | DLG_MINIMIZEBOX, kPreviewControls,
+    {IDD_PREVIEW, 400, 278, "MS Sans Serif", 10, IDS_PREVIEW_DLG_CAPTION, kSmallDialog | DLG_MINIMIZEBOX, kPreviewControls,
      std::size(kPreviewControls)},
 };
 

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "ui/preview/PreviewDlg.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QShortcut>
 
 #include "batch/ShortSegment.h"
@@ -11,6 +13,7 @@
 #include "ui/kit/Dialogs.h"
 #include "ui/kit/Resources.h"
 #include "ui/kit/WindowPlacement.h"
+#include "ui/preview/PreviewPlayer.h"
 #include "ui/preview/PreviewViews.h"
 
 namespace {
@@ -78,6 +81,16 @@ void CPreviewDlg::Create(QWidget* pOwner, QRect& rcPlace) {
     m_pBusy->setRange(0, 0);  // busy, with no share to show
     m_pBusy->setTextVisible(false);
     m_pBusy->hide();
+    m_pPlay = GetDlgItemAs<QPushButton>(this, IDC_PREVIEW_PLAY);
+    m_pPlayer = new CPreviewPlayer(this);
+    connect(m_pPlay, &QPushButton::clicked, this, &CPreviewDlg::TogglePlay);
+    connect(m_pPicture, &CWavePicture::Clicked, this, [this](int x) { PlayFromHere(m_pPicture->ByteAtX(x)); });
+    connect(m_pPlayer, &CPreviewPlayer::Position, this, &CPreviewDlg::OnPlayPosition);
+    connect(m_pPlayer, &CPreviewPlayer::Stopped, this, [this] {
+        ShowPlayControl();
+        emit PlayChanged();
+    });
+    ShowPlayControl();
     // Opened from the list, it leaves the focus there, for the arrows to
     // walk the list with the preview following.
     setAttribute(Qt::WA_ShowWithoutActivating);
@@ -119,6 +132,7 @@ void CPreviewDlg::ShowSource(const std::string& strPath) {
         return;
     m_strSource = strPath;
     m_summary.reset();
+    m_pPlayer->Stop();
     m_summaryWorker.Cancel();
     m_endsWorker.Cancel();
     m_pPicture->Clear();
@@ -127,6 +141,7 @@ void CPreviewDlg::ShowSource(const std::string& strPath) {
     SetNote(std::string());
     ShowFormat();
     m_pBusy->setVisible(!m_strSource.empty());
+    ShowPlayControl();
     if (m_strSource.empty())
         return;
     m_summaryWorker.Start([this, fn = PreviewSummarizer(), strPath, nColumns = m_pPicture->Columns()](
@@ -137,8 +152,17 @@ void CPreviewDlg::ShowSource(const std::string& strPath) {
 }
 
 void CPreviewDlg::ShowTimes(const SCutTimes& times) {
+    const bool bChanged = times != m_times;
     m_times = times;
     ShowCut();
+    // What plays is the cut of the times shown: a step starts the new one.
+    if (bChanged && IsPlaying()) {
+        if (NewFileSpan())
+            Play(0);
+        else
+            m_pPlayer->Stop();
+    }
+    ShowPlayControl();
 }
 
 void CPreviewDlg::OnSummary(const SSummaryResult& result) {
@@ -148,6 +172,7 @@ void CPreviewDlg::OnSummary(const SSummaryResult& result) {
         m_pPicture->SetSummary(m_summary);
         ShowFormat();
         ShowCut();
+        ShowPlayControl();
     } else if (result.eEnd == ESummaryEnd::Failed) {
         SetNote(ClipErrorText(result.eError));
     }
@@ -235,7 +260,94 @@ void CPreviewDlg::SetNote(const std::string& strText) {
         pNote->setText(QString::fromStdString(strText));
 }
 
+std::optional<std::pair<uint64_t, uint64_t>> CPreviewDlg::NewFileSpan() const {
+    if (!m_summary || IsLengthBelowZones(m_times))
+        return std::nullopt;
+    const SClipPlan plan = MakeClipPlan(m_times, m_summary->fmt.rec);
+    const uint64_t qwStart = std::min(plan.dwStart, m_summary->nAudioBytes);
+    const uint64_t qwEnd = std::min(plan.qwEnd, m_summary->nAudioBytes);
+    if (qwEnd <= qwStart)
+        return std::nullopt;
+    return std::make_pair(qwStart, qwEnd);
+}
+
+QString CPreviewDlg::WhyNoPlay() const {
+    if (!m_pPlayer->WhyNoOutput().isEmpty())
+        return m_pPlayer->WhyNoOutput();
+    return m_summary ? m_pPlayer->WhyNotPlayable(m_summary->fmt) : QString();
+}
+
+bool CPreviewDlg::IsPlaying() const { return m_pPlayer->IsPlaying(); }
+
+void CPreviewDlg::TogglePlay() {
+    if (IsPlaying())
+        m_pPlayer->Stop();
+    else if (m_pPlay->isEnabled())
+        Play(0);
+}
+
+bool CPreviewDlg::PlayFromHere(uint64_t qwPos) {
+    const auto span = NewFileSpan();
+    if (!span || qwPos < span->first || qwPos >= span->second || !m_pPlay->isEnabled())
+        return false;
+    Play(qwPos - span->first);
+    return true;
+}
+
+void CPreviewDlg::Play(uint64_t nFrom) {
+    m_pPlayer->Play(m_strSource, m_summary, m_times, nFrom);
+    ShowPlayControl();
+    OnPlayPosition(nFrom);
+    emit PlayChanged();
+}
+
+void CPreviewDlg::OnPlayPosition(uint64_t nOffset) {
+    const auto span = NewFileSpan();
+    if (!span || !IsPlaying())
+        return;
+    const uint64_t qwPos = span->first + std::min(nOffset, span->second - span->first);
+    m_pPicture->SetPlayCursor(qwPos);
+    m_pHead->SetPlayCursor(qwPos);
+    m_pTail->SetPlayCursor(qwPos);
+    const uint32_t nAvg = m_summary->fmt.rec.nAvgBytesPerSec;
+    if (auto* pPlayed = GetDlgItemAs<QLabel>(this, IDC_PREVIEW_PLAYED))
+        pPlayed->setText(LoadStringResource(IDS_PREVIEW_PLAYED)
+                             .arg(QString::fromStdString(FormatAudioTime(BytesToMs(qwPos - span->first, nAvg))))
+                             .arg(QString::fromStdString(FormatAudioTime(BytesToMs(span->second - span->first, nAvg)))));
+}
+
+// The button says what it does next; off, its tool tip says why.
+void CPreviewDlg::ShowPlayControl() {
+    if (!m_pPlay)
+        return;
+    const bool bPlaying = IsPlaying();
+    m_pPlay->setText(LoadStringResource(bPlaying ? IDS_PREVIEW_STOP : IDS_PREVIEW_PLAY));
+    const QString strWhy = WhyNoPlay();
+    m_pPlay->setEnabled(bPlaying || (strWhy.isEmpty() && NewFileSpan()));
+    m_pPlay->setToolTip(strWhy);
+    if (!bPlaying) {
+        m_pPicture->SetPlayCursor(std::nullopt);
+        m_pHead->SetPlayCursor(std::nullopt);
+        m_pTail->SetPlayCursor(std::nullopt);
+        if (auto* pPlayed = GetDlgItemAs<QLabel>(this, IDC_PREVIEW_PLAYED))
+            pPlayed->clear();
+    }
+}
+
+void CPreviewDlg::keyPressEvent(QKeyEvent* event) {
+    if (event->modifiers() == Qt::NoModifier && event->key() == Qt::Key_Space) {
+        TogglePlay();
+        return;
+    }
+    if (event->modifiers() == Qt::NoModifier && event->key() == Qt::Key_Escape && IsPlaying()) {
+        m_pPlayer->Stop();
+        return;
+    }
+    CModelessDlg::keyPressEvent(event);
+}
+
 void CPreviewDlg::OnDestroy() {
+    m_pPlayer->Stop();
     m_summaryWorker.Cancel();
     m_endsWorker.Cancel();
     if (m_pPlace)

@@ -7,8 +7,11 @@
 // change; a step redraws the overlay at once from the summary it holds,
 // which is read once per source, and the two ends follow from where the
 // summary found the sample data. Every reading of the file is done off the
-// window's thread. Its place is kept while the program runs, never in the
-// settings file.
+// window's thread. It plays the new file as the cut would write it: the play
+// button or Space start and stop it, Escape stops it, a click inside the
+// segment plays from there; a step of the times while it plays starts it
+// again from the new segment's start. Its place is kept while the program
+// runs, never in the settings file.
 
 #include "engine/CutTimes.h"
 #include "preview/CutPoints.h"
@@ -23,10 +26,13 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 class CCutPointView;
+class CPreviewPlayer;
 class CWavePicture;
 class QProgressBar;
+class QPushButton;
 
 // F6 and Ctrl+Tab in window move to the window other names, when it is
 // shown: between the main window and the preview.
@@ -65,16 +71,29 @@ public:
     // the times make, or why there is none; empty before the summary is in.
     QString PictureDescription() const;
 
+    // Plays the new file from its start, or stops the play under way.
+    void TogglePlay();
+    // Plays from byte qwPos of the source's sample data on where it lies in
+    // the new file ("play from here"); false, and nothing plays, elsewhere.
+    bool PlayFromHere(uint64_t qwPos);
+    bool IsPlaying() const;
+    // Why the play button is off; empty while it is on.
+    QString WhyNoPlay() const;
+
 signals:
     // The summary of the source came in, or the reason there is none.
     void SummaryShown();
     // The two ends of the times shown came in, or the reason there are none.
     void EndsShown();
+    // A play has started, or has ended.
+    void PlayChanged();
 
 protected:
     virtual bool OnInitDialog();
     // Cancels the summary under way and keeps the place for the session.
     void OnDestroy() override;
+    // Space plays and stops; Escape stops a play rather than ending the window.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void OnSummary(const SSummaryResult& result);
@@ -86,6 +105,11 @@ private:
     void ShowFormat();
     void SetNote(const std::string& strText);
     void DescribePicture(const std::string& strText);
+    // The new file's part of the source's sample data: [first, second).
+    std::optional<std::pair<uint64_t, uint64_t>> NewFileSpan() const;
+    void Play(uint64_t nFrom);
+    void ShowPlayControl();
+    void OnPlayPosition(uint64_t nOffset);
 
     QRect* m_pPlace = nullptr;  // not owned
     std::string m_strSource;
@@ -97,4 +121,6 @@ private:
     CCutPointView* m_pHead = nullptr;
     CCutPointView* m_pTail = nullptr;
     QProgressBar* m_pBusy = nullptr;
+    QPushButton* m_pPlay = nullptr;
+    CPreviewPlayer* m_pPlayer = nullptr;
 };

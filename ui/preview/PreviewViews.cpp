@@ -3,6 +3,7 @@
 
 #include "batch/ShortSegment.h"
 
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -70,6 +71,7 @@ void CWavePicture::Clear() {
     m_summary.reset();
     m_overlay.reset();
     m_nViewFirst = m_nViewEnd = 0;
+    m_qwPlayed.reset();
     update();
 }
 
@@ -97,6 +99,25 @@ double CWavePicture::XOfByte(uint64_t qwByte) const { return Scale().XOf(qwByte 
 
 uint64_t CWavePicture::ByteAtX(int x) const { return Scale().FrameAt(x) * FrameBytes(); }
 
+void CWavePicture::SetPlayCursor(std::optional<uint64_t> qwPos) {
+    if (qwPos == m_qwPlayed)
+        return;
+    m_qwPlayed = qwPos;
+    update();
+}
+
+void CWavePicture::mousePressEvent(QMouseEvent* event) {
+    m_ptPressed = event->position().toPoint();
+    QWidget::mousePressEvent(event);
+}
+
+void CWavePicture::mouseReleaseEvent(QMouseEvent* event) {
+    const QPoint pt = event->position().toPoint();
+    if (event->button() == Qt::LeftButton && (pt - m_ptPressed).manhattanLength() < 3)
+        emit Clicked(pt.x());
+    QWidget::mouseReleaseEvent(event);
+}
+
 void CWavePicture::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), QColor::fromRgb(kBackground));
@@ -115,6 +136,11 @@ void CWavePicture::paintEvent(QPaintEvent*) {
     }
     PaintEnvelope(painter, rcLanes);
     PaintRuler(painter, QRect(0, rcLanes.bottom() + 1, width(), kRulerHeight));
+    if (m_qwPlayed) {
+        const double x = XOfByte(*m_qwPlayed);
+        painter.setPen(QPen(QColor::fromRgb(kPlayCursor), 1));
+        painter.drawLine(QPointF(x, rcLanes.top()), QPointF(x, rcLanes.bottom()));
+    }
 }
 
 void CWavePicture::PaintLane(QPainter& painter, const QRect& rcLane, int nLane) const {
@@ -209,6 +235,7 @@ CCutPointView::CCutPointView(QWidget* pParent) : QWidget(pParent) {}
 void CCutPointView::Clear() {
     m_excerpt = SCutExcerpt();
     m_overlay.reset();
+    m_qwPlayed.reset();
     update();
 }
 
@@ -218,6 +245,13 @@ void CCutPointView::SetExcerpt(const SCutExcerpt& excerpt, const SLaneLayout& la
     m_lanes = lanes;
     m_overlay = overlay;
     m_nAvgBytesPerSec = nAvgBytesPerSec;
+    update();
+}
+
+void CCutPointView::SetPlayCursor(std::optional<uint64_t> qwPos) {
+    if (qwPos == m_qwPlayed)
+        return;
+    m_qwPlayed = qwPos;
     update();
 }
 
@@ -287,6 +321,12 @@ void CCutPointView::paintEvent(QPaintEvent*) {
         }
     }
     painter.setRenderHint(QPainter::Antialiasing, false);
+
+    if (m_qwPlayed && *m_qwPlayed >= m_excerpt.qwBegin && *m_qwPlayed < qwEnd) {
+        const double x = X(static_cast<double>((*m_qwPlayed - m_excerpt.qwBegin) / nFrameBytes) + 0.5);
+        painter.setPen(QPen(QColor::fromRgb(kPlayCursor), 1));
+        painter.drawLine(QPointF(x, rcLanes.top()), QPointF(x, rcLanes.bottom()));
+    }
 
     // Where in the source the excerpt lies.
     painter.setPen(QColor::fromRgb(kOldFile));

@@ -21,6 +21,7 @@ inline constexpr QRgb kOldFile = 0x000000;
 inline constexpr QRgb kNewFile = 0x0000ff;
 inline constexpr QRgb kSegment = 0xe6e6ff;  // behind the new file's part of the picture
 inline constexpr QRgb kSilenced = 0xa0a0a0;  // source that the blanks replace by silence
+inline constexpr QRgb kPlayCursor = 0xd00000;  // where a play has got to
 }  // namespace PreviewColors
 
 class CWavePicture : public QWidget {
@@ -37,6 +38,9 @@ public:
     void SetSummary(std::shared_ptr<const SWaveSummary> summary);
     void SetOverlay(std::optional<SPreviewOverlay> overlay);
     const std::optional<SPreviewOverlay>& Overlay() const { return m_overlay; }
+    // Where a play has got to, in bytes of the source's sample data; none
+    // while nothing plays.
+    void SetPlayCursor(std::optional<uint64_t> qwPos);
 
     // The part of the source shown, in frames, and the one way between the
     // picture's x and the source: the waveform, the zones, the handles and
@@ -50,8 +54,14 @@ public:
 
     static constexpr int kRulerHeight = 16;
 
+signals:
+    // A click (pressed and let go without moving) at column x.
+    void Clicked(int x);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     void PaintLane(QPainter& painter, const QRect& rcLane, int nLane) const;
@@ -65,6 +75,8 @@ private:
     // The frames shown, [m_nViewFirst, m_nViewEnd).
     uint64_t m_nViewFirst = 0;
     uint64_t m_nViewEnd = 0;
+    std::optional<uint64_t> m_qwPlayed;
+    QPoint m_ptPressed;
 };
 
 class CCutPointView : public QWidget {
@@ -77,6 +89,8 @@ public:
     // and the source's bytes per second (for its times).
     void SetExcerpt(const SCutExcerpt& excerpt, const SLaneLayout& lanes, const SPreviewOverlay& overlay,
                     uint32_t nAvgBytesPerSec);
+    // As the picture's; drawn where it lies inside the excerpt.
+    void SetPlayCursor(std::optional<uint64_t> qwPos);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -86,4 +100,5 @@ private:
     SLaneLayout m_lanes;
     std::optional<SPreviewOverlay> m_overlay;
     uint32_t m_nAvgBytesPerSec = 0;
+    std::optional<uint64_t> m_qwPlayed;
 };

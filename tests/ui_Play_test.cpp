@@ -1,0 +1,179 @@
+// SPDX-License-Identifier: MIT
+// The preview's play, heard without speakers: a sound server of the test's
+// own plays into a null sink whose monitor is recorded, and what was
+// recorded is held against the file the cut writes, sample for sample. And
+// the play control where there is no sound server.
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <random>
+#include <sys/stat.h>
+
+#include "QtPrint.h"
+#include "engine/WaveClipper.h"
+#include "support/WavFixture.h"
+#include "ui/preview/PreviewDlg.h"
+#include "ui/testing/MainWindowFixture.h"
+#include "ui/testing/PulseServer.h"
+#include "ui/testing/UiApp.h"
+#include "ui/widgets/SpinButtonCtrl.h"
+
+namespace {
+
+// 16-bit stereo at 44100 Hz, the sink's own format: nothing is converted on
+// the way. From 0.2 s, 1 s long, with every zone.
+const CutParamBlock kTimes{0, 0, 200, 0, 1, 0, 0, 100, 0, 200, 0, 200, 0, 100, 0};
+const SCutTimes kCut{200, 1000, 100, 200, 200, 100};
+
+// Noise that no two places share, so that the recording lines up in one place only.
+Bytes Noise(size_t nFrames) {
+    std::mt19937 gen(35);
+    std::uniform_int_distribution<int> dist(-20000, 20000);
+    Bytes data;
+    for (size_t i = 0; i < 2 * nFrames; ++i)
+        PutLe16(data, static_cast<uint32_t>(dist(gen)));
+    return data;
+}
+
+// The first frame of 16-bit stereo that is not silence, in bytes; the size when none.
+size_t FirstSound(const Bytes& b, size_t nFrom = 0) {
+    for (size_t i = nFrom; i + 4 <= b.size(); i += 4) {
+        if (b[i] || b[i + 1] || b[i + 2] || b[i + 3])
+            return i;
+    }
+    return b.size();
+}
+
+// What the recorder has written so far; nothing before it has begun.
+Bytes Recorded(const std::string& strFile) {
+    struct stat st {};
+    return ::stat(strFile.c_str(), &st) == 0 ? ReadBytes(strFile) : Bytes();
+}
+
+class PlayTest : public ::testing::Test, protected CMainWindowFixture {
+protected:
+    CPreviewDlg& OpenPreview(const std::string& strSource) {
+        Open(kTimes);
+        m_pDlg->AddSourceFiles({QString::fromStdString(strSource)});
+        m_pDlg->m_lbSource->setCurrentRow(0);
+        m_pDlg->activateWindow();
+        m_pDlg->m_lbSource->setFocus();
+        QTest::keyClick(m_pDlg->m_lbSource, Qt::Key_Space);
+        CPreviewDlg* pPreview = m_pDlg->m_pPreviewDlg;
+        EXPECT_TRUE(pPreview);
+        if (pPreview->IsBusy()) {
+            QSignalSpy shown(pPreview, &CPreviewDlg::SummaryShown);
+            EXPECT_TRUE(shown.wait(10000));
+        }
+        return *pPreview;
+    }
+    QPushButton* PlayButton(CPreviewDlg& preview) { return GetDlgItemAs<QPushButton>(&preview, IDC_PREVIEW_PLAY); }
+    void WaitForTheEnd(CPreviewDlg& preview) {
+        QSignalSpy changed(&preview, &CPreviewDlg::PlayChanged);
+        while (preview.IsPlaying())
+            ASSERT_TRUE(changed.wait(10000));
+    }
+
+    CTempDir m_dir;
+};
+
+TEST_F(PlayTest, ThePlayHeardIsTheNewFileSampleForSample) {
+    CPulseServer server;
+    if (!server.IsRunning())
+        GTEST_SKIP() << server.WhyNot();
+    server.UseInThisProcess();
+    UiApp();
+    const std::string src = m_dir / "noise.wav";
+    WriteBytes(src, MakeWav(2, 44100, 16, Noise(66150)));  // 1.5 s
+    CWaveClipper clipper;
+    ASSERT_EQ(clipper.SetTimes(kCut), 0);
+    ASSERT_EQ(clipper.Cut(src, m_dir / "new.wav"), 0);
+    const Bytes written = SamplesOfNewFile(ReadBytes(m_dir / "new.wav"));
+    ASSERT_EQ(written.size(), 176400u);
+
+    CPreviewDlg& preview = OpenPreview(src);
+    QPushButton* pPlay = PlayButton(preview);
+    ASSERT_TRUE(pPlay);
+    ASSERT_TRUE(pPlay->isEnabled()) << pPlay->toolTip().toStdString();
+    // The monitor is recorded before the play starts: its silence flows at once.
+    const std::string strRecorded = m_dir / "heard.raw";
+    ASSERT_TRUE(server.StartRecording(strRecorded));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (Recorded(strRecorded).size() < 4410 && std::chrono::steady_clock::now() < deadline)
+        QTest::qWait(10);
+    QTest::mouseClick(pPlay, Qt::LeftButton);
+    EXPECT_TRUE(preview.IsPlaying());
+    EXPECT_EQ(pPlay->text(), "&stop");
+    WaitForTheEnd(preview);
+    EXPECT_EQ(pPlay->text(), "&play");
+    // The end reached the monitor when the play ended; the recorder may still hold some of it.
+    const size_t nFirst = FirstSound(written);
+    Bytes heard = Recorded(strRecorded);
+    while (heard.size() < FirstSound(heard) + written.size() - nFirst && std::chrono::steady_clock::now() < deadline) {
+        QTest::qWait(10);
+        heard = Recorded(strRecorded);
+    }
+    server.StopRecording();
+    const size_t nHeard = FirstSound(heard);
+    ASSERT_GE(heard.size(), nHeard + written.size() - nFirst) << "the recording ends before the play's end";
+    // Lined up at the first sound: every sample after it as written, the
+    // silence of the tail blank included.
+    size_t nDiffer = 0, nFirstDiffer = 0;
+    for (size_t i = nFirst; i < written.size(); ++i) {
+        if (heard[nHeard + i - nFirst] != written[i] && nDiffer++ == 0)
+            nFirstDiffer = i;
+    }
+    EXPECT_EQ(nDiffer, 0u) << "first difference at byte " << nFirstDiffer << " of the new file's samples";
+    // The head blank and the fade's first silent frames were heard before it.
+    EXPECT_GE(nHeard, nFirst);
+}
+
+TEST_F(PlayTest, AStepWhilePlayingPlaysTheNewCutAndAClickPlaysFromThere) {
+    CPulseServer server;
+    if (!server.IsRunning())
+        GTEST_SKIP() << server.WhyNot();
+    server.UseInThisProcess();
+    UiApp();
+    const std::string src = m_dir / "noise.wav";
+    WriteBytes(src, MakeWav(2, 44100, 16, Noise(88200)));  // 2 s
+    CPreviewDlg& preview = OpenPreview(src);
+    ASSERT_TRUE(PlayButton(preview)->isEnabled()) << PlayButton(preview)->toolTip().toStdString();
+    // A click outside the segment plays nothing; inside, it plays.
+    EXPECT_FALSE(preview.PlayFromHere(0));
+    EXPECT_FALSE(preview.IsPlaying());
+    EXPECT_TRUE(preview.PlayFromHere(44100 * 4 / 2));  // 0.5 s into the source
+    EXPECT_TRUE(preview.IsPlaying());
+    // A step goes on playing, the new cut; times the run refuses stop it.
+    auto* pFrom = GetDlgItemAs<CSpinButtonCtrl>(m_pDlg.data(), IDC_FROM_MS);
+    QTest::mouseClick(pFrom, Qt::LeftButton, {}, QPoint(pFrom->width() / 2, 2));
+    EXPECT_TRUE(preview.IsPlaying());
+    auto* pHead = GetDlgItemAs<CSpinButtonCtrl>(m_pDlg.data(), IDC_HEAD_BLANK_SEC);
+    QTest::mouseClick(pHead, Qt::LeftButton, {}, QPoint(pHead->width() / 2, 2));  // 1.1 s of zones in 1 s
+    EXPECT_FALSE(preview.IsPlaying());
+    EXPECT_FALSE(PlayButton(preview)->isEnabled());
+}
+
+TEST_F(PlayTest, WithoutASoundServerThePlayButtonIsOffAndSaysWhy) {
+    ::setenv("PULSE_SERVER", ("unix:" + m_dir / "no-server").c_str(), 1);
+    UiApp();
+    const std::string src = m_dir / "noise.wav";
+    WriteBytes(src, MakeWav(2, 44100, 16, Noise(44100)));
+    CPreviewDlg& preview = OpenPreview(src);
+    QPushButton* pPlay = PlayButton(preview);
+    ASSERT_TRUE(pPlay);
+    EXPECT_FALSE(pPlay->isEnabled());
+    EXPECT_EQ(pPlay->toolTip(), "nothing can be played: no sound server or no sound output was found");
+    preview.TogglePlay();
+    EXPECT_FALSE(preview.IsPlaying());
+    // The rest of the preview is as it was.
+    EXPECT_TRUE(preview.Overlay());
+}
+
+}  // namespace
