@@ -30,6 +30,10 @@ const STimesCase kTimesCases[] = {
      {60, 59, 999, 60, 59, 999, 60, 999, 60, 999, 60, 999, 60, 999},
      {3659999, 3659999, 60999, 60999, 60999, 60999}},
     {"units do not carry", {0, 75, 1500, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, {76500, 0, 0, 0, 0, 0}},
+    // 71583 min are 4294980000 ms, 12704 past 2^32; -1 ms adds 2^32 - 1.
+    {"a stored value past the window's range wraps in 32 bits",
+     {71583, 0, -1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+     {12703, 0, 0, 0, 0, 0}},
 };
 
 TEST(CutTimes, AddsUpTheUnitsOfEachTime) {

@@ -46,45 +46,45 @@ TEST_F(AccessibleTest, EveryControlOfTheMainWindowHasItsRoleAndName) {
     struct SCase {
         int nId;
         QAccessible::Role eRole;
-        int nNameId;
+        QString name;
         const char* pszValue;  // nullptr: no value to read
     };
     const SCase cases[] = {
-        {IDC_ADD_FILES, QAccessible::Button, IDS_ADD_FILES, nullptr},
-        {IDC_REMOVE, QAccessible::Button, IDS_REMOVE, nullptr},
-        {IDC_CLEAR, QAccessible::Button, IDS_CLEAR, nullptr},
-        {IDC_GUIDE, QAccessible::Button, IDS_GUIDE, nullptr},
-        {IDC_README, QAccessible::Button, IDS_README, nullptr},
-        {IDC_SOURCE_LIST, QAccessible::List, IDS_ACC_SOURCE_LIST, nullptr},
-        {IDC_FROM_MIN, QAccessible::SpinBox, IDS_ACC_FROM_MIN, "0"},
-        {IDC_FROM_SEC, QAccessible::SpinBox, IDS_ACC_FROM_SEC, "10"},
-        {IDC_FROM_MS, QAccessible::SpinBox, IDS_ACC_FROM_MS, "0"},
-        {IDC_LENGTH_MIN, QAccessible::SpinBox, IDS_ACC_LENGTH_MIN, "1"},
-        {IDC_LENGTH_SEC, QAccessible::SpinBox, IDS_ACC_LENGTH_SEC, "30"},
-        {IDC_LENGTH_MS, QAccessible::SpinBox, IDS_ACC_LENGTH_MS, "0"},
-        {IDC_HEAD_BLANK_SEC, QAccessible::SpinBox, IDS_ACC_HEAD_BLANK_SEC, "0"},
-        {IDC_HEAD_BLANK_MS, QAccessible::SpinBox, IDS_ACC_HEAD_BLANK_MS, "0"},
-        {IDC_FADE_IN_SEC, QAccessible::SpinBox, IDS_ACC_FADE_IN_SEC, "0"},
-        {IDC_FADE_IN_MS, QAccessible::SpinBox, IDS_ACC_FADE_IN_MS, "0"},
-        {IDC_FADE_OUT_SEC, QAccessible::SpinBox, IDS_ACC_FADE_OUT_SEC, "4"},
-        {IDC_FADE_OUT_MS, QAccessible::SpinBox, IDS_ACC_FADE_OUT_MS, "0"},
-        {IDC_TAIL_BLANK_SEC, QAccessible::SpinBox, IDS_ACC_TAIL_BLANK_SEC, "1"},
-        {IDC_TAIL_BLANK_MS, QAccessible::SpinBox, IDS_ACC_TAIL_BLANK_MS, "0"},
-        {IDC_PREFIX, QAccessible::EditableText, IDS_ACC_PREFIX, ""},
-        {IDC_SUFFIX, QAccessible::EditableText, IDS_ACC_SUFFIX, ""},
-        {IDC_REPLACE, QAccessible::CheckBox, IDS_REPLACE, nullptr},
-        {IDC_START, QAccessible::Button, IDS_START, nullptr},
-        {IDC_INITIALIZE, QAccessible::Button, IDS_INITIALIZE, nullptr},
-        {IDC_EXIT, QAccessible::Button, IDS_EXIT, nullptr},
-        {IDC_PROGRESS_LABEL, QAccessible::StaticText, IDS_ACC_PROGRESS_LABEL, nullptr},
-        {IDC_PROGRESS_BAR, QAccessible::ProgressBar, IDS_ACC_PROGRESS_BAR, "0 %"},
-        {IDC_PROGRESS_FRAME, QAccessible::Border, IDS_ACC_PROGRESS_FRAME, nullptr},
+        {IDC_ADD_FILES, QAccessible::Button, Spoken(IDS_ADD_FILES), nullptr},
+        {IDC_REMOVE, QAccessible::Button, Spoken(IDS_REMOVE), nullptr},
+        {IDC_CLEAR, QAccessible::Button, Spoken(IDS_CLEAR), nullptr},
+        {IDC_GUIDE, QAccessible::Button, Spoken(IDS_GUIDE), nullptr},
+        {IDC_README, QAccessible::Button, Spoken(IDS_README), nullptr},
+        {IDC_SOURCE_LIST, QAccessible::List, Spoken(IDS_ACC_SOURCE_LIST), nullptr},
+        {IDC_FROM_MIN, QAccessible::SpinBox, "from, minutes", "0"},
+        {IDC_FROM_SEC, QAccessible::SpinBox, "from, seconds", "10"},
+        {IDC_FROM_MS, QAccessible::SpinBox, "from, milliseconds", "0"},
+        {IDC_LENGTH_MIN, QAccessible::SpinBox, "new wave length, minutes", "1"},
+        {IDC_LENGTH_SEC, QAccessible::SpinBox, "new wave length, seconds", "30"},
+        {IDC_LENGTH_MS, QAccessible::SpinBox, "new wave length, milliseconds", "0"},
+        {IDC_HEAD_BLANK_SEC, QAccessible::SpinBox, "head blank, seconds", "0"},
+        {IDC_HEAD_BLANK_MS, QAccessible::SpinBox, "head blank, milliseconds", "0"},
+        {IDC_FADE_IN_SEC, QAccessible::SpinBox, "fade-in, seconds", "0"},
+        {IDC_FADE_IN_MS, QAccessible::SpinBox, "fade-in, milliseconds", "0"},
+        {IDC_FADE_OUT_SEC, QAccessible::SpinBox, "fade-out, seconds", "4"},
+        {IDC_FADE_OUT_MS, QAccessible::SpinBox, "fade-out, milliseconds", "0"},
+        {IDC_TAIL_BLANK_SEC, QAccessible::SpinBox, "tail blank, seconds", "1"},
+        {IDC_TAIL_BLANK_MS, QAccessible::SpinBox, "tail blank, milliseconds", "0"},
+        {IDC_PREFIX, QAccessible::EditableText, Spoken(IDS_ACC_PREFIX), ""},
+        {IDC_SUFFIX, QAccessible::EditableText, Spoken(IDS_ACC_SUFFIX), ""},
+        {IDC_REPLACE, QAccessible::CheckBox, Spoken(IDS_REPLACE), nullptr},
+        {IDC_START, QAccessible::Button, Spoken(IDS_START), nullptr},
+        {IDC_INITIALIZE, QAccessible::Button, Spoken(IDS_INITIALIZE), nullptr},
+        {IDC_EXIT, QAccessible::Button, Spoken(IDS_EXIT), nullptr},
+        {IDC_PROGRESS_LABEL, QAccessible::StaticText, Spoken(IDS_ACC_PROGRESS_LABEL), nullptr},
+        {IDC_PROGRESS_BAR, QAccessible::ProgressBar, Spoken(IDS_ACC_PROGRESS_BAR), "0 %"},
+        {IDC_PROGRESS_FRAME, QAccessible::Border, Spoken(IDS_ACC_PROGRESS_FRAME), nullptr},
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.nId);
         QAccessibleInterface& control = Control(c.nId);
         EXPECT_EQ(control.role(), c.eRole);
-        EXPECT_EQ(control.text(QAccessible::Name), Spoken(c.nNameId));
+        EXPECT_EQ(control.text(QAccessible::Name), c.name);
         if (c.pszValue) {
             EXPECT_EQ(control.text(QAccessible::Value), QString::fromUtf8(c.pszValue));
         }
@@ -110,18 +110,18 @@ TEST_F(AccessibleTest, ASpinButtonStepsByItsActionsThroughTheStepRule) {
     // At its bound the step is refused, as a click would be.
     pActions->doAction(QAccessibleActionInterface::increaseAction());
     EXPECT_EQ(pValue->currentValue().toInt(), 59);
-    EXPECT_EQ(dlg.m_pTimes->m_nValues[kFromSec], 59);
+    EXPECT_EQ(dlg.m_pTimes->m_values.nFromSec, 59);
     pActions->doAction(QAccessibleActionInterface::decreaseAction());
     EXPECT_EQ(pValue->currentValue().toInt(), 58);
-    EXPECT_EQ(dlg.m_pTimes->m_nValues[kFromSec], 58);
+    EXPECT_EQ(dlg.m_pTimes->m_values.nFromSec, 58);
     EXPECT_EQ(fromSec.text(QAccessible::Description), QString::fromUtf8("0 分 58 秒 0 ﾐﾘ秒"));
 
     // A value set directly goes through the same rule: in range it is taken,
     // past the range refused whole.
     pValue->setCurrentValue(12);
-    EXPECT_EQ(dlg.m_pTimes->m_nValues[kFromSec], 12);
+    EXPECT_EQ(dlg.m_pTimes->m_values.nFromSec, 12);
     pValue->setCurrentValue(75);
-    EXPECT_EQ(dlg.m_pTimes->m_nValues[kFromSec], 12);
+    EXPECT_EQ(dlg.m_pTimes->m_values.nFromSec, 12);
 }
 
 
@@ -147,7 +147,7 @@ TEST_F(AccessibleTest, TheKeyboardReachesEveryTimeUnitFromItsGroup) {
     QTest::keyClick(&Spin(IDC_FROM_SEC), Qt::Key_Right);
     ASSERT_TRUE(Spin(IDC_FROM_MS).hasFocus());
     QTest::keyClick(&Spin(IDC_FROM_MS), Qt::Key_Up);
-    EXPECT_EQ(dlg.m_pTimes->m_nValues[kFromMs], 1);
+    EXPECT_EQ(dlg.m_pTimes->m_values.nFromMs, 1);
     QTest::keyClick(&Spin(IDC_FROM_MS), Qt::Key_Right);
     EXPECT_TRUE(Spin(IDC_FROM_MS).hasFocus()) << "the group ends at its last unit";
     QTest::keyClick(&Spin(IDC_FROM_MS), Qt::Key_Left);

@@ -32,15 +32,8 @@ using SixTexts = std::array<std::string, 6>;
 const SixTexts kDefaultTexts = {"0 分 0 秒 0 ﾐﾘ秒", "1 分 30 秒 0 ﾐﾘ秒", "0 秒 0 ﾐﾘ秒",
                                 "0 秒 0 ﾐﾘ秒",       "4 秒 0 ﾐﾘ秒",       "1 秒 0 ﾐﾘ秒"};
 
-// The window's fourteen values, held in the order of the block's first
-// fourteen fields.
-CutParamBlock TimesIn(const CSnipDlg& dlg) {
-    CutParamBlock params;
-    for (size_t i = 0; i < kTimeUnits; ++i)
-        params.*kCutParamFields[i] = dlg.m_pTimes->m_nValues[i];
-    params.nReplace = 0;
-    return params;
-}
+// The window's values as the block holds them (its replace field 0).
+CutParamBlock TimesIn(const CSnipDlg& dlg) { return dlg.m_pTimes->m_values; }
 
 enum class EArrow { Up, Down };
 
@@ -166,14 +159,14 @@ TEST_F(SnipDlgTimesTest, AHeldArrowSpeedsUpStopsShortOfTheBoundAndClicksReachIt)
     clock.Advance(20000);
     QTest::mouseRelease(&spin, Qt::LeftButton, {}, ArrowPoint(spin, EArrow::Up));
 
-    const int nHeld = dlg.m_pTimes->m_nValues[kFromMs];
+    const int nHeld = dlg.m_pTimes->m_values.nFromMs;
     EXPECT_LT(nHeld, 999) << "the last big step would pass the bound";
     EXPECT_GT(nHeld, 999 - 20);
     EXPECT_EQ(spin.GetPos(), nHeld);
     EXPECT_EQ(Shown()[0], "0 分 0 秒 " + std::to_string(nHeld) + " ﾐﾘ秒");
 
     Click(IDC_FROM_MS, EArrow::Up, 999 - nHeld + 1);
-    EXPECT_EQ(dlg.m_pTimes->m_nValues[kFromMs], 999);
+    EXPECT_EQ(dlg.m_pTimes->m_values.nFromMs, 999);
     EXPECT_EQ(spin.GetPos(), 999);
     EXPECT_EQ(Shown()[0], "0 分 0 秒 999 ﾐﾘ秒");
     spin.SetRepeatClock(nullptr);
@@ -188,7 +181,7 @@ TEST_F(SnipDlgTimesTest, AClickedControlStepsByTheArrowKeysAndTabPassesItBy) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
-    EXPECT_EQ(dlg.m_pTimes->m_nValues[kHeadBlankMs], 2);
+    EXPECT_EQ(dlg.m_pTimes->m_values.nHeadBlankMs, 2);
     EXPECT_EQ(Shown()[2], "0 秒 2 ﾐﾘ秒");
     EXPECT_FALSE(Spin(IDC_HEAD_BLANK_MS)->focusPolicy() & Qt::TabFocus);
 }

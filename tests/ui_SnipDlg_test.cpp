@@ -91,8 +91,8 @@ TEST_F(SnipDlgTest, EveryControlOfTheTemplateInItsPlaceWithItsText) {
     EXPECT_EQ(nUnnumberedBuilt, nUnnumbered);
     EXPECT_EQ(static_cast<QWidget*>(dlg.m_pProgressLine), dlg.GetDlgItem(IDC_PROGRESS_BAR));
     EXPECT_EQ(dlg.m_lbSource, dlg.GetDlgItem(IDC_SOURCE_LIST));
-    EXPECT_EQ(static_cast<QWidget*>(dlg.m_pTimes->m_spins[kFromMin]), dlg.GetDlgItem(IDC_FROM_MIN));
-    EXPECT_EQ(static_cast<QWidget*>(dlg.m_pTimes->m_spins[kTailBlankMs]), dlg.GetDlgItem(IDC_TAIL_BLANK_MS));
+    EXPECT_EQ(static_cast<QWidget*>(dlg.m_pTimes->m_spins.front()), dlg.GetDlgItem(IDC_FROM_MIN));
+    EXPECT_EQ(static_cast<QWidget*>(dlg.m_pTimes->m_spins.back()), dlg.GetDlgItem(IDC_TAIL_BLANK_MS));
 }
 
 TEST_F(SnipDlgTest, TabVisitsButtonsListTimeGroupsEditsAndCheckBoxInOrder) {
@@ -185,8 +185,8 @@ TEST_F(SnipDlgTest, EscapeExitAndTheCloseBoxEndAfterStoringTimesAndReplace) {
         StorePlaceAndTimes(CutParamBlock());
         CSnipDlg& dlg = Open();
         // Times as the up-down controls leave them; the prefix is not kept.
-        dlg.m_pTimes->m_nValues[kFromSec] = 7;
-        dlg.m_pTimes->m_nValues[kTailBlankMs] = 250;
+        dlg.m_pTimes->m_values.nFromSec = 7;
+        dlg.m_pTimes->m_values.nTailBlankMs = 250;
         Item<QCheckBox>(IDC_REPLACE)->setChecked(true);
         Item<QLineEdit>(IDC_PREFIX)->setText(QStringLiteral("cut_"));
         ways[i](dlg);
@@ -207,7 +207,7 @@ TEST_F(SnipDlgTest, AStoredReplaceOfOneShowsCheckedAndIsStoredAsMinusOne) {
     CSnipDlg& dlg = Open();
     EXPECT_TRUE(Item<QCheckBox>(IDC_REPLACE)->isChecked());
     EXPECT_EQ(dlg.m_bReplace, 1);
-    EXPECT_EQ(dlg.m_pTimes->m_nValues[kFadeOutSec], 9);
+    EXPECT_EQ(dlg.m_pTimes->m_values.nFadeOutSec, 9);
     dlg.DestroyWindow();
     ASSERT_TRUE(IsGone());
     EXPECT_EQ(StoredCutParams().nReplace, kReplaceOn);

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "res/ResourceIds.h"
+#include "res/Strings.h"
 #include "ui/kit/DataExchange.h"
 #include "ui/kit/DialogBuilder.h"
 #include "ui/widgets/SpinButtonCtrl.h"
@@ -14,75 +15,99 @@
 
 namespace {
 
-// One time group: its value static and its units' rows. The groups without
-// minutes have no minutes row.
+using B = CutParamBlock;
+
+// One time group: its time, its value static, and the title of its group box,
+// which also begins the name each of its units is read out by.
 struct STimeGroup {
+    uint32_t SCutTimes::*pTime;
     int nTextId;
-    std::optional<ETimeUnit> eMin;
-    ETimeUnit eSec;
-    ETimeUnit eMs;
+    int nTitleId;
 };
 
 const STimeGroup kGroups[kTimeGroups] = {
-    {IDC_FROM_TEXT, kFromMin, kFromSec, kFromMs},
-    {IDC_LENGTH_TEXT, kLengthMin, kLengthSec, kLengthMs},
-    {IDC_HEAD_BLANK_TEXT, std::nullopt, kHeadBlankSec, kHeadBlankMs},
-    {IDC_FADE_IN_TEXT, std::nullopt, kFadeInSec, kFadeInMs},
-    {IDC_FADE_OUT_TEXT, std::nullopt, kFadeOutSec, kFadeOutMs},
-    {IDC_TAIL_BLANK_TEXT, std::nullopt, kTailBlankSec, kTailBlankMs},
+    {&SCutTimes::dwFrom, IDC_FROM_TEXT, IDS_FROM_GROUP},
+    {&SCutTimes::dwLength, IDC_LENGTH_TEXT, IDS_LENGTH_GROUP},
+    {&SCutTimes::dwHeadBlank, IDC_HEAD_BLANK_TEXT, IDS_HEAD_BLANK_GROUP},
+    {&SCutTimes::dwFadeIn, IDC_FADE_IN_TEXT, IDS_FADE_IN_GROUP},
+    {&SCutTimes::dwFadeOut, IDC_FADE_OUT_TEXT, IDS_FADE_OUT_GROUP},
+    {&SCutTimes::dwTailBlank, IDC_TAIL_BLANK_TEXT, IDS_TAIL_BLANK_GROUP},
 };
 
-// One up-down control, a row of ETimeUnit: its control, its upper bound
-// (the lower is 0) and its group. Listed group by group, minutes before
-// seconds before milliseconds, in the order of the settings block's fields
-// (kCutParamFields): the order in which the controls are set up.
+// How a unit ends its control's name, by ETimeUnit: "from, seconds".
+const int kUnitNameIds[kTimeUnitCount] = {IDS_ACC_MINUTES, IDS_ACC_SECONDS, IDS_ACC_MILLISECONDS};
+
+// One up-down control, for the row of kTimeFields of the same index: its
+// field, its control and its upper bound (the lower is 0). Rows follow the
+// block's fields, which is the order in which the controls are set up and
+// within a group the order of the left and right arrows.
 struct STimeControl {
+    int32_t CutParamBlock::*pField;
     int nUpDownId;
     int nUpper;
-    ETimeGroup eGroup;
 };
 
 // From and length seconds stop at 59, the other seconds at 60: the short
 // zones may take a whole minute.
-const STimeControl kControls[kTimeUnits] = {
-    {IDC_FROM_MIN, 60, kFrom},
-    {IDC_FROM_SEC, 59, kFrom},
-    {IDC_FROM_MS, 999, kFrom},
-    {IDC_LENGTH_MIN, 60, kLength},
-    {IDC_LENGTH_SEC, 59, kLength},
-    {IDC_LENGTH_MS, 999, kLength},
-    {IDC_HEAD_BLANK_SEC, 60, kHeadBlank},
-    {IDC_HEAD_BLANK_MS, 999, kHeadBlank},
-    {IDC_FADE_IN_SEC, 60, kFadeIn},
-    {IDC_FADE_IN_MS, 999, kFadeIn},
-    {IDC_FADE_OUT_SEC, 60, kFadeOut},
-    {IDC_FADE_OUT_MS, 999, kFadeOut},
-    {IDC_TAIL_BLANK_SEC, 60, kTailBlank},
-    {IDC_TAIL_BLANK_MS, 999, kTailBlank},
+constexpr STimeControl kControls[] = {
+    {&B::nFromMin, IDC_FROM_MIN, 60},
+    {&B::nFromSec, IDC_FROM_SEC, 59},
+    {&B::nFromMs, IDC_FROM_MS, 999},
+    {&B::nLengthMin, IDC_LENGTH_MIN, 60},
+    {&B::nLengthSec, IDC_LENGTH_SEC, 59},
+    {&B::nLengthMs, IDC_LENGTH_MS, 999},
+    {&B::nHeadBlankSec, IDC_HEAD_BLANK_SEC, 60},
+    {&B::nHeadBlankMs, IDC_HEAD_BLANK_MS, 999},
+    {&B::nFadeInSec, IDC_FADE_IN_SEC, 60},
+    {&B::nFadeInMs, IDC_FADE_IN_MS, 999},
+    {&B::nFadeOutSec, IDC_FADE_OUT_SEC, 60},
+    {&B::nFadeOutMs, IDC_FADE_OUT_MS, 999},
+    {&B::nTailBlankSec, IDC_TAIL_BLANK_SEC, 60},
+    {&B::nTailBlankMs, IDC_TAIL_BLANK_MS, 999},
 };
-// The block's fields go on past the times with the replace flag.
-static_assert(std::size(kControls) < std::size(kCutParamFields));
+
+constexpr bool ControlsFollowTheFields() {
+    if (std::size(kControls) != kTimeFieldCount)
+        return false;
+    for (size_t i = 0; i < kTimeFieldCount; ++i) {
+        if (kControls[i].pField != kTimeFields[i].pField)
+            return false;
+    }
+    return true;
+}
+static_assert(ControlsFollowTheFields(), "a control for each unit value, in the block's order");
+
+ETimeGroup GroupOf(size_t nRow) {
+    size_t g = 0;
+    while (g + 1 < kTimeGroups && kGroups[g].pTime != kTimeFields[nRow].pTime)
+        ++g;
+    return static_cast<ETimeGroup>(g);
+}
+
+bool SameGroup(size_t nRow, size_t nOther) {
+    return nOther < kTimeFieldCount && kTimeFields[nOther].pTime == kTimeFields[nRow].pTime;
+}
 
 }  // namespace
 
 // Each control's step comes to the rule with the control's own row. Each
-// control is read out with its group's time, and the left and right arrows
-// go from unit to unit within the group.
+// control is named by its group and unit and read out with its group's time,
+// and the left and right arrows go from unit to unit within the group.
 CTimePanel::CTimePanel(QWidget& dlg) : QObject(&dlg), m_dlg(dlg) {
     // The row before the first wraps past the end: none.
-    auto inGroupOf = [this](const STimeControl& control, size_t nRow) -> QWidget* {
-        if (nRow >= std::size(kControls) || kControls[nRow].eGroup != control.eGroup)
-            return nullptr;
-        return GetDlgItem(&m_dlg, kControls[nRow].nUpDownId);
+    auto inGroupOf = [this](size_t nRow, size_t nOther) -> QWidget* {
+        return SameGroup(nRow, nOther) ? GetDlgItem(&m_dlg, kControls[nOther].nUpDownId) : nullptr;
     };
-    for (size_t i = 0; i < std::size(kControls); ++i) {
-        const STimeControl& control = kControls[i];
-        auto* pSpin = GetDlgItemAs<CSpinButtonCtrl>(&m_dlg, control.nUpDownId);
+    for (size_t i = 0; i < kTimeFieldCount; ++i) {
+        auto* pSpin = GetDlgItemAs<CSpinButtonCtrl>(&m_dlg, kControls[i].nUpDownId);
         if (!pSpin)
             continue;
+        const STimeGroup& group = kGroups[GroupOf(i)];
         pSpin->SetDeltaPosHandler([this, i](const SUpDownNotify& nm) { return OnDeltaPos(i, nm.iPos, nm.iDelta); });
-        pSpin->SetDescribedBy(GetDlgItem(&m_dlg, kGroups[control.eGroup].nTextId));
-        pSpin->SetNeighbours(inGroupOf(control, i - 1), inGroupOf(control, i + 1));
+        pSpin->setAccessibleName(QString::fromStdString(LoadResString(
+            IDS_ACC_TIME_UNIT, {LoadResString(group.nTitleId), LoadResString(kUnitNameIds[kTimeFields[i].eUnit])})));
+        pSpin->SetDescribedBy(GetDlgItem(&m_dlg, group.nTextId));
+        pSpin->SetNeighbours(inGroupOf(i, i - 1), inGroupOf(i, i + 1));
     }
 }
 
@@ -100,8 +125,8 @@ int CTimePanel::OnDeltaPos(size_t nRow, int iPos, int iDelta) {
     if ((iDelta < 0 && nNew < nLower) || (iDelta > 0 && nNew > nUpper))
         return 1;
 
-    m_nValues[nRow] = nNew;
-    const ETimeGroup eGroup = kControls[nRow].eGroup;
+    m_values.*kTimeFields[nRow].pField = nNew;
+    const ETimeGroup eGroup = GroupOf(nRow);
     UpdateText(eGroup);
     ShowText(eGroup);
     pSpin->update();
@@ -110,9 +135,12 @@ int CTimePanel::OnDeltaPos(size_t nRow, int iPos, int iDelta) {
 }
 
 void CTimePanel::UpdateText(ETimeGroup eGroup) {
-    const STimeGroup& group = kGroups[eGroup];
-    const std::optional<int32_t> nMin = group.eMin ? std::optional<int32_t>(m_nValues[*group.eMin]) : std::nullopt;
-    m_strTexts[eGroup] = FormatTimeText(nMin, m_nValues[group.eSec], m_nValues[group.eMs]);
+    std::optional<int32_t> nUnits[kTimeUnitCount];  // a group may lack minutes
+    for (const STimeField& f : kTimeFields) {
+        if (f.pTime == kGroups[eGroup].pTime)
+            nUnits[f.eUnit] = m_values.*f.pField;
+    }
+    m_strTexts[eGroup] = FormatTimeText(nUnits[kMinutes], nUnits[kSeconds].value_or(0), nUnits[kMilliseconds].value_or(0));
 }
 
 void CTimePanel::ShowText(ETimeGroup eGroup) const {
@@ -121,13 +149,14 @@ void CTimePanel::ShowText(ETimeGroup eGroup) const {
 }
 
 void CTimePanel::Load(const CutParamBlock& params) {
-    for (size_t i = 0; i < std::size(kControls); ++i) {
-        m_nValues[i] = params.*kCutParamFields[i];
+    m_values = params;
+    m_values.nReplace = 0;
+    for (size_t i = 0; i < kTimeFieldCount; ++i) {
         if (CSpinButtonCtrl* pSpin = m_spins[i]) {
             pSpin->SetRange(0, kControls[i].nUpper);
             // A stored value outside the range is held at the nearest bound by
             // the control; the value is kept until a step changes it.
-            pSpin->SetPos(m_nValues[i] & 0xFFFF);
+            pSpin->SetPos(m_values.*kTimeFields[i].pField & 0xFFFF);
             pSpin->update();
         }
     }
@@ -143,28 +172,20 @@ void CTimePanel::Initialize(const CutParamBlock& defaults) {
 }
 
 void CTimePanel::Exchange(CDataExchange* pDX) {
-    for (size_t i = 0; i < std::size(kControls); ++i)
+    for (size_t i = 0; i < kTimeFieldCount; ++i)
         DDX_Control(m_dlg, kControls[i].nUpDownId, m_spins[i]);
     for (size_t g = 0; g < kTimeGroups; ++g)
         DDX_Text(pDX, GetDlgItem(&m_dlg, kGroups[g].nTextId), m_strTexts[g]);
 }
 
-CutParamBlock CTimePanel::Params() const {
-    CutParamBlock params;
-    for (size_t i = 0; i < std::size(kControls); ++i)
-        params.*kCutParamFields[i] = m_nValues[i];
-    params.nReplace = 0;
-    return params;
-}
-
 QWidget* CTimePanel::GroupStopOf(const QWidget* pFocus) const {
     if (!pFocus)
         return nullptr;
-    for (size_t i = 0; i < std::size(kControls); ++i) {
+    for (size_t i = 0; i < kTimeFieldCount; ++i) {
         if (GetDlgItem(&m_dlg, kControls[i].nUpDownId) != pFocus)
             continue;
         size_t nFirst = i;
-        while (nFirst > 0 && kControls[nFirst - 1].eGroup == kControls[i].eGroup)
+        while (SameGroup(i, nFirst - 1))
             --nFirst;
         return GetDlgItem(&m_dlg, kControls[nFirst].nUpDownId);
     }

@@ -1,15 +1,17 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// The six times of the main window: fourteen up-down controls, their step
-// rule and the six texts that show them, and the times they make.
+// The six times of the main window: an up-down control per unit, their step
+// rule and names, the six texts that show them, and the times they make.
 //
 // The controls have no buddy: the panel holds the values, each control's
 // position mirrors its value, and each group's text shows its values. The
-// tables in TimePanel.cpp are the one place the groups and the controls are
-// listed: the connections, the bindings, the exchange of the texts and the
-// settings block are all made from them. The controls and texts stay the
-// window's own children, where the template puts them: the panel adds no
-// node to what assistive technology reads and no stop to the focus chain.
+// units are the rows of the settings block's kTimeFields; the tables in
+// TimePanel.cpp give each row its control and each group its text. The
+// connections, the bindings, the names read out, the exchange of the texts
+// and the settings block are all made from these. The controls and texts
+// stay the window's own children, where the template puts them: the panel
+// adds no node to what assistive technology reads and no stop to the focus
+// chain.
 
 #include <QObject>
 
@@ -25,27 +27,8 @@ class CSpinButtonCtrl;
 class QWidget;
 struct CDataExchange;
 
-// The fourteen units, in the order of the settings block's fields: the rows
-// of the panel's table.
-enum ETimeUnit : size_t {
-    kFromMin,
-    kFromSec,
-    kFromMs,
-    kLengthMin,
-    kLengthSec,
-    kLengthMs,
-    kHeadBlankSec,
-    kHeadBlankMs,
-    kFadeInSec,
-    kFadeInMs,
-    kFadeOutSec,
-    kFadeOutMs,
-    kTailBlankSec,
-    kTailBlankMs,
-    kTimeUnits
-};
-
-// The six groups, each a row of the table of texts.
+// The six groups, in the order of the times (SCutTimes), each a row of the
+// table of texts.
 enum ETimeGroup : size_t { kFrom, kLength, kHeadBlank, kFadeIn, kFadeOut, kTailBlank, kTimeGroups };
 
 class CTimePanel : public QObject {
@@ -62,20 +45,20 @@ public:
     void Load(const CutParamBlock& params);
     // Back to the given default times, shown at once; tells TimesChanged.
     void Initialize(const CutParamBlock& defaults);
-    // The fourteen values as the settings block holds them (its replace
-    // field 0).
-    CutParamBlock Params() const;
+    // The values as the settings block holds them (its replace field 0).
+    CutParamBlock Params() const { return m_values; }
     SCutTimes Times() const { return ComputeCutTimes(Params()); }
 
     // The first unit of the group pFocus is a unit of; nullptr outside the
     // groups. Tab goes on from there.
     QWidget* GroupStopOf(const QWidget* pFocus) const;
 
-    // The fourteen values in whole units; units do not carry: 75 seconds
-    // are simply 75 seconds. The controls, bound at the first exchange. The
+    // The values in whole units, as the block's unit fields (its replace
+    // field 0); units do not carry: 75 seconds are simply 75 seconds. The
+    // controls, a row of kTimeFields each, bound at the first exchange. The
     // six texts.
-    std::array<int32_t, kTimeUnits> m_nValues{};
-    std::array<CSpinButtonCtrl*, kTimeUnits> m_spins{};
+    CutParamBlock m_values;
+    std::array<CSpinButtonCtrl*, kTimeFieldCount> m_spins{};
     std::array<std::string, kTimeGroups> m_strTexts;
 
 signals:
