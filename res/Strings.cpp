@@ -135,6 +135,18 @@ const SStringEntry kStrings[] = {
     {IDS_PREVIEW_PLAYED, N_("%1 of %2")},
     {IDS_PREVIEW_NO_OUTPUT, N_("nothing can be played: no sound server or no sound output was found")},
     {IDS_PREVIEW_NO_FORM, N_("the sound output takes this file in none of the forms it could be played in")},
+    {IDS_ACC_HANDLE_SEGMENT_START, N_("segment start")},
+    {IDS_ACC_HANDLE_HEAD_BLANK_END, N_("head blank end")},
+    {IDS_ACC_HANDLE_FADE_IN_END, N_("fade-in end")},
+    {IDS_ACC_HANDLE_FADE_OUT_START, N_("fade-out start")},
+    {IDS_ACC_HANDLE_TAIL_BLANK_START, N_("tail blank start")},
+    {IDS_ACC_HANDLE_SEGMENT_END, N_("segment end")},
+    {IDS_ACC_HANDLE_FROM, N_("sets from: %1")},
+    {IDS_ACC_HANDLE_HEAD_BLANK, N_("sets the head blank: %1")},
+    {IDS_ACC_HANDLE_FADE_IN, N_("sets the fade-in: %1")},
+    {IDS_ACC_HANDLE_FADE_OUT, N_("sets the fade-out: %1")},
+    {IDS_ACC_HANDLE_TAIL_BLANK, N_("sets the tail blank: %1")},
+    {IDS_ACC_HANDLE_LENGTH, N_("sets the new wave length: %1")},
 };
 
 // The texts that count, in their two source forms.

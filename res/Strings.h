@@ -138,6 +138,21 @@ enum EStringId : int {
     IDS_PREVIEW_PLAYED,     // %1 the time played of the new file, %2 its length
     IDS_PREVIEW_NO_OUTPUT,  // the play button's tool tip where nothing can be played
     IDS_PREVIEW_NO_FORM,    // where the output takes the file in no form
+
+    // The handles on the preview's picture: their names, and the time each
+    // sets (%1).
+    IDS_ACC_HANDLE_SEGMENT_START = 651,
+    IDS_ACC_HANDLE_HEAD_BLANK_END,
+    IDS_ACC_HANDLE_FADE_IN_END,
+    IDS_ACC_HANDLE_FADE_OUT_START,
+    IDS_ACC_HANDLE_TAIL_BLANK_START,
+    IDS_ACC_HANDLE_SEGMENT_END,
+    IDS_ACC_HANDLE_FROM,
+    IDS_ACC_HANDLE_HEAD_BLANK,
+    IDS_ACC_HANDLE_FADE_IN,
+    IDS_ACC_HANDLE_FADE_OUT,
+    IDS_ACC_HANDLE_TAIL_BLANK,
+    IDS_ACC_HANDLE_LENGTH,
 };
 
 // The text of a string (UTF-8), or an empty text for IDS_NONE and for a

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// Keys as a keyboard sends them: pressed and released in the X server through
-// its XTest extension, so that they reach the application by its own input
-// path (the focused window first, then the widget), as a user's do.
+// Keys as a keyboard sends them, and the mouse as a hand moves it: pressed,
+// moved and released in the X server through its XTest extension, so that
+// they reach the application by its own input path (the focused window or
+// the one under the pointer first, then the widget), as a user's do.
 
+#include <QPoint>
 #include <QString>
 
 #include <vector>
@@ -17,6 +19,11 @@ QString WmKeysMissing();
 // the modifiers, in the focused window; returns once the server has taken
 // them. The application still has to handle its pending events.
 void SendKey(unsigned long nKeysym, const std::vector<unsigned long>& modifiers = {});
+
+// Moves the pointer to ptScreen (screen pixels), and presses or releases
+// the left button where it is; each returns once the server has taken it.
+void MovePointer(const QPoint& ptScreen);
+void PressLeftButton(bool bDown);
 
 #define SKIP_WITHOUT_WM_KEYS()                                                      \
     do {                                                                            \

@@ -62,3 +62,25 @@ void SendKey(unsigned long nKeysym, const std::vector<unsigned long>& modifiers)
     (void)modifiers;
 #endif
 }
+
+void MovePointer(const QPoint& ptScreen) {
+#ifdef SNIP_HAVE_XTEST
+    if (Display* pDisplay = KeyDisplay()) {
+        XTestFakeMotionEvent(pDisplay, -1, ptScreen.x(), ptScreen.y(), CurrentTime);
+        XSync(pDisplay, False);
+    }
+#else
+    (void)ptScreen;
+#endif
+}
+
+void PressLeftButton(bool bDown) {
+#ifdef SNIP_HAVE_XTEST
+    if (Display* pDisplay = KeyDisplay()) {
+        XTestFakeButtonEvent(pDisplay, 1, bDown ? True : False, CurrentTime);
+        XSync(pDisplay, False);
+    }
+#else
+    (void)bDown;
+#endif
+}

@@ -19,6 +19,18 @@ namespace {
 
 constexpr Qt::Key kPreviewKey = Qt::Key_Space;
 
+ETimeGroup GroupOf(ECutTime eTime) {
+    switch (eTime) {
+    case ECutTime::From: return kFrom;
+    case ECutTime::Length: return kLength;
+    case ECutTime::HeadBlank: return kHeadBlank;
+    case ECutTime::FadeIn: return kFadeIn;
+    case ECutTime::FadeOut: return kFadeOut;
+    case ECutTime::TailBlank: break;
+    }
+    return kTailBlank;
+}
+
 // What the list gets before it would handle it itself: the preview's key,
 // which it would take for its selection before any shortcut saw it, Delete,
 // which removes the selected entry, and the menu, by the mouse on its
@@ -107,6 +119,9 @@ void CSnipDlg::OnPreview() {
         return;
     }
     m_pPreviewDlg->Create(this, m_rcPreviewPlace);
+    // The handles set the times as the arrows do.
+    m_pPreviewDlg->SetTimeSetter(
+        [this](ECutTime eTime, uint32_t dwMs) { return m_pTimes->SetGroupTime(GroupOf(eTime), dwMs); });
     m_pPreviewDlg->ShowTimes(m_pTimes->Times());
     m_pPreviewDlg->ShowSource(strEntry);
     m_pPreviewDlg->show();

@@ -88,6 +88,15 @@ bool SameGroup(size_t nRow, size_t nOther) {
     return nOther < kTimeFieldCount && kTimeFields[nOther].pTime == kTimeFields[nRow].pTime;
 }
 
+// The step rule's one refusal: a step that would leave the control's range.
+bool IsStepRefused(const CSpinButtonCtrl& spin, int iPos, int iDelta) {
+    int nLower = 0;
+    int nUpper = 0;
+    spin.GetRange(nLower, nUpper);
+    const int nNew = iPos + iDelta;
+    return (iDelta < 0 && nNew < nLower) || (iDelta > 0 && nNew > nUpper);
+}
+
 }  // namespace
 
 // Each control's step comes to the rule with the control's own row. Each
@@ -116,22 +125,50 @@ CTimePanel::CTimePanel(QWidget& dlg) : QObject(&dlg), m_dlg(dlg) {
 // the group's text (0). Units never carry into one another.
 int CTimePanel::OnDeltaPos(size_t nRow, int iPos, int iDelta) {
     CSpinButtonCtrl* pSpin = m_spins[nRow];
-    if (!pSpin)
-        return 1;
-    int nLower = 0;
-    int nUpper = 0;
-    pSpin->GetRange(nLower, nUpper);
-    const int nNew = iPos + iDelta;
-    if ((iDelta < 0 && nNew < nLower) || (iDelta > 0 && nNew > nUpper))
+    if (!pSpin || IsStepRefused(*pSpin, iPos, iDelta))
         return 1;
 
-    m_values.*kTimeFields[nRow].pField = nNew;
+    m_values.*kTimeFields[nRow].pField = iPos + iDelta;
     const ETimeGroup eGroup = GroupOf(nRow);
     UpdateText(eGroup);
     ShowText(eGroup);
     pSpin->update();
     emit TimesChanged();
     return 0;
+}
+
+// The time in the group's units, each taking all it can of what the larger
+// ones leave, as its text would read it; each unit then as one step of its
+// control from where it stands.
+bool CTimePanel::SetGroupTime(ETimeGroup eGroup, uint32_t dwMs) {
+    constexpr uint32_t kUnitMs[kTimeUnitCount] = {60000, 1000, 1};
+    auto inGroup = [eGroup](size_t nRow) { return kTimeFields[nRow].pTime == kGroups[eGroup].pTime; };
+    CutParamBlock wanted = m_values;
+    uint32_t dwLeft = dwMs;
+    for (size_t i = 0; i < kTimeFieldCount; ++i) {
+        if (!inGroup(i))
+            continue;
+        const uint32_t dwUnitMs = kUnitMs[kTimeFields[i].eUnit];
+        const auto nValue = static_cast<int>(dwLeft / dwUnitMs);
+        dwLeft %= dwUnitMs;
+        const CSpinButtonCtrl* pSpin = m_spins[i];
+        if (!pSpin || IsStepRefused(*pSpin, pSpin->GetPos(), nValue - pSpin->GetPos()))
+            return false;
+        wanted.*kTimeFields[i].pField = nValue;
+    }
+    if (IsLengthBelowZones(ComputeCutTimes(wanted)))
+        return false;
+    if (wanted == m_values)
+        return true;
+    m_values = wanted;
+    for (size_t i = 0; i < kTimeFieldCount; ++i) {
+        if (inGroup(i))
+            m_spins[i]->SetPos(m_values.*kTimeFields[i].pField);
+    }
+    UpdateText(eGroup);
+    ShowText(eGroup);
+    emit TimesChanged();
+    return true;
 }
 
 void CTimePanel::UpdateText(ETimeGroup eGroup) {

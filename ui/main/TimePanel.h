@@ -48,6 +48,11 @@ public:
     // The values as the settings block holds them (its replace field 0).
     CutParamBlock Params() const { return m_values; }
     SCutTimes Times() const { return ComputeCutTimes(Params()); }
+    // Sets a group's time as a whole, by the rule of a step: written in the
+    // group's units, each must be a step its control takes, and the four
+    // zones must stay inside the length; else nothing changes and false
+    // comes back. Tells TimesChanged once when a value changed.
+    bool SetGroupTime(ETimeGroup eGroup, uint32_t dwMs);
 
     // The first unit of the group pFocus is a unit of; nullptr outside the
     // groups. Tab goes on from there.

@@ -75,6 +75,7 @@ void CPreviewDlg::Create(QWidget* pOwner, QRect& rcPlace) {
     setParent(pOwner, Qt::Window);
     BuildDialog(this, *FindDialogTemplate(IDD_PREVIEW));
     m_pPicture = FillFrame<CWavePicture>(this, IDC_PREVIEW_PICTURE);
+    connect(m_pPicture, &CWavePicture::HandleWanted, this, &CPreviewDlg::OnHandleWanted);
     m_pHead = FillFrame<CCutPointView>(this, IDC_PREVIEW_HEAD);
     m_pTail = FillFrame<CCutPointView>(this, IDC_PREVIEW_TAIL);
     m_pBusy = FillFrame<QProgressBar>(this, IDC_PREVIEW_BUSY);
@@ -165,6 +166,14 @@ void CPreviewDlg::ShowTimes(const SCutTimes& times) {
     ShowPlayControl();
 }
 
+// A handle asks for the one time it sets; the picture moves once the new
+// times come back.
+void CPreviewDlg::OnHandleWanted(ECutHandle eHandle, int64_t nMs) {
+    const std::optional<uint32_t> dwTime = TimeForHandleAt(m_times, eHandle, nMs);
+    if (m_setTime && dwTime)
+        m_setTime(TimeOfHandle(eHandle), *dwTime);
+}
+
 void CPreviewDlg::OnSummary(const SSummaryResult& result) {
     m_pBusy->hide();
     if (result.eEnd == ESummaryEnd::Done) {
@@ -213,6 +222,7 @@ void CPreviewDlg::ShowCut() {
     if (!m_summary)
         return;
     m_endsWorker.Cancel();
+    m_pPicture->SetCutTimes(m_times);
     if (IsLengthBelowZones(m_times)) {
         // The run refuses these times; there is no cut to show.
         m_pPicture->SetOverlay(std::nullopt);

@@ -14,6 +14,7 @@
 // runs, never in the settings file.
 
 #include "engine/CutTimes.h"
+#include "preview/CutHandles.h"
 #include "preview/CutPoints.h"
 #include "preview/PreviewOverlay.h"
 #include "preview/WaveSummary.h"
@@ -57,6 +58,11 @@ public:
     void ShowSource(const std::string& strPath);
     // The times to lay over the source.
     void ShowTimes(const SCutTimes& times);
+    // Where a handle moved on the picture sends the time it asks for: to the
+    // owner of the times, whose change comes back through ShowTimes. The
+    // answer is whether the time was taken.
+    using TimeSetter = std::function<bool(ECutTime eTime, uint32_t dwMs)>;
+    void SetTimeSetter(TimeSetter setter) { m_setTime = std::move(setter); }
 
     const std::string& Source() const { return m_strSource; }
     // The summary is being read.
@@ -97,6 +103,7 @@ protected:
 
 private:
     void OnSummary(const SSummaryResult& result);
+    void OnHandleWanted(ECutHandle eHandle, int64_t nMs);
     // The overlay and what the note says of it at once; the two ends once
     // they are read.
     void ShowCut();
@@ -113,7 +120,8 @@ private:
 
     QRect* m_pPlace = nullptr;  // not owned
     std::string m_strSource;
-    SCutTimes m_times;
+    SCutTimes m_times;  // as last given, never changed here
+    TimeSetter m_setTime;
     std::shared_ptr<const SWaveSummary> m_summary;
     CPreviewWorker m_summaryWorker;
     CPreviewWorker m_endsWorker;

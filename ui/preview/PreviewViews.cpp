@@ -2,6 +2,8 @@
 #include "ui/preview/PreviewViews.h"
 
 #include "batch/ShortSegment.h"
+#include "preview/ColumnScale.h"
+#include "ui/preview/WavePictureAccessible.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -63,7 +65,13 @@ QString RulerLabel(uint64_t nMs, uint64_t nStepMs) {
 
 // ---------------------------------------------------------------- CWavePicture
 
-CWavePicture::CWavePicture(QWidget* pParent) : QWidget(pParent) {}
+CWavePicture::CWavePicture(QWidget* pParent) : QWidget(pParent) {
+    InstallWavePictureAccessibility();
+    // Tab reaches the handles; a click on the picture gives it the focus too.
+    setFocusPolicy(Qt::StrongFocus);
+    // The pointer shows where a handle can be taken.
+    setMouseTracking(true);
+}
 
 int CWavePicture::Columns() const { return std::max(1, width()); }
 
@@ -106,18 +114,6 @@ void CWavePicture::SetPlayCursor(std::optional<uint64_t> qwPos) {
     update();
 }
 
-void CWavePicture::mousePressEvent(QMouseEvent* event) {
-    m_ptPressed = event->position().toPoint();
-    QWidget::mousePressEvent(event);
-}
-
-void CWavePicture::mouseReleaseEvent(QMouseEvent* event) {
-    const QPoint pt = event->position().toPoint();
-    if (event->button() == Qt::LeftButton && (pt - m_ptPressed).manhattanLength() < 3)
-        emit Clicked(pt.x());
-    QWidget::mouseReleaseEvent(event);
-}
-
 void CWavePicture::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), QColor::fromRgb(kBackground));
@@ -135,6 +131,7 @@ void CWavePicture::paintEvent(QPaintEvent*) {
         PaintLane(painter, QRect(0, y0, width(), y1 - y0), nLane);
     }
     PaintEnvelope(painter, rcLanes);
+    PaintHandles(painter);
     PaintRuler(painter, QRect(0, rcLanes.bottom() + 1, width(), kRulerHeight));
     if (m_qwPlayed) {
         const double x = XOfByte(*m_qwPlayed);

@@ -6,12 +6,16 @@
 // out (preview/); they read nothing.
 
 #include "preview/ColumnScale.h"
+#include "preview/CutHandles.h"
 #include "preview/CutPoints.h"
 #include "preview/PreviewOverlay.h"
 #include "preview/WaveSummary.h"
 
+#include <QAccessible>
 #include <QWidget>
 
+#include <array>
+#include <cstdint>
 #include <memory>
 #include <optional>
 
@@ -24,6 +28,11 @@ inline constexpr QRgb kSilenced = 0xa0a0a0;  // source that the blanks replace b
 inline constexpr QRgb kPlayCursor = 0xd00000;  // where a play has got to
 }  // namespace PreviewColors
 
+// The picture of the whole source, the cut over it, and the cut's six
+// handles: dragged with the mouse, or chosen with Tab and moved with the
+// arrows while the picture has the focus. The picture holds no times of its
+// own: a handle moved asks for a time (HandleWanted), and the handles stand
+// where the times given back put them.
 class CWavePicture : public QWidget {
     Q_OBJECT
 public:
@@ -52,21 +61,61 @@ public:
     // The first byte of the frame drawn at x.
     uint64_t ByteAtX(int x) const;
 
+    // The times the overlay was made of: where the handles stand. Tells
+    // assistive technology of each handle that moved.
+    void SetCutTimes(const SCutTimes& times);
+    const SCutTimes& CutTimes() const { return m_times; }
+    // The handles are there while the overlay is.
+    bool HasHandles() const { return m_overlay.has_value(); }
+    // Where the handle is drawn: its line's x, held inside the picture, and
+    // its grip, which the mouse takes it by.
+    int HandleX(ECutHandle eHandle) const;
+    QRect HandleGrip(ECutHandle eHandle) const;
+    // The handle the arrows move while the picture has the focus.
+    std::optional<ECutHandle> ChosenHandle() const { return m_chosen; }
+    // The source at x in whole ms, rounded up, so that a cut there starts no
+    // earlier than the frame drawn at x; past the right edge the end of what
+    // is shown, before the left edge its start.
+    int64_t MsAtX(int x) const;
+    // Where a handle is asked to go, in ms of the source, as a drag there
+    // would ask; also for assistive technology, which sets a handle's value.
+    void AskHandleAt(ECutHandle eHandle, int64_t nMs);
+
     static constexpr int kRulerHeight = 16;
+    // How far the mouse moves, pressed, before a click becomes a drag.
+    static constexpr int kDragPixels = 4;
 
 signals:
-    // A click (pressed and let go without moving) at column x.
+    // A handle dragged or stepped to nMs of the source; the picture shows it
+    // there once the times come back so.
+    void HandleWanted(ECutHandle eHandle, int64_t nMs);
+    // A click (pressed and let go without moving as far as a drag) off the
+    // handles, at column x.
     void Clicked(int x);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    // Tab and Shift+Tab go from handle to handle before they leave.
+    bool focusNextPrevChild(bool bNext) override;
 
 private:
     void PaintLane(QPainter& painter, const QRect& rcLane, int nLane) const;
     void PaintEnvelope(QPainter& painter, const QRect& rcLanes) const;
     void PaintRuler(QPainter& painter, const QRect& rcRuler) const;
+    void PaintHandles(QPainter& painter) const;
+
+    QRect LanesRect() const;
+    // The handle under the pointer: its grip first, else the nearest line
+    // within a few pixels.
+    std::optional<ECutHandle> HandleAt(const QPoint& pt) const;
+    void Choose(std::optional<ECutHandle> eHandle);
+    void Announce(ECutHandle eHandle, QAccessible::Event eEvent) const;
 
     uint64_t FrameBytes() const;
 
@@ -76,7 +125,18 @@ private:
     uint64_t m_nViewFirst = 0;
     uint64_t m_nViewEnd = 0;
     std::optional<uint64_t> m_qwPlayed;
-    QPoint m_ptPressed;
+    SCutTimes m_times;
+    std::optional<ECutHandle> m_chosen;
+    // The mouse pressed: on a handle, or on the segment with "from" where it
+    // was; a drag once it moved kDragPixels.
+    struct SPress {
+        QPoint pt;
+        std::optional<ECutHandle> eHandle;
+        bool bOnSegment = false;
+        int64_t nFromMs = 0;
+        bool bDragging = false;
+    };
+    std::optional<SPress> m_press;
 };
 
 class CCutPointView : public QWidget {
