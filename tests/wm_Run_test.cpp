@@ -46,6 +46,16 @@ public:
 
 constexpr int kSources = 60;
 
+// Times that keep the first nMin:nSec of each source as it is: no fade, no blank.
+CutParamBlock PlainCut(int32_t nMin, int32_t nSec) {
+    CutParamBlock params;
+    params.nLengthMin = nMin;
+    params.nLengthSec = nSec;
+    params.nFadeOutSec = 0;
+    params.nTailBlankSec = 0;
+    return params;
+}
+
 // What the X server shows where the window's client area is.
 QImage ServerPixels(const QWidget& window) {
     const QPoint pt = window.mapToGlobal(QPoint(0, 0));
@@ -59,13 +69,8 @@ QImage Rendered(QWidget& window) { return window.grab().toImage().convertToForma
 
 TEST(WmRun, AWindowUncoveredDuringARunIsPaintedAgainBeforeTheRunEnds) {
     SKIP_WITHOUT_WM_DISPLAY();
-    CutParamBlock params;
-    params.nLengthMin = 0;
-    params.nLengthSec = 1;
-    params.nFadeOutSec = 0;
-    params.nTailBlankSec = 0;
     CMainWindowFixture window;
-    CWatchedDlg* pDlg = &window.Open(params);
+    CWatchedDlg* pDlg = &window.Open(PlainCut(0, 1));
     pDlg->PumpAtEveryPause();
     ASSERT_TRUE(WaitUntilFramed(*pDlg));
     CTempDir wavs;
@@ -125,13 +130,8 @@ ssize_t CountedCopy(int fdIn, off_t* pIn, int fdOut, off_t* pOut, size_t n) {
 
 TEST(WmRun, DuringOneLongFileTheBarFillsOnTheServerAndAnUncoveredWindowIsPaintedAgain) {
     SKIP_WITHOUT_WM_DISPLAY();
-    CutParamBlock params;  // the whole three minutes, nothing shaped
-    params.nLengthMin = 3;
-    params.nLengthSec = 0;
-    params.nFadeOutSec = 0;
-    params.nTailBlankSec = 0;
     CMainWindowFixture window;
-    CWatchedDlg* pDlg = &window.Open(params);
+    CWatchedDlg* pDlg = &window.Open(PlainCut(3, 0));  // the whole three minutes
     pDlg->PumpAtEveryPause();
     ASSERT_TRUE(WaitUntilFramed(*pDlg));
     CTempDir wavs;
@@ -194,16 +194,11 @@ private:
 TEST(WmRun, EscapeOnTheKeyboardAsksWhetherToStopWhereverTheFocusIs) {
     SKIP_WITHOUT_WM_DISPLAY();
     SKIP_WITHOUT_WM_KEYS();
-    CutParamBlock params;
-    params.nLengthMin = 0;
-    params.nLengthSec = 1;
-    params.nFadeOutSec = 0;
-    params.nTailBlankSec = 0;
     // IDC_NONE: the focus in the preview, a window the main window owns.
     for (int nFocus : {IDC_SOURCE_LIST, IDC_PREFIX, IDC_START, IDC_LENGTH_SEC, IDC_NONE}) {
         SCOPED_TRACE(nFocus);
         CMainWindowFixture window;
-        CWatchedDlg* pDlg = &window.Open(params);
+        CWatchedDlg* pDlg = &window.Open(PlainCut(0, 1));
         pDlg->PumpAtEveryPause();
         ASSERT_TRUE(WaitUntilFramed(*pDlg));
         pDlg->activateWindow();
