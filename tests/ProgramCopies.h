@@ -12,17 +12,22 @@
 
 #include <gtest/gtest.h>
 
+// The one application object of these tests, made on first use: the
+// processes and the folders need one, and none of them a display.
+inline void CoreApp() {
+    static int argc = 1;
+    static char arg0[] = "test_app";
+    static char* argv[] = {arg0, nullptr};
+    if (!QCoreApplication::instance())
+        new QCoreApplication(argc, argv);
+}
+
 class ProgramCopiesTest : public ::testing::Test {
 protected:
     static constexpr int kWaitMs = 30000;
 
     void SetUp() override {
-        if (!QCoreApplication::instance()) {
-            static int argc = 1;
-            static char arg0[] = "test_app";
-            static char* argv[] = {arg0, nullptr};
-            new QCoreApplication(argc, argv);
-        }
+        CoreApp();
         ASSERT_TRUE(m_dir.isValid());
     }
 

@@ -2,12 +2,12 @@
 // What the window's command line answers before any window exists: --help
 // and --version, printed and ended with 0 by the program itself, with no
 // display to open.
+#include "ProgramCopies.h"
 #include "app/StartOptions.h"
 #include "res/Project.h"
 #include "support/MoFile.h"
 #include "support/ShownLanguage.h"
 
-#include <QCoreApplication>
 #include <QProcess>
 
 #include <gtest/gtest.h>
@@ -42,12 +42,7 @@ TEST(StartRequest, TheFirstOfHelpAndVersionDecides) {
 }
 
 QProcessEnvironment WithoutDisplay() {
-    if (!QCoreApplication::instance()) {
-        static int argc = 1;
-        static char arg0[] = "test_app";
-        static char* argv[] = {arg0, nullptr};
-        new QCoreApplication(argc, argv);
-    }
+    CoreApp();
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (const char* pszName : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
         env.remove(pszName);
