@@ -1,10 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "settings/CutParams.h"
 
-namespace {
-constexpr uint32_t kMsPerUnit[kTimeUnitCount] = {60000u, 1000u, 1u};  // by ETimeUnit
-}  // namespace
-
 SCutTimes ComputeCutTimes(const CutParamBlock& p) {
     SCutTimes t;
     for (const STimeField& f : kTimeFields)

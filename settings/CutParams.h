@@ -31,6 +31,8 @@ struct CutParamBlock {
 
 // The units a time is set in.
 enum ETimeUnit : size_t { kMinutes, kSeconds, kMilliseconds, kTimeUnitCount };
+// The milliseconds in one of each unit.
+inline constexpr uint32_t kMsPerUnit[kTimeUnitCount] = {60000u, 1000u, 1u};
 
 // One unit value of the block: its field, the time it adds to, and its unit.
 struct STimeField {

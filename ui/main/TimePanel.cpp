@@ -141,14 +141,13 @@ int CTimePanel::OnDeltaPos(size_t nRow, int iPos, int iDelta) {
 // ones leave, as its text would read it; each unit then as one step of its
 // control from where it stands.
 bool CTimePanel::SetGroupTime(ETimeGroup eGroup, uint32_t dwMs) {
-    constexpr uint32_t kUnitMs[kTimeUnitCount] = {60000, 1000, 1};
     auto inGroup = [eGroup](size_t nRow) { return kTimeFields[nRow].pTime == kGroups[eGroup].pTime; };
     CutParamBlock wanted = m_values;
     uint32_t dwLeft = dwMs;
     for (size_t i = 0; i < kTimeFieldCount; ++i) {
         if (!inGroup(i))
             continue;
-        const uint32_t dwUnitMs = kUnitMs[kTimeFields[i].eUnit];
+        const uint32_t dwUnitMs = kMsPerUnit[kTimeFields[i].eUnit];
         const auto nValue = static_cast<int>(dwLeft / dwUnitMs);
         dwLeft %= dwUnitMs;
         const CSpinButtonCtrl* pSpin = m_spins[i];
