@@ -99,8 +99,11 @@ TEST(CutPoolTest, FilesFinishedTogetherInOneFolderShareItsFlush) {
         }
     }
     g_pLog = nullptr;
+    // A cut hands its folder's flush over just after its rename, so the last
+    // file renamed while the first flush ran may still be on its way when the
+    // second begins, and get a third of its own.
     EXPECT_GE(log.flushBegan.size(), 1u);
-    EXPECT_LE(log.flushBegan.size(), 2u) << "one flush for the files renamed during the first";
+    EXPECT_LE(log.flushBegan.size(), 3u) << "the files renamed during the first flush share the next ones";
     for (int i = 0; i < log.nFiles; ++i)
         EXPECT_EQ(SamplesOfNewFile(ReadBytes(dir / ("out" + std::to_string(i) + ".wav"))).size(), 8000u);
 }
