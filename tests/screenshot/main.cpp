@@ -2,13 +2,16 @@
 // Writes pictures of the program's windows, as a user would see them, into a
 // folder: snip_screenshot DOCS_FOLDER [NAME]. Runs offscreen or on any X
 // display. With NAME, only the main window with a long path listed, as
-// NAME.png: run so under QT_SCALE_FACTOR=2 for the window at twice the size.
+// NAME.png: run so under QT_SCALE_FACTOR=2 for the window at twice the size;
+// with a NAME that begins with "preview-handles", only the preview with its
+// handles, as NAME.png.
 // The texts and the font are those of the locale it runs in: LANG=C.UTF-8
 // for the design's texts, ja_JP.UTF-8 for them in the Japanese font,
 // en_US.UTF-8 for the English ones (the last picture is English in any case).
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPainter>
@@ -29,6 +32,7 @@
 #include "ui/kit/MessageBoxes.h"
 #include "ui/main/SnipDlg.h"
 #include "ui/preview/PreviewDlg.h"
+#include "ui/preview/PreviewViews.h"
 #include "ui/testing/MainWindowFixture.h"
 
 namespace {
@@ -130,6 +134,46 @@ bool Save(QWidget& window, const QString& strPath) {
     return true;
 }
 
+// The preview of notes.wav in folder with its handles to be seen: zones wide
+// enough to tell them apart, set by the handles themselves, and the fade-out's
+// start chosen from the keyboard, as Tab leaves it.
+bool SavePreviewHandles(CWatchedDlg& dlg, const QString& strFolder, const QString& strPath) {
+    const QString strNotes = QDir(strFolder).filePath(QStringLiteral("notes.wav"));
+    if (!WriteNotesWav(strNotes, 6))
+        return false;
+    dlg.AddSourceFiles({strNotes});
+    dlg.m_lbSource->setCurrentRow(dlg.m_lbSource->count() - 1);
+    dlg.OnPreview();
+    CPreviewDlg* pPreview = dlg.m_pPreviewDlg;
+    if (!pPreview)
+        return false;
+    while (pPreview->IsBusy())
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    auto* pPicture = pPreview->findChild<CWavePicture*>();
+    if (!pPicture || !pPicture->HasHandles())
+        return false;
+    // from 0:00.750 for 4 s: head blank 0.25 s, fade-in 0.5 s, fade-out 1 s,
+    // tail blank 0.3 s; the zones at the end first, for the length to hold them.
+    const struct {
+        ECutHandle eHandle;
+        int64_t nMs;
+    } moves[] = {{ECutHandle::SegmentStart, 750},     {ECutHandle::FadeOutStart, 88750},
+                 {ECutHandle::TailBlankStart, 90450}, {ECutHandle::SegmentEnd, 4750},
+                 {ECutHandle::HeadBlankEnd, 1000},    {ECutHandle::FadeInEnd, 1500}};
+    for (const auto& move : moves)
+        pPicture->AskHandleAt(move.eHandle, move.nMs);
+    pPreview->show();
+    QApplication::setActiveWindow(pPreview);
+    pPicture->setFocus(Qt::TabFocusReason);
+    for (int i = 0; i < 3; ++i) {
+        QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+        QApplication::sendEvent(pPicture, &tab);
+    }
+    while (pPreview->IsReadingEnds())
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    return Save(*pPreview, strPath);
+}
+
 // A recorder's take some folders deep: a path far wider than the list.
 QString LongTakePath() {
     return QStringLiteral("/media/field-recorder/2026-06-14 Festival main stage/day 2 evening/"
@@ -155,6 +199,13 @@ int main(int argc, char* argv[]) {
     // A first start would show the guide: the fixture's seam answers it at once.
     CMainWindowFixture window;
     CWatchedDlg* pDlg = &window.Open();
+    if (argc == 3 && QString::fromLocal8Bit(argv[2]).startsWith(QStringLiteral("preview-handles"))) {
+        QTemporaryDir folder;
+        return folder.isValid() && SavePreviewHandles(*pDlg, folder.path(),
+                                                      docs.filePath(QString::fromLocal8Bit(argv[2]) + ".png"))
+                   ? 0
+                   : 1;
+    }
     if (argc == 3) {
         pDlg->AddSourceFiles({LongTakePath()});
         return Save(*pDlg, docs.filePath(QString::fromLocal8Bit(argv[2]) + QStringLiteral(".png"))) ? 0 : 1;
@@ -236,6 +287,9 @@ int main(int argc, char* argv[]) {
         bOk = SaveSideBySide(*pDlg, *pDlg->m_pPreviewDlg, docs.filePath(QStringLiteral("preview.png"))) && bOk;
     else
         bOk = false;
+
+    bOk = SavePreviewHandles(*pDlg, takes.path(), docs.filePath(QStringLiteral("preview-handles.png"))) && bOk;
+    pDlg->LoadTimeControls(previewTimes);  // the times the English window shows below
 
     // The viewer with the program's own readme, put where the program looks.
     QFile::copy(QStringLiteral(SNIP_README_PATH), QString::fromStdString(window.ProgramFolder() + "readmesnw.txt"));

@@ -13,8 +13,8 @@
 
 namespace {
 
-constexpr int kGripWidth = 7;
-constexpr int kGripHeight = 9;
+constexpr int kGripWidth = 8;
+constexpr int kGripHeight = 11;
 // A line this near the pointer takes it when no grip is under it.
 constexpr int kGrabPixels = 4;
 
@@ -159,6 +159,8 @@ void CWavePicture::PaintHandles(QPainter& painter) const {
             painter.drawLine(x, rcGrip.top() - 4, x, rcLanes.bottom());
         else
             painter.drawLine(x, rcLanes.top(), x, rcGrip.bottom() + 4);
+        // A white rim keeps the grip apart from the waveform under it.
+        painter.fillRect(rcGrip.adjusted(-1, -1, 1, 1), Qt::white);
         if (bOutside)
             painter.drawRect(rcGrip.adjusted(0, 0, -1, -1));
         else
