@@ -74,7 +74,7 @@ public:
     bool Failed() const { return m_bFailed; }
     // Output bytes handed out so far.
     uint64_t Given() const { return m_nGiven; }
-    // Reads ahead up to the mark; false once the stream has nothing more.
+    // Reads ahead up to the mark, or to the stream's end.
     void ReadAhead() {
         if (m_nTaken > 0 && m_nTaken * 2 >= m_ahead.size()) {
             m_ahead.erase(m_ahead.begin(), m_ahead.begin() + static_cast<long>(m_nTaken));
@@ -227,8 +227,9 @@ CPreviewPlayer::CPreviewPlayer(QObject* pParent) : QObject(pParent) {
 CPreviewPlayer::~CPreviewPlayer() {
     if (!m_pThread)
         return;
-    // The feed goes on its own thread, where its output lives.
-    QMetaObject::invokeMethod(m_pFeed, [pFeed = m_pFeed] { delete pFeed; });
+    // The feed goes on its own thread, where its output lives, before the
+    // thread ends: a play under way stops at once.
+    QMetaObject::invokeMethod(m_pFeed, [pFeed = m_pFeed] { delete pFeed; }, Qt::BlockingQueuedConnection);
     m_pThread->quit();
     m_pThread->wait();
     delete m_pThread;
