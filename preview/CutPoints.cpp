@@ -4,6 +4,7 @@
 #include "engine/ClipPlan.h"
 #include "engine/Envelope.h"
 #include "platform/FileReader.h"
+#include "preview/SourceSamples.h"
 
 #include <algorithm>
 
@@ -12,27 +13,29 @@ namespace {
 // Reads the source's bytes [qwBegin, qwEnd) of its sample data, a block at a
 // time, and shapes them as the cut does: the envelope steps to qwBegin and
 // walks them as the next block.
-EClipError ReadShaped(CFileReader& in, const SWaveSummary& summary, const SClipPlan& plan, uint64_t qwBegin,
-                      uint64_t qwEnd, const std::atomic<bool>& bCancel, std::vector<uint8_t>& bytes) {
+SSampleFailure ReadShaped(CSourceSamples& in, const SWaveSummary& summary, const SClipPlan& plan, uint64_t qwBegin,
+                          uint64_t qwEnd, const std::atomic<bool>& bCancel, std::vector<uint8_t>& bytes) {
     bytes.assign(static_cast<size_t>(qwEnd - qwBegin), 0);
-    if (!in.Seek(summary.nDataOffset + qwBegin))
-        return EClipError::Read;
+    if (!in.Seek(qwBegin))
+        return in.Failure(EClipError::Read);
     for (size_t nDone = 0; nDone < bytes.size();) {
         if (bCancel.load(std::memory_order_relaxed))
-            return EClipError::Stopped;
+            return {EClipError::Stopped};
         const size_t nWanted = std::min(bytes.size() - nDone, CFileReader::kBufferSize);
-        const int64_t n = in.Read(bytes.data() + nDone, nWanted);
+        uint8_t* pData = nullptr;
+        const int64_t n = in.ReadView(pData, nWanted);
         if (n < 0)
-            return EClipError::Read;
+            return in.Failure(EClipError::Read);
         if (n < static_cast<int64_t>(nWanted))
-            return EClipError::SourceChanged;  // cut short since its summary
+            return {EClipError::SourceChanged};  // cut short since its summary
+        std::copy(pData, pData + nWanted, bytes.begin() + static_cast<std::ptrdiff_t>(nDone));
         nDone += nWanted;
     }
     CEnvelope envelope(plan, summary.fmt);
     envelope.Pass(qwBegin);
     int nFirst = 0;
     envelope.Apply(bytes.data(), static_cast<int>(bytes.size()), nFirst);
-    return EClipError::None;
+    return {};
 }
 
 SCutExcerpt ExcerptOf(const std::vector<uint8_t>& bytes, uint64_t qwBegin, const SLaneLayout& lanes) {
@@ -72,19 +75,20 @@ SCutPoints ReadCutPoints(const CSourcePath& source, const SWaveSummary& summary,
         SCutExcerpt& excerpt;
         uint64_t qwBegin;
     } ends[] = {{points.head, qwStart}, {points.tail, qwEnd - nSpan}};
-    CFileReader in;
-    if (!in.Open(source.Path())) {
-        points.eError = EClipError::Open;
-        points.nSystemError = in.Error();
+    CSourceSamples in;
+    auto Fail = [&points](const SSampleFailure& failure) {
+        points.eError = failure.eError;
+        points.nSystemError = failure.nSystemError;
+        points.strReason = failure.strReason;
         return points;
-    }
+    };
+    if (SSampleFailure failure = in.Open(source, summary.Layout()); failure.eError != EClipError::None)
+        return Fail(failure);
     std::vector<uint8_t> bytes;
     for (const auto& end : ends) {
-        points.eError = ReadShaped(in, summary, plan, end.qwBegin, end.qwBegin + nSpan, bCancel, bytes);
-        if (points.eError != EClipError::None) {
-            points.nSystemError = in.Error();
-            return points;
-        }
+        if (SSampleFailure failure = ReadShaped(in, summary, plan, end.qwBegin, end.qwBegin + nSpan, bCancel, bytes);
+            failure.eError != EClipError::None)
+            return Fail(failure);
         end.excerpt = ExcerptOf(bytes, end.qwBegin, points.lanes);
     }
     return points;

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 // The two ends of a cut's segment, sample by sample, as the cut writes them:
-// the source's bytes there shaped by the engine's own envelope, head blank
-// and fades included, so that a click at a cut point shows before the cut.
+// the source's bytes there (decoded, for a format other than WAV) shaped by
+// the engine's own envelope, head blank and fades included, so that a click
+// at a cut point shows before the cut.
 
 #include "engine/ClipError.h"
 #include "engine/CutTimes.h"
@@ -42,6 +43,7 @@ struct SCutExcerpt {
 struct SCutPoints {
     EClipError eError = EClipError::None;  // the source's failure, as the cut would report it
     int nSystemError = 0;
+    std::string strReason;  // the sound library's, empty when none
     SLaneLayout lanes;
     // The segment's first and last CutPointFrames, each no longer than what
     // the new file holds (both empty when it holds nothing; the same frames

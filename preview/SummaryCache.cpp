@@ -28,7 +28,7 @@ SSummaryResult CSummaryCache::Get(const std::string& strPath, int nColumns, cons
         for (auto it = m_entries.begin(); bStamped && it != m_entries.end(); ++it) {
             if (it->key == key) {
                 m_entries.splice(m_entries.begin(), m_entries, it);
-                return {ESummaryEnd::Done, EClipError::None, 0, it->summary};
+                return {ESummaryEnd::Done, EClipError::None, 0, {}, it->summary};
             }
         }
         ++m_nReads;

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "preview/WaveSummary.h"
 
-#include "engine/WaveSource.h"
 #include "platform/FileReader.h"
 #include "preview/ColumnScale.h"
 
@@ -14,26 +13,23 @@ namespace {
 constexpr uint64_t kBytesPerThread = 8 * 1024 * 1024;
 constexpr unsigned kMaxThreads = 8;
 
-struct SFailure {
-    EClipError eError = EClipError::None;
-    int nSystemError = 0;
-};
-
 // One thread's share: the columns [nBegin, nEnd), read from its own reader.
 class CColumnRange {
 public:
-    CColumnRange(const SWaveSource& src, SWaveSummary& summary, const CColumnScale& scale, int nBegin, int nEnd)
-        : m_src(src), m_summary(summary), m_scale(scale), m_nBegin(nBegin), m_nEnd(nEnd) {}
+    CColumnRange(SWaveSummary& summary, const CColumnScale& scale, int nBegin, int nEnd)
+        : m_summary(summary), m_scale(scale), m_nBegin(nBegin), m_nEnd(nEnd) {}
 
-    SFailure Run(const std::string& strPath, const std::atomic<bool>& bCancel) {
-        CFileReader in;
+    SSampleFailure Run(const CSourcePath& source, const std::atomic<bool>& bCancel) {
+        CSourceSamples in;
         const uint64_t nFrameBytes = m_summary.lanes.nFrameBytes;
         uint64_t nFrame = m_scale.FirstFrame(m_nBegin);
         const uint64_t nEndFrame = m_scale.FirstFrame(m_nEnd);
         if (nFrame >= nEndFrame)
             return {};
-        if (!in.Open(strPath) || !in.Seek(m_src.nDataOffset + nFrame * nFrameBytes))
-            return {EClipError::Open, in.Error()};
+        if (SSampleFailure failure = in.Open(source, m_summary.Layout()); failure.eError != EClipError::None)
+            return failure;
+        if (!in.Seek(nFrame * nFrameBytes))
+            return in.Failure(EClipError::Read);
         const uint64_t nBlockFrames = CFileReader::kBufferSize / nFrameBytes;
         while (nFrame < nEndFrame) {
             if (bCancel.load(std::memory_order_relaxed))
@@ -42,7 +38,7 @@ public:
             const uint64_t nWanted = std::min(nBlockFrames, nEndFrame - nFrame);
             const int64_t n = in.ReadView(pData, static_cast<size_t>(nWanted * nFrameBytes));
             if (n < 0)
-                return {EClipError::Read, in.Error()};
+                return in.Failure(EClipError::Read);
             if (static_cast<uint64_t>(n) < nWanted * nFrameBytes)
                 return {EClipError::SourceChanged};  // cut short since it was opened, as the cut says
             Add(pData, nFrame, nWanted);
@@ -82,7 +78,6 @@ private:
         }
     }
 
-    const SWaveSource& m_src;
     SWaveSummary& m_summary;
     const CColumnScale& m_scale;
     int m_nBegin;
@@ -99,31 +94,38 @@ unsigned ThreadsFor(uint64_t nBytes, int nColumns) {
 
 SSummaryResult SummarizeWave(const CSourcePath& source, int nColumns, const std::atomic<bool>& bCancel) {
     SSummaryResult result;
-    SWaveSource src;
-    const EClipError eError = OpenWaveSource(source, src, result.nSystemError, &bCancel);
-    if (eError != EClipError::None) {
-        result.eEnd = bCancel.load() ? ESummaryEnd::Cancelled : ESummaryEnd::Failed;
-        result.eError = eError;
-        return result;
+    SSampleLayout layout;
+    {
+        // Each thread reads through a reader of its own.
+        const SSampleFailure failure = CSourceSamples().OpenSource(source, layout, &bCancel);
+        if (failure.eError != EClipError::None) {
+            result.eEnd = bCancel.load() ? ESummaryEnd::Cancelled : ESummaryEnd::Failed;
+            result.eError = failure.eError;
+            result.nSystemError = failure.nSystemError;
+            result.strReason = failure.strReason;
+            return result;
+        }
     }
-    src.reader.Close();  // each thread reads through a reader of its own
 
     auto summary = std::make_shared<SWaveSummary>();
-    summary->fmt = src.fmt;
-    summary->nDataOffset = src.nDataOffset;
-    summary->nAudioBytes = src.nAudioBytes;
+    summary->fmt = layout.fmt;
+    summary->nDataOffset = layout.nDataOffset;
+    summary->nAudioBytes = layout.nAudioBytes;
+    summary->bDecoded = layout.bDecoded;
+    summary->bSeeksWell = layout.bSeeksWell;
     summary->nColumns = std::max(1, nColumns);
-    summary->lanes = LaneLayoutOf(src.fmt);
+    summary->lanes = LaneLayoutOf(layout.fmt);
     summary->peaks.assign(static_cast<size_t>(summary->lanes.nLanes) * static_cast<size_t>(summary->nColumns), SPeak{});
     const CColumnScale scale(summary->Frames(), summary->nColumns);
 
-    const unsigned nThreads = summary->lanes.nLanes > 0 ? ThreadsFor(src.nAudioBytes, summary->nColumns) : 0;
-    std::vector<SFailure> failures(nThreads);
+    const unsigned nThreads =
+        summary->lanes.nLanes == 0 ? 0 : layout.bSeeksWell ? ThreadsFor(layout.nAudioBytes, summary->nColumns) : 1;
+    std::vector<SSampleFailure> failures(nThreads);
     std::vector<std::thread> threads;
     auto RunRange = [&](unsigned i) {
         const int nBegin = static_cast<int>(static_cast<uint64_t>(summary->nColumns) * i / nThreads);
         const int nEnd = static_cast<int>(static_cast<uint64_t>(summary->nColumns) * (i + 1) / nThreads);
-        failures[i] = CColumnRange(src, *summary, scale, nBegin, nEnd).Run(source.Path(), bCancel);
+        failures[i] = CColumnRange(*summary, scale, nBegin, nEnd).Run(source, bCancel);
     };
     for (unsigned i = 1; i < nThreads; ++i)
         threads.emplace_back(RunRange, i);
@@ -136,10 +138,11 @@ SSummaryResult SummarizeWave(const CSourcePath& source, int nColumns, const std:
         result.eEnd = ESummaryEnd::Cancelled;
         return result;
     }
-    for (const SFailure& f : failures) {
+    for (const SSampleFailure& f : failures) {
         if (f.eError != EClipError::None) {
             result.eError = f.eError;
             result.nSystemError = f.nSystemError;
+            result.strReason = f.strReason;
             return result;
         }
     }

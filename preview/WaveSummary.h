@@ -2,13 +2,15 @@
 #pragma once
 // The picture of a whole source in numbers: the lowest and the highest value
 // of each lane in each pixel column, read once through the engine's own
-// reader, so that a file the cut refuses is refused here with its message.
-// Its size is set by the columns and lanes, whatever the file's.
+// reader (or, for a format other than WAV, through the sound library), so
+// that a file the cut refuses is refused here with its message. Its size is
+// set by the columns and lanes, whatever the file's.
 
 #include "engine/ClipError.h"
 #include "engine/WaveFormat.h"
 #include "platform/SourcePath.h"
 #include "preview/SampleLanes.h"
+#include "preview/SourceSamples.h"
 
 #include <atomic>
 #include <cstdint>
@@ -28,11 +30,14 @@ struct SWaveSummary {
     SWaveFormat fmt;
     uint64_t nDataOffset = 0;  // file offset of the first byte of sample data
     uint64_t nAudioBytes = 0;  // the whole frames of sample data the cut may use
+    bool bDecoded = false;     // the samples of another format, decoded (see CSourceSamples)
+    bool bSeeksWell = true;
     int nColumns = 0;
     SLaneLayout lanes;
     std::vector<SPeak> peaks;  // lane by lane, nColumns each
 
     uint64_t Frames() const { return lanes.nFrameBytes ? nAudioBytes / lanes.nFrameBytes : 0; }
+    SSampleLayout Layout() const { return {fmt, nDataOffset, nAudioBytes, bDecoded, bSeeksWell}; }
     const SPeak& At(int nLane, int nColumn) const { return peaks[Index(nLane, nColumn)]; }
     SPeak& At(int nLane, int nColumn) { return peaks[Index(nLane, nColumn)]; }
     size_t Index(int nLane, int nColumn) const {
@@ -46,11 +51,12 @@ struct SSummaryResult {
     ESummaryEnd eEnd = ESummaryEnd::Failed;
     EClipError eError = EClipError::None;  // why it failed
     int nSystemError = 0;                  // the system's reason behind it, 0 when none
+    std::string strReason;                 // the sound library's, empty when none
     std::shared_ptr<const SWaveSummary> summary;  // when Done
 };
 
 // Summarises the source into nColumns columns (at least 1). bCancel is looked at
 // between blocks and between the header's chunks: once it is set the work
 // ends within one block or chunk, Cancelled. Large files are read by several
-// threads at once, each its own part.
+// threads at once, each its own part, where the format seeks well.
 SSummaryResult SummarizeWave(const CSourcePath& source, int nColumns, const std::atomic<bool>& bCancel);

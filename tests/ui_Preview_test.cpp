@@ -11,13 +11,17 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+#include <sndfile.h>
 
+#include <algorithm>
 #include <atomic>
 #include <thread>
 
 #include "QtPrint.h"
 #include "platform/FileReader.h"
+#include "preview/ColumnScale.h"
 #include "support/ReadHook.h"
+#include "support/SoundFixture.h"
 #include "support/SparseFile.h"
 #include "support/WavFixture.h"
 #include "ui/kit/DialogBuilder.h"
@@ -293,6 +297,62 @@ TEST_F(PreviewTest, ThePreviewReopensWhereItWasClosedWhileTheProgramRuns) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     pPreview = &OpenPreview();
     EXPECT_EQ(pPreview->pos(), FrameCornerInside(QPoint(123, 45), sizePreview, rcWork));
+}
+
+// FLAC and AIFF sources made by the sound library: listed through the open
+// dialog, and previewed from the samples the library decodes.
+TEST_F(PreviewTest, FlacAndAiffSourcesAreListedAndPreviewedFromTheirDecodedSamples) {
+    Open(CutParamBlock{0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});  // from 0, 1 s long
+    const struct {
+        std::string strPath;
+        int nFormat;
+    } cases[] = {
+        {m_wavs / "a.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16},
+        {m_wavs / "b.aiff", SF_FORMAT_AIFF | SF_FORMAT_PCM_24},
+    };
+    QStringList files;
+    for (const auto& c : cases) {
+        std::vector<int32_t> samples(16000);  // 2 s of mono at 8 kHz, a ramp of its own in each file
+        for (size_t i = 0; i < samples.size(); ++i)
+            samples[i] = static_cast<int32_t>(i * (c.nFormat & SF_FORMAT_TYPEMASK) / 16) % 40000 * 65536 - (1 << 30);
+        ASSERT_TRUE(WriteSoundFile(c.strPath, c.nFormat, 1, 8000, samples));
+        files.append(QString::fromStdString(c.strPath));
+    }
+    m_seam.m_fileAnswers.push_back(files);
+    Click(IDC_ADD_FILES);
+    ASSERT_EQ(m_pDlg->m_lbSource->count(), 2);
+
+    std::shared_ptr<const SWaveSummary> summary;
+    CSummarizerScope keeping([&summary](const std::string& strPath, int nColumns, const std::atomic<bool>& bCancel) {
+        SSummaryResult r = SummarizeWave(strPath, nColumns, bCancel);
+        summary = r.summary;
+        return r;
+    });
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(cases[i].strPath);
+        EXPECT_EQ(m_pDlg->m_lbSource->item(i)->text().toStdString(), cases[i].strPath);
+        m_pDlg->m_lbSource->setCurrentRow(i);
+        if (i == 0)
+            OpenPreview();
+        WaitForSummary();
+        WaitForEnds();
+        CPreviewDlg* pPreview = m_pDlg->m_pPreviewDlg;
+        ASSERT_TRUE(pPreview && summary);
+        EXPECT_TRUE(pPreview->Overlay());
+        EXPECT_EQ(pPreview->NoteText(), QString());
+        int nChannels = 0;
+        const std::vector<float> decoded = DecodeSoundFile(cases[i].strPath, nChannels);
+        ASSERT_EQ(summary->Frames(), decoded.size());
+        const CColumnScale scale(summary->Frames(), summary->nColumns);
+        for (int nColumn = 0; nColumn < summary->nColumns; nColumn += 37) {
+            const auto first = decoded.begin() + static_cast<std::ptrdiff_t>(scale.FirstFrame(nColumn));
+            const auto end = decoded.begin() + static_cast<std::ptrdiff_t>(scale.FirstFrame(nColumn + 1));
+            if (first == end)
+                continue;
+            EXPECT_NEAR(summary->At(0, nColumn).fMin, *std::min_element(first, end), 1e-6) << nColumn;
+            EXPECT_NEAR(summary->At(0, nColumn).fMax, *std::max_element(first, end), 1e-6) << nColumn;
+        }
+    }
 }
 
 }  // namespace

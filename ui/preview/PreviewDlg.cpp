@@ -18,6 +18,11 @@
 
 namespace {
 
+// The failure's message, and the sound library's reason where it gave one.
+std::string FailureText(EClipError eError, const std::string& strReason) {
+    return strReason.empty() ? ClipErrorText(eError) : ClipErrorText(eError) + " (" + strReason + ")";
+}
+
 // Fills a template's frame with a widget of the window's own, which a
 // screen reader reaches by the frame's name.
 template <class T>
@@ -183,7 +188,7 @@ void CPreviewDlg::OnSummary(const SSummaryResult& result) {
         ShowCut();
         ShowPlayControl();
     } else if (result.eEnd == ESummaryEnd::Failed) {
-        SetNote(ClipErrorText(result.eError));
+        SetNote(FailureText(result.eError, result.strReason));
     }
     emit SummaryShown();
 }
@@ -249,7 +254,7 @@ void CPreviewDlg::ShowCut() {
 void CPreviewDlg::OnEnds(const SCutPoints& points, const SPreviewOverlay& overlay) {
     if (points.eError != EClipError::None) {
         ClearEnds();
-        SetNote(ClipErrorText(points.eError));
+        SetNote(FailureText(points.eError, points.strReason));
     } else {
         m_pHead->SetExcerpt(points.head, points.lanes, overlay, overlay.extent.nAvgBytesPerSec);
         m_pTail->SetExcerpt(points.tail, points.lanes, overlay, overlay.extent.nAvgBytesPerSec);

@@ -1,0 +1,172 @@
+// SPDX-License-Identifier: MIT
+// The preview of sources in the formats beyond WAV: their picture and the
+// cut's two ends come from the samples the sound library decodes.
+
+#include "preview/CutPoints.h"
+#include "preview/WaveSummary.h"
+#include "support/SoundFixture.h"
+#include "support/WavFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <sndfile.h>
+
+#include <algorithm>
+#include <atomic>
+
+namespace {
+
+const std::atomic<bool> kGoOn{false};
+
+// Frame f, channel ch at full 32-bit scale: a different range in every
+// column of ten frames, every channel its own sign and size; within what
+// 16 bits hold exactly.
+std::vector<int32_t> Samples(uint64_t nFrames, int nChannels) {
+    std::vector<int32_t> samples;
+    for (uint64_t f = 0; f < nFrames; ++f) {
+        for (int ch = 0; ch < nChannels; ++ch) {
+            const auto v = static_cast<int32_t>(((f / 10) % 60 + 1) * (f % 10 - 4) * 50 / (ch + 1));
+            samples.push_back((ch % 2 ? -v : v) * 65536);
+        }
+    }
+    return samples;
+}
+
+struct SSoundCase {
+    const char* pszWhat;
+    const char* pszName;
+    int nFormat;
+    int nChannels;
+};
+
+const SSoundCase kSoundCases[] = {
+    {"FLAC, 16-bit stereo", "src.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 2},
+    {"FLAC, 24-bit mono", "src.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_24, 1},
+    {"AIFF, 16-bit, 3 channels", "src.aiff", SF_FORMAT_AIFF | SF_FORMAT_PCM_16, 3},
+    {"W64, 24-bit stereo", "src.w64", SF_FORMAT_W64 | SF_FORMAT_PCM_24, 2},
+    {"CAF, float stereo", "src.caf", SF_FORMAT_CAF | SF_FORMAT_FLOAT, 2},
+    {"Ogg Vorbis stereo", "src.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, 2},
+    {"Ogg Opus mono", "src.opus", SF_FORMAT_OGG | SF_FORMAT_OPUS, 1},
+    {"MP3 stereo", "src.mp3", SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III, 2},
+    {"AIFF, 16-bit, 10 channels: one lane of their mix", "src.aiff", SF_FORMAT_AIFF | SF_FORMAT_PCM_16, 10},
+};
+
+// The lowest and highest decoded value of frames [nBegin, nEnd) of a lane.
+SPeak DecodedPeak(const std::vector<float>& decoded, int nChannels, int nLane, bool bMixed, uint64_t nBegin,
+                  uint64_t nEnd) {
+    SPeak peak;
+    for (uint64_t f = nBegin; f < nEnd; ++f) {
+        float v = 0;
+        for (int ch = bMixed ? 0 : nLane; ch < (bMixed ? nChannels : nLane + 1); ++ch)
+            v += decoded[f * static_cast<uint64_t>(nChannels) + static_cast<uint64_t>(ch)];
+        v /= static_cast<float>(bMixed ? nChannels : 1);
+        peak = {std::min(peak.fMin, v), std::max(peak.fMax, v)};
+    }
+    return peak;
+}
+
+TEST(SoundSummary, EachColumnHoldsTheRangeOfTheDecodedFrames) {
+    CTempDir dir;
+    for (const SSoundCase& c : kSoundCases) {
+        SCOPED_TRACE(c.pszWhat);
+        constexpr int kColumns = 40;  // 4000 frames: a hundred a column
+        const std::string strPath = dir / c.pszName;
+        ASSERT_TRUE(WriteSoundFile(strPath, c.nFormat, c.nChannels, 8000, Samples(4000, c.nChannels)));
+        int nChannels = 0;
+        const std::vector<float> decoded = DecodeSoundFile(strPath, nChannels);
+        const SSummaryResult r = SummarizeWave(strPath, kColumns, kGoOn);
+        ASSERT_EQ(r.eEnd, ESummaryEnd::Done);
+        const SWaveSummary& s = *r.summary;
+        EXPECT_TRUE(s.bDecoded);
+        EXPECT_EQ(s.fmt.rec.nChannels, c.nChannels);
+        EXPECT_EQ(s.fmt.rec.nSamplesPerSec, 8000u);
+        ASSERT_EQ(s.Frames() * static_cast<uint64_t>(nChannels), decoded.size());
+        ASSERT_EQ(s.lanes.nLanes, s.lanes.bMixed ? 1 : c.nChannels);
+        for (int nLane = 0; nLane < s.lanes.nLanes; ++nLane) {
+            for (int nColumn = 0; nColumn < kColumns; ++nColumn) {
+                const SPeak want =
+                    DecodedPeak(decoded, nChannels, nLane, s.lanes.bMixed, s.Frames() * nColumn / kColumns,
+                                s.Frames() * (nColumn + 1) / kColumns);
+                ASSERT_NEAR(s.At(nLane, nColumn).fMin, want.fMin, 1e-6) << "lane " << nLane << " column " << nColumn;
+                ASSERT_NEAR(s.At(nLane, nColumn).fMax, want.fMax, 1e-6) << "lane " << nLane << " column " << nColumn;
+            }
+        }
+    }
+}
+
+// Long enough for several readers, each seeking to its part, where the
+// machine has the cores: every column gets its own frames.
+TEST(SoundSummary, ALongFlacReadInPartsGivesEveryColumnItsOwnFrames) {
+    constexpr uint64_t kFrames = 4u << 20;  // 16 MiB of 16-bit stereo
+    constexpr int kColumns = 1000;
+    std::vector<int32_t> samples(2 * kFrames, 0);
+    for (int c = 0; c < kColumns; ++c) {
+        const uint64_t nFirst = (static_cast<uint64_t>(c) * kFrames + kColumns - 1) / kColumns;
+        samples[2 * nFirst] = -(c + 1) * 65536;    // the left lane's lowest at the column's first frame
+        samples[2 * nFirst + 3] = (c + 1) * 65536;  // the right lane's highest at its second
+    }
+    CTempDir dir;
+    ASSERT_TRUE(WriteSoundFile(dir / "src.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 2, 44100, samples));
+    const SSummaryResult r = SummarizeWave(dir / "src.flac", kColumns, kGoOn);
+    ASSERT_EQ(r.eEnd, ESummaryEnd::Done);
+    for (int c = 0; c < kColumns; ++c) {
+        ASSERT_EQ(r.summary->At(0, c).fMin, -(c + 1) / 32768.0f) << c;
+        ASSERT_EQ(r.summary->At(0, c).fMax, 0.0f) << c;
+        ASSERT_EQ(r.summary->At(1, c).fMax, (c + 1) / 32768.0f) << c;
+    }
+}
+
+// The two ends are the decoded frames there, shaped as the cut shapes them:
+// here a head blank of 10 ms silences the head's first 80 frames.
+TEST(SoundCutPoints, TheEndsAreTheDecodedFramesShaped) {
+    CTempDir dir;
+    for (const SSoundCase& c : kSoundCases) {
+        SCOPED_TRACE(c.pszWhat);
+        const std::string strPath = dir / c.pszName;
+        ASSERT_TRUE(WriteSoundFile(strPath, c.nFormat, c.nChannels, 8000, Samples(4000, c.nChannels)));
+        int nChannels = 0;
+        const std::vector<float> decoded = DecodeSoundFile(strPath, nChannels);
+        const SSummaryResult r = SummarizeWave(strPath, 100, kGoOn);
+        ASSERT_EQ(r.eEnd, ESummaryEnd::Done);
+        const SCutPoints points = ReadCutPoints(strPath, *r.summary, {100, 300, 10, 0, 0, 0}, kGoOn);
+        // A lossy decoder that starts at a seek settles on values a little
+        // off those it gives reading on from the start.
+        const double fTolerance = (c.nFormat & SF_FORMAT_SUBMASK) == SF_FORMAT_VORBIS ? 2e-3 : 1e-6;
+        ASSERT_EQ(points.eError, EClipError::None);
+        const struct {
+            const SCutExcerpt& excerpt;
+            uint64_t nFirst;
+        } ends[] = {{points.head, 800}, {points.tail, 3200 - 400}};
+        for (const auto& end : ends) {
+            ASSERT_EQ(end.excerpt.nFrames, 400u);  // 50 ms
+            EXPECT_EQ(end.excerpt.qwBegin, end.nFirst * r.summary->fmt.rec.nBlockAlign);
+            for (size_t f = 0; f < end.excerpt.nFrames; ++f) {
+                for (int nLane = 0; nLane < points.lanes.nLanes; ++nLane) {
+                    const bool bBlank = &end.excerpt == &points.head && f < 80;
+                    const SPeak want = DecodedPeak(decoded, nChannels, nLane, points.lanes.bMixed, end.nFirst + f,
+                                                   end.nFirst + f + 1);
+                    ASSERT_NEAR(end.excerpt.At(f, nLane, points.lanes), bBlank ? 0.0f : want.fMax, fTolerance)
+                        << "frame " << f << " lane " << nLane;
+                }
+            }
+        }
+    }
+}
+
+// A FLAC file that ends early, and a file no format knows: refused, no summary.
+TEST(SoundSummary, ADamagedOrUnknownFileIsRefused) {
+    CTempDir dir;
+    ASSERT_TRUE(WriteSoundFile(dir / "whole.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 2, 8000, Samples(40000, 2)));
+    Bytes bytes = ReadBytes(dir / "whole.flac");
+    bytes.resize(bytes.size() / 2);
+    WriteBytes(dir / "short.flac", bytes);
+    WriteBytes(dir / "noise.flac", RampBytes(5000));
+    for (const char* pszName : {"short.flac", "noise.flac"}) {
+        const SSummaryResult r = SummarizeWave(dir / pszName, 100, kGoOn);
+        EXPECT_EQ(r.eEnd, ESummaryEnd::Failed) << pszName;
+        EXPECT_NE(r.eError, EClipError::None) << pszName;
+        EXPECT_FALSE(r.summary) << pszName;
+    }
+}
+
+}  // namespace
