@@ -12,13 +12,13 @@ constexpr uint64_t kMaxRead = 1u << 24;
 EClipError CCutStream::Open(const CSourcePath& source, const SWaveSummary& summary, const SCutTimes& times) {
     m_fmt = summary.fmt;
     m_plan = MakeClipPlan(times, summary.fmt.rec);
-    m_nDataOffset = summary.nDataOffset;
     m_nFrame = std::max<uint64_t>(1, summary.fmt.rec.nBlockAlign);
     // What the new file holds: from the start to the segment's end or the audio's.
     m_qwStart = std::min(m_plan.dwStart, summary.nAudioBytes);
     m_qwEnd = std::max(m_qwStart, std::min(m_plan.qwEnd, summary.nAudioBytes));
     m_qwPos = m_qwStart;
-    return m_in.Open(source.Path()) ? EClipError::None : EClipError::Open;
+    m_qwInAt = UINT64_MAX;
+    return m_in.Open(source, summary.Layout()).eError;
 }
 
 void CCutStream::Seek(uint64_t nOffset) {
@@ -31,9 +31,12 @@ int64_t CCutStream::Read(uint8_t* pDst, size_t n) {
     const uint64_t nWanted = std::min(nMost, m_qwEnd - m_qwPos);
     if (nWanted == 0)
         return 0;
-    if (m_in.Tell() != m_nDataOffset + m_qwPos && !m_in.Seek(m_nDataOffset + m_qwPos))
+    if (m_qwInAt != m_qwPos && !m_in.Seek(m_qwPos)) {
+        m_qwInAt = UINT64_MAX;
         return -1;
+    }
     const int64_t nRead = m_in.Read(pDst, static_cast<size_t>(nWanted));
+    m_qwInAt = nRead == static_cast<int64_t>(nWanted) ? m_qwPos + nWanted : UINT64_MAX;
     if (nRead != static_cast<int64_t>(nWanted))
         return -1;
     // The envelope shapes by the position in the sample data alone, so any

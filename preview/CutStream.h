@@ -8,8 +8,8 @@
 #include "engine/ClipError.h"
 #include "engine/ClipPlan.h"
 #include "engine/CutTimes.h"
-#include "platform/FileReader.h"
 #include "platform/SourcePath.h"
+#include "preview/SourceSamples.h"
 #include "preview/WaveSummary.h"
 
 #include <cstddef>
@@ -35,13 +35,13 @@ public:
     // Up to n bytes (16 MiB at most) of whole frames from Tell() on; 0 at the end, -1 when the
     // source cannot be read (or has been cut short since its summary).
     int64_t Read(uint8_t* pDst, size_t n);
-    int SystemError() const { return m_in.Error(); }
+    int SystemError() const { return m_in.Failure(EClipError::Read).nSystemError; }
 
 private:
-    CFileReader m_in;
+    CSourceSamples m_in;
     SWaveFormat m_fmt;
     SClipPlan m_plan;
-    uint64_t m_nDataOffset = 0;
+    uint64_t m_qwInAt = UINT64_MAX;  // where m_in stands in the source's sample data; unknown at first
     uint64_t m_nFrame = 1;
     uint64_t m_qwStart = 0;  // in the source's sample data
     uint64_t m_qwEnd = 0;

@@ -6,6 +6,7 @@
 
 #include <sndfile.h>
 
+#include <algorithm>
 #include <vector>
 
 struct CSourceSamples::SImpl {
@@ -107,6 +108,21 @@ int64_t CSourceSamples::ReadView(uint8_t*& pData, size_t n) {
         return -1;
     }
     return nRead * fmt.rec.nBlockAlign;
+}
+
+int64_t CSourceSamples::Read(uint8_t* pDst, size_t n) {
+    size_t nDone = 0;
+    while (nDone < n) {
+        uint8_t* pData = nullptr;
+        const int64_t nRead = ReadView(pData, std::min(n - nDone, CFileReader::kBufferSize));
+        if (nRead < 0)
+            return -1;
+        if (nRead == 0)
+            break;
+        std::copy(pData, pData + nRead, pDst + nDone);
+        nDone += static_cast<size_t>(nRead);
+    }
+    return static_cast<int64_t>(nDone);
 }
 
 SSampleFailure CSourceSamples::Failure(EClipError eError) const {

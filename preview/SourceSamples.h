@@ -59,6 +59,9 @@ public:
     // Up to n bytes from the position, in place until the next call; fewer
     // only at the end of the file, -1 on a failure (Failure() says why).
     int64_t ReadView(uint8_t*& pData, size_t n);
+    // n bytes from the position into pDst: fewer only at the end of the
+    // file, -1 on a failure.
+    int64_t Read(uint8_t* pDst, size_t n);
     SSampleFailure Failure(EClipError eError) const;
 
 private:

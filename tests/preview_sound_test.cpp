@@ -3,6 +3,7 @@
 // cut's two ends come from the samples the sound library decodes.
 
 #include "preview/CutPoints.h"
+#include "preview/CutStream.h"
 #include "preview/WaveSummary.h"
 #include "support/SoundFixture.h"
 #include "support/WavFixture.h"
@@ -149,6 +150,46 @@ TEST(SoundCutPoints, TheEndsAreTheDecodedFramesShaped) {
                         << "frame " << f << " lane " << nLane;
                 }
             }
+        }
+    }
+}
+
+// The new file as it is played from a FLAC or AIFF source: the bytes the
+// same audio in a WAV file gives, from the start and from a frame inside.
+TEST(SoundCutStream, PlaysTheBytesOfTheSameAudioInAWavFile) {
+    CTempDir dir;
+    const std::vector<int32_t> samples = Samples(8000, 2);
+    Bytes pcm;
+    for (int32_t v : samples) {
+        pcm.push_back(static_cast<uint8_t>(v >> 16));
+        pcm.push_back(static_cast<uint8_t>(v >> 24));
+    }
+    WriteBytes(dir / "src.wav", MakeWav(2, 8000, 16, pcm));
+    const SCutTimes times = {120, 700, 30, 110, 90, 40};
+    auto Played = [&](const std::string& strPath, uint64_t nFrom) {
+        const SSummaryResult r = SummarizeWave(strPath, 50, kGoOn);
+        EXPECT_EQ(r.eEnd, ESummaryEnd::Done);
+        CCutStream stream;
+        EXPECT_EQ(stream.Open(strPath, *r.summary, times), EClipError::None);
+        stream.Seek(nFrom);
+        Bytes got(static_cast<size_t>(stream.Size() - stream.Tell()));
+        for (size_t nDone = 0; nDone < got.size();) {
+            const int64_t n = stream.Read(got.data() + nDone, std::min<size_t>(got.size() - nDone, 1000));
+            if (n <= 0)
+                return Bytes();
+            nDone += static_cast<size_t>(n);
+        }
+        return got;
+    };
+    for (const char* pszName : {"src.flac", "src.aiff"}) {
+        SCOPED_TRACE(pszName);
+        const int nFormat =
+            (std::string(pszName) == "src.flac" ? SF_FORMAT_FLAC : SF_FORMAT_AIFF) | SF_FORMAT_PCM_16;
+        ASSERT_TRUE(WriteSoundFile(dir / pszName, nFormat, 2, 8000, samples));
+        for (uint64_t nFrom : {0, 2001}) {
+            const Bytes want = Played(dir / "src.wav", nFrom);
+            ASSERT_FALSE(want.empty());
+            EXPECT_TRUE(Played(dir / pszName, nFrom) == want) << "from " << nFrom;
         }
     }
 }
