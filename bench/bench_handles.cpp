@@ -121,7 +121,8 @@ int main(int argc, char** argv) {
     }
     std::printf("bench_handles on %s: %d steps, picture %dx%d\n", qPrintable(QGuiApplication::platformName()), nSteps,
                 pPicture->width(), pPicture->height());
-    Report("fade-out start dragged", DragSteps(*pPicture, pPicture->HandleGrip(ECutHandle::FadeOutStart).center(), nSteps));
+    Report("fade-out start dragged",
+           DragSteps(*pPicture, pPicture->HandleGrip(ECutHandle::FadeOutStart).center(), nSteps));
     const int xMiddle = (pPicture->HandleX(ECutHandle::SegmentStart) + pPicture->HandleX(ECutHandle::SegmentEnd)) / 2;
     Report("the segment dragged (from)", DragSteps(*pPicture, QPoint(xMiddle, pPicture->height() / 2), nSteps));
     return 0;

@@ -201,7 +201,8 @@ TEST_F(WmHandlesTest, ADragInsideTheSegmentMovesFromAndAClickMovesNothing) {
 }
 
 // In the preview, Tab goes from handle to handle and the arrows move the
-// chosen one by a millisecond, with Shift by a second, by the step rule.
+// chosen one by a millisecond, with Shift by a second, and the page keys by
+// the largest unit of its time, by the step rule.
 TEST_F(WmHandlesTest, TabChoosesAHandleAndTheArrowsMoveIt) {
     const SCutTimes start{1000, 10000, 500, 1000, 1000, 500};
     CWavePicture& picture = OpenPreview(start, 20);
@@ -236,8 +237,12 @@ TEST_F(WmHandlesTest, TabChoosesAHandleAndTheArrowsMoveIt) {
         {"Down: a longer tail blank", XK_Down, {}, ECutHandle::TailBlankStart, {2000, 10000, 501, 2000, 999, 501}},
         {"Tab", XK_Tab, {}, ECutHandle::SegmentEnd, {2000, 10000, 501, 2000, 999, 501}},
         {"Shift+Left", XK_Left, {XK_Shift_L}, ECutHandle::SegmentEnd, {2000, 9000, 501, 2000, 999, 501}},
+        {"Page Up: a minute longer", XK_Page_Up, {}, ECutHandle::SegmentEnd, {2000, 69000, 501, 2000, 999, 501}},
+        {"Page Down", XK_Page_Down, {}, ECutHandle::SegmentEnd, {2000, 9000, 501, 2000, 999, 501}},
         {"Shift+Tab", XK_Tab, {XK_Shift_L}, ECutHandle::TailBlankStart, {2000, 9000, 501, 2000, 999, 501}},
         {"Right", XK_Right, {}, ECutHandle::TailBlankStart, {2000, 9000, 501, 2000, 999, 500}},
+        {"Page Down: a tail blank a second longer", XK_Page_Down, {}, ECutHandle::TailBlankStart,
+         {2000, 9000, 501, 2000, 999, 1500}},
     };
     for (const SKey& key : keys) {
         SCOPED_TRACE(key.pszKey);

@@ -215,20 +215,28 @@ void CWavePicture::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 // The arrows move the chosen handle by a millisecond, the unit every time
-// has, and with Shift by a second; up as right, down as left.
+// has, with Shift by a second; up as right, down as left. Page Up and Page
+// Down move it by the largest unit of its time: a minute for the segment's
+// ends, a second for the zones.
 void CWavePicture::keyPressEvent(QKeyEvent* event) {
     const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
-    int nDirection = 0;
-    if (event->key() == Qt::Key_Right || event->key() == Qt::Key_Up)
-        nDirection = 1;
-    else if (event->key() == Qt::Key_Left || event->key() == Qt::Key_Down)
-        nDirection = -1;
-    if (!m_chosen || !HasHandles() || nDirection == 0 || (modifiers & ~Qt::ShiftModifier)) {
+    const bool bMinutes =
+        m_chosen && (TimeOfHandle(*m_chosen) == ECutTime::From || TimeOfHandle(*m_chosen) == ECutTime::Length);
+    int64_t nStepMs = 0;
+    switch (event->key()) {
+    case Qt::Key_Right:
+    case Qt::Key_Up: nStepMs = modifiers & Qt::ShiftModifier ? 1000 : 1; break;
+    case Qt::Key_Left:
+    case Qt::Key_Down: nStepMs = modifiers & Qt::ShiftModifier ? -1000 : -1; break;
+    case Qt::Key_PageUp: nStepMs = bMinutes ? 60000 : 1000; break;
+    case Qt::Key_PageDown: nStepMs = bMinutes ? -60000 : -1000; break;
+    default: break;
+    }
+    if (!m_chosen || !HasHandles() || nStepMs == 0 || (modifiers & ~Qt::ShiftModifier)) {
         QWidget::keyPressEvent(event);
         return;
     }
-    const int64_t nStepMs = modifiers & Qt::ShiftModifier ? 1000 : 1;
-    AskHandleAt(*m_chosen, HandleMs(m_times, *m_chosen) + nDirection * nStepMs);
+    AskHandleAt(*m_chosen, HandleMs(m_times, *m_chosen) + nStepMs);
 }
 
 void CWavePicture::focusInEvent(QFocusEvent* event) {

@@ -107,7 +107,8 @@ class CWavePictureAccessible : public QAccessibleWidget {
 public:
     explicit CWavePictureAccessible(CWavePicture* pPicture) : QAccessibleWidget(pPicture, QAccessible::Client) {
         for (size_t i = 0; i < kCutHandles; ++i)
-            m_handles[i] = QAccessible::registerAccessibleInterface(new CHandleAccessible(pPicture, static_cast<ECutHandle>(i)));
+            m_handles[i] =
+                QAccessible::registerAccessibleInterface(new CHandleAccessible(pPicture, static_cast<ECutHandle>(i)));
     }
     ~CWavePictureAccessible() override {
         for (QAccessible::Id id : m_handles)
