@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
 // The cut's handles as assistive technology reads them: six sliders inside
 // the preview's picture, each named by its edge, its value where it stands
-// in the source, described by the time it sets; a value set goes through the
-// main window's step rule.
+// in the source, described by the time it sets; a value set or an action
+// goes through the main window's step rule.
 #include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QAccessibleValueInterface>
 #include <QListWidget>
 #include <QTest>
@@ -115,6 +116,15 @@ TEST_F(PreviewHandlesTest, AValueSetOnAHandleSetsItsTimeByTheStepRule) {
         EXPECT_EQ(picture.CutTimes(), set.expected);
     }
     EXPECT_EQ(pPicture->child(1)->text(QAccessible::Description), "sets the head blank: 1:00.999");
+
+    // Its actions step it as the arrow keys do: a head blank of 61 s is
+    // refused, 60.998 s taken.
+    QAccessibleActionInterface* pActions = pPicture->child(1)->actionInterface();
+    ASSERT_TRUE(pActions);
+    pActions->doAction(QAccessibleActionInterface::increaseAction());
+    EXPECT_EQ(m_pDlg->m_pTimes->Times().dwHeadBlank, 60999u);
+    pActions->doAction(QAccessibleActionInterface::decreaseAction());
+    EXPECT_EQ(m_pDlg->m_pTimes->Times().dwHeadBlank, 60998u);
 }
 
 // Times the run refuses have no cut to show: the handles are gone from

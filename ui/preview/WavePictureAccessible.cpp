@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "ui/preview/WavePictureAccessible.h"
 
+#include <QAccessibleActionInterface>
 #include <QPointer>
 
 #include <array>
@@ -28,7 +29,9 @@ constexpr SHandleWords kHandleWords[kCutHandles] = {
 };
 
 // One handle: no object of its own, read through its picture.
-class CHandleAccessible : public QAccessibleInterface, public QAccessibleValueInterface {
+class CHandleAccessible : public QAccessibleInterface,
+                          public QAccessibleValueInterface,
+                          public QAccessibleActionInterface {
 public:
     CHandleAccessible(CWavePicture* pPicture, ECutHandle eHandle) : m_pPicture(pPicture), m_eHandle(eHandle) {}
 
@@ -79,7 +82,11 @@ public:
     }
 
     void* interface_cast(QAccessible::InterfaceType eType) override {
-        return eType == QAccessible::ValueInterface ? static_cast<QAccessibleValueInterface*>(this) : nullptr;
+        if (eType == QAccessible::ValueInterface)
+            return static_cast<QAccessibleValueInterface*>(this);
+        if (eType == QAccessible::ActionInterface)
+            return static_cast<QAccessibleActionInterface*>(this);
+        return nullptr;
     }
     QVariant currentValue() const override { return isValid() ? QVariant(static_cast<qlonglong>(Ms())) : QVariant(); }
     // Asked for as a drag there would ask; the times may refuse it.
@@ -93,6 +100,24 @@ public:
         return isValid() ? QVariant(static_cast<qlonglong>(m_pPicture->MsAtX(m_pPicture->width()))) : QVariant();
     }
     QVariant minimumStepSize() const override { return 1; }
+
+    // A millisecond later or earlier, as the arrow keys move it.
+    QStringList actionNames() const override { return {increaseAction(), decreaseAction()}; }
+    void doAction(const QString& strAction) override {
+        if (!isValid() || !m_pPicture->HasHandles())
+            return;
+        if (strAction == increaseAction())
+            m_pPicture->AskHandleAt(m_eHandle, Ms() + 1);
+        else if (strAction == decreaseAction())
+            m_pPicture->AskHandleAt(m_eHandle, Ms() - 1);
+    }
+    QStringList keyBindingsForAction(const QString& strAction) const override {
+        if (strAction == increaseAction())
+            return {QStringLiteral("Right")};
+        if (strAction == decreaseAction())
+            return {QStringLiteral("Left")};
+        return {};
+    }
 
 private:
     QAccessibleInterface* Parent() const { return QAccessible::queryAccessibleInterface(m_pPicture.data()); }
