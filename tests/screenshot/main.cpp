@@ -152,8 +152,10 @@ bool SavePreviewHandles(CWatchedDlg& dlg, const QString& strFolder, const QStrin
     auto* pPicture = pPreview->findChild<CWavePicture*>();
     if (!pPicture || !pPicture->HasHandles())
         return false;
-    // from 0:00.750 for 4 s: head blank 0.25 s, fade-in 0.5 s, fade-out 1 s,
-    // tail blank 0.3 s; the zones at the end first, for the length to hold them.
+    // From the default times to from 0:00.750 for 4 s, head blank 0.25 s,
+    // fade-in 0.5 s, fade-out 1 s, tail blank 0.3 s; the zones at the end
+    // first, for the length to hold them.
+    dlg.OnInitialize();
     const struct {
         ECutHandle eHandle;
         int64_t nMs;
