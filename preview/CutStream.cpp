@@ -9,26 +9,29 @@ namespace {
 constexpr uint64_t kMaxRead = 1u << 24;
 }  // namespace
 
+SNewFileBytes NewFileBytesOf(const SClipPlan& plan, uint64_t nAudioBytes) {
+    const uint64_t qwBegin = std::min(plan.dwStart, nAudioBytes);
+    return {qwBegin, std::max(qwBegin, std::min(plan.qwEnd, nAudioBytes))};
+}
+
 EClipError CCutStream::Open(const CSourcePath& source, const SWaveSummary& summary, const SCutTimes& times) {
     m_fmt = summary.fmt;
     m_plan = MakeClipPlan(times, summary.fmt.rec);
     m_nFrame = std::max<uint64_t>(1, summary.fmt.rec.nBlockAlign);
-    // What the new file holds: from the start to the segment's end or the audio's.
-    m_qwStart = std::min(m_plan.dwStart, summary.nAudioBytes);
-    m_qwEnd = std::max(m_qwStart, std::min(m_plan.qwEnd, summary.nAudioBytes));
-    m_qwPos = m_qwStart;
+    m_bytes = NewFileBytesOf(m_plan, summary.nAudioBytes);
+    m_qwPos = m_bytes.qwBegin;
     m_qwInAt = UINT64_MAX;
     return m_in.Open(source, summary.Layout()).eError;
 }
 
 void CCutStream::Seek(uint64_t nOffset) {
-    m_qwPos = m_qwStart + std::min(nOffset / m_nFrame * m_nFrame, Size());
+    m_qwPos = m_bytes.qwBegin + std::min(nOffset / m_nFrame * m_nFrame, Size());
 }
 
 int64_t CCutStream::Read(uint8_t* pDst, size_t n) {
     // At most what one envelope call takes.
     const uint64_t nMost = std::min<uint64_t>(n, kMaxRead) / m_nFrame * m_nFrame;
-    const uint64_t nWanted = std::min(nMost, m_qwEnd - m_qwPos);
+    const uint64_t nWanted = std::min(nMost, m_bytes.qwEnd - m_qwPos);
     if (nWanted == 0)
         return 0;
     if (m_qwInAt != m_qwPos && !m_in.Seek(m_qwPos)) {

@@ -15,6 +15,16 @@
 #include <cstddef>
 #include <cstdint>
 
+// The part of the source's sample data the new file holds, [qwBegin, qwEnd):
+// from the segment's start to its end or the audio's, empty where it starts
+// at or after the audio's end.
+struct SNewFileBytes {
+    uint64_t qwBegin = 0;
+    uint64_t qwEnd = 0;
+    uint64_t Size() const { return qwEnd - qwBegin; }
+};
+SNewFileBytes NewFileBytesOf(const SClipPlan& plan, uint64_t nAudioBytes);
+
 class CCutStream {
 public:
     // Opens the source that the summary describes for the times, which must
@@ -24,11 +34,9 @@ public:
 
     const SWaveFormat& Format() const { return m_fmt; }
     // Bytes of sample data the new file holds (whole frames).
-    uint64_t Size() const { return m_qwEnd - m_qwStart; }
-    // Where the new file's sample data start in the source's.
-    uint64_t SourceStart() const { return m_qwStart; }
+    uint64_t Size() const { return m_bytes.Size(); }
     // The next byte Read gives, in the new file's sample data.
-    uint64_t Tell() const { return m_qwPos - m_qwStart; }
+    uint64_t Tell() const { return m_qwPos - m_bytes.qwBegin; }
     // To the frame that holds byte nOffset of the new file's sample data, or
     // its end.
     void Seek(uint64_t nOffset);
@@ -43,7 +51,6 @@ private:
     SClipPlan m_plan;
     uint64_t m_qwInAt = UINT64_MAX;  // where m_in stands in the source's sample data; unknown at first
     uint64_t m_nFrame = 1;
-    uint64_t m_qwStart = 0;  // in the source's sample data
-    uint64_t m_qwEnd = 0;
-    uint64_t m_qwPos = 0;
+    SNewFileBytes m_bytes;
+    uint64_t m_qwPos = 0;  // in the source's sample data
 };

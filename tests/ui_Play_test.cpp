@@ -13,6 +13,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <memory>
 #include <random>
 #include <sys/stat.h>
 
@@ -81,17 +82,32 @@ protected:
             ASSERT_TRUE(changed.wait(10000));
     }
 
+    // The test's own sound server, the output of this process from now on;
+    // why not where it cannot start.
+    std::string StartServer() {
+        m_pServer = std::make_unique<CPulseServer>();
+        if (!m_pServer->IsRunning())
+            return m_pServer->WhyNot();
+        m_pServer->UseInThisProcess();
+        UiApp();
+        return std::string();
+    }
+    // A source of noise, 16-bit stereo at 44100 Hz.
+    std::string NoiseSource(size_t nFrames) {
+        const std::string src = m_dir / "noise.wav";
+        WriteBytes(src, MakeWav(2, 44100, 16, Noise(nFrames)));
+        return src;
+    }
+
     CTempDir m_dir;
+    std::unique_ptr<CPulseServer> m_pServer;
 };
 
 TEST_F(PlayTest, ThePlayHeardIsTheNewFileSampleForSample) {
-    CPulseServer server;
-    if (!server.IsRunning())
-        GTEST_SKIP() << server.WhyNot();
-    server.UseInThisProcess();
-    UiApp();
-    const std::string src = m_dir / "noise.wav";
-    WriteBytes(src, MakeWav(2, 44100, 16, Noise(66150)));  // 1.5 s
+    if (const std::string strWhy = StartServer(); !strWhy.empty())
+        GTEST_SKIP() << strWhy;
+    CPulseServer& server = *m_pServer;
+    const std::string src = NoiseSource(66150);  // 1.5 s
     CWaveClipper clipper;
     ASSERT_EQ(clipper.SetTimes(kCut), 0);
     ASSERT_EQ(clipper.Cut(src, m_dir / "new.wav"), 0);
@@ -136,13 +152,9 @@ TEST_F(PlayTest, ThePlayHeardIsTheNewFileSampleForSample) {
 }
 
 TEST_F(PlayTest, AStepWhilePlayingPlaysTheNewCutAndAClickPlaysFromThere) {
-    CPulseServer server;
-    if (!server.IsRunning())
-        GTEST_SKIP() << server.WhyNot();
-    server.UseInThisProcess();
-    UiApp();
-    const std::string src = m_dir / "noise.wav";
-    WriteBytes(src, MakeWav(2, 44100, 16, Noise(88200)));  // 2 s
+    if (const std::string strWhy = StartServer(); !strWhy.empty())
+        GTEST_SKIP() << strWhy;
+    const std::string src = NoiseSource(88200);  // 2 s
     CPreviewDlg& preview = OpenPreview(src);
     ASSERT_TRUE(PlayButton(preview)->isEnabled()) << PlayButton(preview)->toolTip().toStdString();
     // A click outside the segment plays nothing; inside, it plays.
@@ -163,8 +175,7 @@ TEST_F(PlayTest, AStepWhilePlayingPlaysTheNewCutAndAClickPlaysFromThere) {
 TEST_F(PlayTest, WithoutASoundServerThePlayButtonIsOffAndSaysWhy) {
     ::setenv("PULSE_SERVER", ("unix:" + m_dir / "no-server").c_str(), 1);
     UiApp();
-    const std::string src = m_dir / "noise.wav";
-    WriteBytes(src, MakeWav(2, 44100, 16, Noise(44100)));
+    const std::string src = NoiseSource(44100);
     CPreviewDlg& preview = OpenPreview(src);
     QPushButton* pPlay = PlayButton(preview);
     ASSERT_TRUE(pPlay);

@@ -89,6 +89,7 @@ void CPreviewDlg::Create(QWidget* pOwner, QRect& rcPlace) {
     m_pBusy->hide();
     m_pPlay = GetDlgItemAs<QPushButton>(this, IDC_PREVIEW_PLAY);
     m_pPlayer = new CPreviewPlayer(this);
+    m_strNoPlay = m_pPlayer->WhyNoOutput();
     connect(m_pPlay, &QPushButton::clicked, this, &CPreviewDlg::TogglePlay);
     connect(m_pPicture, &CWavePicture::Clicked, this, [this](int x) { PlayFromHere(m_pPicture->ByteAtX(x)); });
     connect(m_pPlayer, &CPreviewPlayer::Position, this, &CPreviewDlg::OnPlayPosition);
@@ -139,6 +140,7 @@ void CPreviewDlg::ShowSource(const std::string& strPath) {
     m_strSource = strPath;
     m_summary.reset();
     m_pPlayer->Stop();
+    m_strNoPlay = m_pPlayer->WhyNoOutput();
     m_summaryWorker.Cancel();
     m_endsWorker.Cancel();
     m_pPicture->Clear();
@@ -186,6 +188,8 @@ void CPreviewDlg::OnSummary(const SSummaryResult& result) {
         m_pPicture->SetSummary(m_summary);
         ShowFormat();
         ShowCut();
+        // Asked once a source: a step does not ask the output again.
+        m_strNoPlay = m_pPlayer->WhyNotPlayable(m_summary->fmt);
         ShowPlayControl();
     } else if (result.eEnd == ESummaryEnd::Failed) {
         SetNote(FailureText(result.eError, result.strReason));
@@ -275,22 +279,16 @@ void CPreviewDlg::SetNote(const std::string& strText) {
         pNote->setText(QString::fromStdString(strText));
 }
 
-std::optional<std::pair<uint64_t, uint64_t>> CPreviewDlg::NewFileSpan() const {
+std::optional<SNewFileBytes> CPreviewDlg::NewFileSpan() const {
     if (!m_summary || IsLengthBelowZones(m_times))
         return std::nullopt;
-    const SClipPlan plan = MakeClipPlan(m_times, m_summary->fmt.rec);
-    const uint64_t qwStart = std::min(plan.dwStart, m_summary->nAudioBytes);
-    const uint64_t qwEnd = std::min(plan.qwEnd, m_summary->nAudioBytes);
-    if (qwEnd <= qwStart)
+    const SNewFileBytes bytes = NewFileBytesOf(MakeClipPlan(m_times, m_summary->fmt.rec), m_summary->nAudioBytes);
+    if (bytes.Size() == 0)
         return std::nullopt;
-    return std::make_pair(qwStart, qwEnd);
+    return bytes;
 }
 
-QString CPreviewDlg::WhyNoPlay() const {
-    if (!m_pPlayer->WhyNoOutput().isEmpty())
-        return m_pPlayer->WhyNoOutput();
-    return m_summary ? m_pPlayer->WhyNotPlayable(m_summary->fmt) : QString();
-}
+QString CPreviewDlg::WhyNoPlay() const { return m_strNoPlay; }
 
 bool CPreviewDlg::IsPlaying() const { return m_pPlayer->IsPlaying(); }
 
@@ -303,9 +301,9 @@ void CPreviewDlg::TogglePlay() {
 
 bool CPreviewDlg::PlayFromHere(uint64_t qwPos) {
     const auto span = NewFileSpan();
-    if (!span || qwPos < span->first || qwPos >= span->second || !m_pPlay->isEnabled())
+    if (!span || qwPos < span->qwBegin || qwPos >= span->qwEnd || !m_pPlay->isEnabled())
         return false;
-    Play(qwPos - span->first);
+    Play(qwPos - span->qwBegin);
     return true;
 }
 
@@ -320,15 +318,15 @@ void CPreviewDlg::OnPlayPosition(uint64_t nOffset) {
     const auto span = NewFileSpan();
     if (!span || !IsPlaying())
         return;
-    const uint64_t qwPos = span->first + std::min(nOffset, span->second - span->first);
+    const uint64_t qwPos = span->qwBegin + std::min(nOffset, span->Size());
     m_pPicture->SetPlayCursor(qwPos);
     m_pHead->SetPlayCursor(qwPos);
     m_pTail->SetPlayCursor(qwPos);
     const uint32_t nAvg = m_summary->fmt.rec.nAvgBytesPerSec;
     if (auto* pPlayed = GetDlgItemAs<QLabel>(this, IDC_PREVIEW_PLAYED))
         pPlayed->setText(LoadStringResource(IDS_PREVIEW_PLAYED)
-                             .arg(QString::fromStdString(FormatAudioTime(BytesToMs(qwPos - span->first, nAvg))))
-                             .arg(QString::fromStdString(FormatAudioTime(BytesToMs(span->second - span->first, nAvg)))));
+                             .arg(QString::fromStdString(FormatAudioTime(BytesToMs(qwPos - span->qwBegin, nAvg))))
+                             .arg(QString::fromStdString(FormatAudioTime(BytesToMs(span->Size(), nAvg)))));
 }
 
 // The button says what it does next; off, its tool tip says why.

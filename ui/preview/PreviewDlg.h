@@ -16,6 +16,7 @@
 #include "engine/CutTimes.h"
 #include "preview/CutHandles.h"
 #include "preview/CutPoints.h"
+#include "preview/CutStream.h"
 #include "preview/PreviewOverlay.h"
 #include "preview/WaveSummary.h"
 #include "ui/kit/ModelessDlg.h"
@@ -27,7 +28,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <utility>
 
 class CCutPointView;
 class CPreviewPlayer;
@@ -112,8 +112,8 @@ private:
     void ShowFormat();
     void SetNote(const std::string& strText);
     void DescribePicture(const std::string& strText);
-    // The new file's part of the source's sample data: [first, second).
-    std::optional<std::pair<uint64_t, uint64_t>> NewFileSpan() const;
+    // The new file's part of the source's sample data; none when it holds nothing.
+    std::optional<SNewFileBytes> NewFileSpan() const;
     void Play(uint64_t nFrom);
     void ShowPlayControl();
     void OnPlayPosition(uint64_t nOffset);
@@ -131,4 +131,5 @@ private:
     QProgressBar* m_pBusy = nullptr;
     QPushButton* m_pPlay = nullptr;
     CPreviewPlayer* m_pPlayer = nullptr;
+    QString m_strNoPlay;  // why the play button is off, for the output and the source shown
 };

@@ -21,10 +21,11 @@
 namespace {
 
 // How much is read and shaped ahead of what the output has taken, and how
-// much the output holds: short enough that a play starts at once, long
-// enough that a busy disk or machine is not heard.
-constexpr int kAheadMs = 500;
-constexpr int kOutputBufferMs = 100;
+// much the output holds: enough that a busy disk or machine is not heard.
+// A play starts all the same as soon as the server has its first period:
+// the output's buffer fills from what is read ahead at once.
+constexpr int kAheadMs = 1000;
+constexpr int kOutputBufferMs = 400;
 // How often the window hears where the play is.
 constexpr int kPositionEveryMs = 25;
 // Bytes of the file read at a time.
