@@ -1,14 +1,19 @@
 // SPDX-License-Identifier: MIT
 // The window's run against snipwright-cli's on the same batches: 20 sources
-// of 3 minutes and 200 of 10 seconds, 16-bit stereo 44100 Hz, in /dev/shm.
+// of 3 minutes and 200 of 10 seconds, 16-bit stereo 44100 Hz, in /dev/shm,
+// and one source of a second for what a Start costs besides its cuts.
 // The window runs offscreen unless QT_QPA_PLATFORM says otherwise
 // (bench/window_on_x.sh runs it on Xvfb with openbox); the benchmark presses
 // Start and its message boxes are answered by a script. The window's time runs
 // from the click to the finishing message appearing, the tool's is its whole
 // process. Both cut the same files with the same times into outputs of their
-// own prefix; the outputs are compared byte for byte, then the medians printed.
+// own prefix; the outputs are compared byte for byte, then the medians printed
+// with the machine's load. The library's run in this process, without the
+// window, is timed beside them.
 //
 //   bench_window [RUNS] [CLI]
+//
+// BENCH_WINDOW_BATCH=N runs the Nth batch alone (from 1), for a profiler.
 
 #include "app/Platform.h"
 #include "bench/BenchWav.h"
@@ -16,6 +21,8 @@
 #include "ui/main/SnipDlg.h"
 #include "ui/testing/ScriptedModalSeam.h"
 
+#include "batch/BatchHost.h"
+#include "batch/BatchRun.h"
 #include "settings/SnipSettings.h"
 
 #include <QApplication>
@@ -56,6 +63,7 @@ struct SBatch {
     uint32_t nSeconds;
     CutParamBlock times;
     std::vector<std::string> cliTimes;
+    bool bTarget = true;  // false: shown for the fixed cost of a Start alone
 };
 
 CutParamBlock WindowTimes(int32_t nFromSec, int32_t nLengthMin, int32_t nLengthSec, int32_t nHeadBlankMs,
@@ -82,6 +90,16 @@ const SBatch kBatches[] = {
     {200, 10, WindowTimes(1, 0, 8, 100, 500, 1000, 100),
      {"--from", "1", "--length", "8", "--head-blank", "100ms", "--fade-in", "500ms", "--fade-out", "1",
       "--tail-blank", "100ms"}},
+    // One file of 1 s, cut from 0 for 0.5 s with the same zones: what a Start
+    // costs besides its cuts.
+    {1, 1, [] {
+         CutParamBlock p = WindowTimes(0, 0, 0, 100, 100, 100, 100);
+         p.nLengthMs = 500;
+         return p;
+     }(),
+     {"--from", "0", "--length", "500ms", "--head-blank", "100ms", "--fade-in", "100ms", "--fade-out", "100ms",
+      "--tail-blank", "100ms"},
+     false},
 };
 
 // Random samples, so that a shifted byte shows in the comparison.
@@ -106,6 +124,12 @@ std::string ReadAll(const std::string& strPath) {
 }
 
 using Clock = std::chrono::steady_clock;
+
+// A batch's times: the tool's whole process, the window's Start, and the
+// library's run in this process without the window (RunLibrary).
+struct STimes {
+    std::vector<double> cli, window, library;
+};
 
 double SecondsSince(Clock::time_point t0) {
     return std::chrono::duration<double>(Clock::now() - t0).count();
@@ -139,6 +163,46 @@ double Median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     size_t n = v.size();
     return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+// The same run through the library alone, in this process, with a host that
+// shows nothing: what the window's process costs the cut, apart from the window.
+class CQuietHost : public CBatchHost {
+public:
+    CQuietHost(const SBatch& batch, const std::vector<std::string>& sources) : m_sources(sources) {
+        m_inputs.strPrefix = "lib_";
+        m_inputs.bReplace = true;
+        m_inputs.times = ComputeCutTimes(batch.times);
+    }
+    SRunInputs ReadControls() override { return m_inputs; }
+    void KeepTrimmedNames(const std::string&, const std::string&) override {}
+    int GetEntryCount() const override { return static_cast<int>(m_sources.size()); }
+    std::string GetEntryText(int nIndex) const override { return m_sources[static_cast<size_t>(nIndex)]; }
+    EMsgButton ShowMessage(const SBatchMessage& msg) override {
+        m_bFinished = msg.eId == EBatchMessage::Finished;
+        return EMsgButton::Ok;
+    }
+    void FocusPrefix() override {}
+    void BeginRun() override {}
+    void EndRun() override {}
+    void UpdateProgress() override {}
+    bool m_bFinished = false;
+
+private:
+    SRunInputs m_inputs;
+    const std::vector<std::string>& m_sources;
+};
+
+double RunLibrary(const SBatch& batch, const std::vector<std::string>& sources) {
+    CQuietHost host(batch, sources);
+    const Clock::time_point t0 = Clock::now();
+    RunBatch(host);
+    const double dSeconds = SecondsSince(t0);
+    if (!host.m_bFinished) {
+        std::fprintf(stderr, "the library's run did not finish cleanly\n");
+        std::exit(1);
+    }
+    return dSeconds;
 }
 
 // One Start in the window, from the click to the finishing message appearing.
@@ -248,55 +312,88 @@ std::unique_ptr<CSnipDlg> OpenWindow(const std::string& strProgram, const std::v
     return pDlg;
 }
 
-// Every source's two outputs, the tool's and the window's, hold the same bytes.
-bool OutputsIdentical(const std::vector<std::string>& sources) {
+// Every source's output of strPrefix holds the same bytes as the tool's.
+bool OutputsIdentical(const std::vector<std::string>& sources, const std::string& strPrefix) {
     for (const std::string& strSource : sources) {
         const size_t nSlash = strSource.rfind('/') + 1;
         const std::string strFolder = strSource.substr(0, nSlash);
         const std::string strName = strSource.substr(nSlash);
         const std::string strCliOut = ReadAll(strFolder + "cli_" + strName);
-        if (strCliOut.empty() || strCliOut != ReadAll(strFolder + "win_" + strName))
+        if (strCliOut.empty() || strCliOut != ReadAll(strFolder + strPrefix + strName))
             return false;
     }
     return true;
 }
 
-void PrintResults(const std::string& strFolder, const SBatch& batch, const std::vector<double>& cliTimes,
-                  const std::vector<double>& windowTimes, bool bSame) {
-    // Each window run against the tool's run just before it, so that a
+// The load average over the last minute.
+double LoadAverage() {
+    double dLoad = -1;
+    if (std::FILE* f = std::fopen("/proc/loadavg", "r")) {
+        if (std::fscanf(f, "%lf", &dLoad) != 1)
+            dLoad = -1;
+        std::fclose(f);
+    }
+    return dLoad;
+}
+
+void PrintTimes(const char* pszName, const std::vector<double>& v) {
+    std::printf("  %-16s %.3f s  %.3f s\n", pszName, Median(v), *std::min_element(v.begin(), v.end()));
+}
+
+void PrintResults(const std::string& strFolder, const SBatch& batch, const STimes& times, bool bSame,
+                  double dLoad0, double dLoad1) {
+    // Each window run against the tool's run of its round, so that a
     // machine busy for a while weighs on both alike.
     std::vector<double> ratios;
-    for (size_t i = 0; i < cliTimes.size(); ++i)
-        ratios.push_back(windowTimes[i] / cliTimes[i]);
+    for (size_t i = 0; i < times.cli.size(); ++i)
+        ratios.push_back(times.window[i] / times.cli[i]);
     const double dRatio = Median(ratios);
     std::printf("%d files of %u s, 16-bit stereo %u Hz, in %s, on %s; %zu runs each, alternating\n", batch.nFiles,
                 batch.nSeconds, kRate, strFolder.c_str(), qPrintable(QGuiApplication::platformName()),
-                cliTimes.size());
-    std::printf("                   median   fastest\n");
-    std::printf("  snipwright-cli   %.3f s  %.3f s\n", Median(cliTimes),
-                *std::min_element(cliTimes.begin(), cliTimes.end()));
-    std::printf("  window           %.3f s  %.3f s\n", Median(windowTimes),
-                *std::min_element(windowTimes.begin(), windowTimes.end()));
+                times.cli.size());
+    std::printf("  load average %.2f before, %.2f after, of %ld processors\n", dLoad0, dLoad1,
+                sysconf(_SC_NPROCESSORS_ONLN));
+    std::printf("                     median   fastest\n");
+    PrintTimes("snipwright-cli", times.cli);
+    PrintTimes("window", times.window);
+    PrintTimes("library alone", times.library);
     std::printf("  window / snipwright-cli, median of the pairs: %.3f\n", dRatio);
     std::printf("  outputs %s\n", bSame ? "identical" : "DIFFER");
-    std::printf("  target: window within 5%% of snipwright-cli: %s\n", dRatio <= 1.05 ? "met" : "MISSED");
+    if (batch.bTarget)
+        std::printf("  target: window within 5%% of snipwright-cli: %s\n", dRatio <= 1.05 ? "met" : "MISSED");
+    else
+        std::printf("  window - snipwright-cli, medians: %.1f ms\n", (Median(times.window) - Median(times.cli)) * 1e3);
 }
 
-// Both ways alternately on one batch; true when their outputs agree.
+// The three ways alternately on one batch; true when their outputs agree.
 bool RunBatch(const SBatch& batch, const std::string& strFolder, const std::string& strCli, int nRuns) {
     const std::vector<std::string> sources = WriteSources(strFolder, batch);
     CScriptedModalSeam seam;
     CModalSeamScope seamInUse(seam);
     std::unique_ptr<CSnipDlg> pDlg = OpenWindow(WriteProgramFolder(strFolder, batch), sources, seam);
 
-    std::vector<double> cliTimes, windowTimes;
+    // A run that follows another at once in this process finds the processor
+    // warm; one after the tool's process, or after a wait, does not, and on
+    // this machine that alone moved a run by a tenth. So the order turns every
+    // round (tool, window, library; then library, window, tool): the tool and
+    // the window each come as often after a run of this process as after the
+    // tool's.
+    const double dLoad0 = LoadAverage();
+    STimes times;
     for (int i = 0; i < nRuns; ++i) {
-        cliTimes.push_back(RunCli(strCli, batch, sources));
-        windowTimes.push_back(RunWindow(*pDlg, seam));
+        if (i % 2 == 0)
+            times.cli.push_back(RunCli(strCli, batch, sources));
+        else
+            times.library.push_back(RunLibrary(batch, sources));
+        times.window.push_back(RunWindow(*pDlg, seam));
+        if (i % 2 == 0)
+            times.library.push_back(RunLibrary(batch, sources));
+        else
+            times.cli.push_back(RunCli(strCli, batch, sources));
     }
     pDlg.reset();
-    const bool bSame = OutputsIdentical(sources);
-    PrintResults(strFolder, batch, cliTimes, windowTimes, bSame);
+    const bool bSame = OutputsIdentical(sources, "win_") && OutputsIdentical(sources, "lib_");
+    PrintResults(strFolder, batch, times, bSame, dLoad0, LoadAverage());
     std::error_code ec;
     std::filesystem::remove_all(strFolder, ec);  // room for the next batch
     return bSame;
@@ -313,11 +410,16 @@ int main(int argc, char** argv) {
 
     const std::string strWork = MakeWorkDir();
     bool bSame = true;
-    int nBatch = 0;
-    for (const SBatch& batch : kBatches) {
-        if (nBatch > 0)
+    const int nOnly = qEnvironmentVariableIntValue("BENCH_WINDOW_BATCH");
+    bool bFirst = true;
+    for (int nBatch = 1; nBatch <= static_cast<int>(std::size(kBatches)); ++nBatch) {
+        if (nOnly > 0 && nOnly != nBatch)
+            continue;
+        if (!bFirst)
             std::printf("\n");
-        bSame = RunBatch(batch, strWork + "/batch" + std::to_string(++nBatch), strCli, nRuns) && bSame;
+        bFirst = false;
+        const SBatch& batch = kBatches[nBatch - 1];
+        bSame = RunBatch(batch, strWork + "/batch" + std::to_string(nBatch), strCli, nRuns) && bSame;
     }
     RemoveWorkDir();
     return bSame ? 0 : 1;
