@@ -80,14 +80,15 @@ void CRunGuard::HandlePendingEvents() {
     QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
-void CRunGuard::KeepAlive(bool bNow) {
+bool CRunGuard::KeepAlive(bool bNow) {
     if (!m_bActive)
-        return;
+        return false;
     const int64_t nNowMs = m_clock();
     if (!bNow && nNowMs - m_nHandledMs < kEventsEveryMs)
-        return;
+        return false;
     HandlePendingEvents();
     m_nHandledMs = m_clock();
+    return true;
 }
 
 CRunGuard::CPause::CPause(CRunGuard& guard) : m_guard(guard), m_bWasBlocking(guard.m_bBlocking) {

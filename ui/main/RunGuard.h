@@ -42,8 +42,8 @@ public:
     // Called where the run pauses: handles what is pending when bNow
     // or when kEventsEveryMs have passed since it last did (or since Begin);
     // nothing outside a run. Often enough to look alive, seldom enough to
-    // cost the run nothing.
-    void KeepAlive(bool bNow);
+    // cost the run nothing. True when it handled them.
+    bool KeepAlive(bool bNow);
     // The system's steady clock unless a test sets its own.
     void SetClock(Clock clock);
     int64_t NowMs() const { return m_clock(); }

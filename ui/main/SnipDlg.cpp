@@ -122,7 +122,8 @@ bool CSnipDlg::OnInitDialog() {
     m_pProgressLine = GetDlgItemAs<CProgressLine>(this, IDC_PROGRESS_BAR);
     if (m_pProgressLine)
         m_pProgressLine->Attach(qobject_cast<QLabel*>(GetDlgItem(IDC_PROGRESS_LABEL)),
-                                qobject_cast<QFrame*>(GetDlgItem(IDC_PROGRESS_FRAME)), *this);
+                                qobject_cast<QFrame*>(GetDlgItem(IDC_PROGRESS_FRAME)), *this,
+                                [this] { return m_runGuard.NowMs(); });
 
     const CutParamBlock params = m_settings.GetCutParams();
     m_bReplace = IsReplaceOn(params) ? 1 : 0;

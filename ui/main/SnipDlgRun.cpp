@@ -94,7 +94,8 @@ void CSnipDlg::BeginRun() {
 // batch of short files a tenth of its time. Escape or the close box seen
 // there asks whether to stop.
 bool CSnipDlg::ShouldStop() {
-    m_runGuard.KeepAlive(false);
+    if (m_runGuard.KeepAlive(false) && m_pProgressLine)
+        m_pProgressLine->NoteEventsHandled();
     if (m_bStopRun || !m_runGuard.TakeStopRequest())
         return m_bStopRun;
     m_bStopRun = ShowRunMessage(LoadResString(IDS_STOP_QUESTION), LoadResString(IDS_APP_NAME),
@@ -106,7 +107,7 @@ void CSnipDlg::EndRun() { m_runGuard.End(); }
 
 void CSnipDlg::UpdateProgress() {
     if (m_pProgressLine)
-        m_pProgressLine->Show(m_nDone, m_nTotal, m_strCurName, [this] { return m_runGuard.NowMs(); });
+        m_pProgressLine->Show(m_nDone, m_nTotal, m_strCurName);
 }
 
 void CSnipDlg::SetRunClock(CRunGuard::Clock clock) {
