@@ -26,7 +26,8 @@ std::vector<int32_t> Samples(uint64_t nFrames, int nChannels) {
     std::vector<int32_t> samples;
     for (uint64_t f = 0; f < nFrames; ++f) {
         for (int ch = 0; ch < nChannels; ++ch) {
-            const auto v = static_cast<int32_t>(((f / 10) % 60 + 1) * (f % 10 - 4) * 50 / (ch + 1));
+            const auto nStep = static_cast<int32_t>(f % 10) - 4;
+            const int32_t v = static_cast<int32_t>((f / 10) % 60 + 1) * nStep * 50 / (ch + 1);
             samples.push_back((ch % 2 ? -v : v) * 65536);
         }
     }
