@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: MIT
-// The preview's play from the keyboard, keys sent through the X server as a
-// keyboard sends them, into a sound server of the test's own: Space plays
+// The preview's play from the keyboard and the mouse, sent through the X
+// server by XTest, into a sound server of the test's own: Space plays
 // and stops, Escape stops a play and leaves every window open, and only
-// Escape with nothing playing closes the preview, as it did before.
+// Escape with nothing playing closes the preview, as it did before; a click
+// inside the segment plays from there.
 #include <QApplication>
+#include <QGuiApplication>
+#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
@@ -19,12 +22,13 @@
 #include "support/WavFixture.h"
 #include "ui/kit/DialogBuilder.h"
 #include "ui/preview/PreviewDlg.h"
+#include "ui/preview/PreviewViews.h"
 #include "ui/testing/MainWindowFixture.h"
 #include "ui/testing/PulseServer.h"
 
 namespace {
 
-TEST(WmPlayTest, SpacePlaysAndStopsAndEscapeStopsAPlayWithoutClosingAWindow) {
+TEST(WmPlayTest, SpacePlaysAndStopsEscapeStopsWithoutClosingAndAClickPlaysFromThere) {
     SKIP_WITHOUT_WM_DISPLAY();
     SKIP_WITHOUT_WM_KEYS();
     CPulseServer server;
@@ -71,6 +75,28 @@ TEST(WmPlayTest, SpacePlaysAndStopsAndEscapeStopsAPlayWithoutClosingAWindow) {
     ASSERT_TRUE(dlg.m_pPreviewDlg);
     EXPECT_TRUE(preview.isVisible());
     EXPECT_TRUE(dlg.isVisible());
+
+    // A click inside the segment plays from there: 8 s into the source, 7 s
+    // into the new file; one past its end plays nothing.
+    auto* pPicture = preview.findChild<CWavePicture*>();
+    ASSERT_TRUE(pPicture);
+    auto click = [&](uint64_t nSeconds) {
+        const int x = static_cast<int>(pPicture->XOfByte(nSeconds * 44100 * 4)) + 1;
+        MovePointer(pPicture->mapToGlobal(QPoint(x, pPicture->height() / 3)));
+        PressLeftButton(true);
+        EXPECT_TRUE(QTest::qWaitFor([] { return QGuiApplication::mouseButtons() == Qt::LeftButton; }, kWaitMs));
+        PressLeftButton(false);
+        EXPECT_TRUE(QTest::qWaitFor([] { return QGuiApplication::mouseButtons() == Qt::NoButton; }, kWaitMs));
+    };
+    click(18);
+    EXPECT_FALSE(preview.IsPlaying());
+    click(8);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return preview.IsPlaying(); }, kWaitMs));
+    const auto* pPlayed = GetDlgItemAs<QLabel>(&preview, IDC_PREVIEW_PLAYED);
+    EXPECT_TRUE(pPlayed->text().startsWith("0:07.")) << pPlayed->text().toStdString();
+    EXPECT_TRUE(pPlayed->text().endsWith(" of 0:15.000")) << pPlayed->text().toStdString();
+    SendKey(XK_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !preview.IsPlaying(); }, kWaitMs));
 
     // With nothing playing, Escape ends the preview as before.
     SendKey(XK_Escape);
