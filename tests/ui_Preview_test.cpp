@@ -314,7 +314,7 @@ TEST_F(PreviewTest, FlacAndAiffSourcesAreListedAndPreviewedFromTheirDecodedSampl
     for (const auto& c : cases) {
         std::vector<int32_t> samples(16000);  // 2 s of mono at 8 kHz, a ramp of its own in each file
         for (size_t i = 0; i < samples.size(); ++i)
-            samples[i] = static_cast<int32_t>(i * (c.nFormat & SF_FORMAT_TYPEMASK) / 16) % 40000 * 65536 - (1 << 30);
+            samples[i] = static_cast<int32_t>(i * static_cast<size_t>(c.nFormat >> 16) % 30000) * 65536 - (1 << 30);
         ASSERT_TRUE(WriteSoundFile(c.strPath, c.nFormat, 1, 8000, samples));
         files.append(QString::fromStdString(c.strPath));
     }
