@@ -1,0 +1,187 @@
+// SPDX-License-Identifier: MIT
+// The window's start against a minimal Qt 6 dialog's (start_dialog): from the
+// parent's spawn to the first paint of the first window, and the resident
+// memory after a second of idling. The two alternate, each a fresh process;
+// the medians are printed side by side with the machine's load.
+//
+//   bench_start [RUNS]
+//
+// It runs offscreen unless QT_QPA_PLATFORM says otherwise;
+// BENCH_WINDOW=.../bench_start bench/window_on_x.sh runs it on Xvfb with
+// openbox. Run with --window FOLDER, it is the window's side: the program's
+// start as main.cpp makes it, its settings in FOLDER (which --settings FOLDER
+// writes, for a look at the idle window from outside).
+#include "app/Platform.h"
+#include "app/SnipApp.h"
+#include "bench/StartProbe.h"
+#include "platform/Interrupt.h"
+#include "res/Project.h"
+#include "res/Translation.h"
+#include "settings/ProgramFolder.h"
+#include "settings/SnipSettings.h"
+
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+int RunWindow(int argc, char** argv, const std::string& strFolder) {
+    StartTranslation(FindProgramFolder() + kCatalogueFolderFromPrograms);
+    ChooseWindowPlatform(argc, argv);
+    DropRuntimeFolderNote();
+    InstallInterruptCleanup();
+    const int fdInterrupts = DeferIdleInterrupts();
+    QGuiApplication::setDesktopFileName(QStringLiteral(SNIP_APP_ID));
+    SayNoSessionIfPlatformFails();
+    QApplication app(argc, argv);
+    EndOfStart();
+    CStartProbe probe;
+    CSnipApp theApp(strFolder);
+    theApp.EndInOrderOnInterrupt(fdInterrupts);
+    if (!theApp.InitInstance())
+        return 1;
+    QApplication::exec();
+    return theApp.ExitInstance();
+}
+
+// A settings file: no guide at the start.
+void WriteSettings(const std::string& strFolder) {
+    CSnipSettings settings(strFolder);
+    settings.SetCutParams(CutParamBlock());
+}
+
+struct SStart {
+    double dSeconds;
+    double dMegabytes;
+};
+
+SStart Spawn(const std::vector<std::string>& args) {
+    std::vector<char*> argv;
+    for (const std::string& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    int fds[2];
+    if (pipe(fds) != 0) {
+        std::perror("pipe");
+        std::exit(1);
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
+    posix_spawn_file_actions_addclose(&actions, fds[0]);
+    const double t0 = MonotonicSeconds();
+    pid_t pid = 0;
+    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) {
+        std::perror(argv[0]);
+        std::exit(1);
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    close(fds[1]);
+    std::string strOut;
+    char buf[256];
+    for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;)
+        strOut.append(buf, static_cast<size_t>(n));
+    close(fds[0]);
+    int nStatus = 0;
+    double dPaint = 0;
+    long nKb = 0;
+    if (waitpid(pid, &nStatus, 0) != pid || !WIFEXITED(nStatus) || WEXITSTATUS(nStatus) != 0 ||
+        std::sscanf(strOut.c_str(), "%lf %ld", &dPaint, &nKb) != 2) {
+        std::fprintf(stderr, "%s did not start cleanly (status %d, said \"%s\")\n", argv[0], nStatus,
+                     strOut.c_str());
+        std::exit(1);
+    }
+    return {dPaint - t0, static_cast<double>(nKb) / 1000};
+}
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+double LoadAverage() {
+    double dLoad = -1;
+    if (std::FILE* f = std::fopen("/proc/loadavg", "r")) {
+        if (std::fscanf(f, "%lf", &dLoad) != 1)
+            dLoad = -1;
+        std::fclose(f);
+    }
+    return dLoad;
+}
+
+void PrintRow(const char* pszWhat, const std::vector<double>& window, const std::vector<double>& dialog,
+              const char* pszUnit, int nDigits) {
+    const double dRatio = Median(window) / Median(dialog);
+    std::printf("  %-22s %8.*f %s %8.*f %s %6.2f  %s\n", pszWhat, nDigits, Median(window), pszUnit, nDigits,
+                Median(dialog), pszUnit, dRatio, dRatio <= 1.1 ? "met" : "MISSED");
+}
+
+int Drive(int nRuns) {
+    char szFolder[] = "/tmp/snipwright-start.XXXXXX";
+    if (!mkdtemp(szFolder)) {
+        std::perror("mkdtemp");
+        return 1;
+    }
+    const std::string strFolder = std::string(szFolder) + "/";
+    WriteSettings(strFolder);
+    const std::string strSelf = std::filesystem::read_symlink("/proc/self/exe").string();
+    const std::string strDialog = SNIP_START_DIALOG_PATH;
+    const double dLoad0 = LoadAverage();
+    std::vector<double> windowTimes, dialogTimes, windowMb, dialogMb;
+    for (int i = 0; i < nRuns; ++i) {
+        // Each goes first every other round.
+        for (int j = 0; j < 2; ++j) {
+            if ((i + j) % 2 == 0) {
+                const SStart s = Spawn({strSelf, "--window", strFolder});
+                windowTimes.push_back(s.dSeconds);
+                windowMb.push_back(s.dMegabytes);
+            } else {
+                const SStart s = Spawn({strDialog});
+                dialogTimes.push_back(s.dSeconds);
+                dialogMb.push_back(s.dMegabytes);
+            }
+        }
+    }
+    std::filesystem::remove_all(szFolder);
+    // The locale decides the window's texts, and with the original, partly
+    // Japanese ones a Japanese font as well.
+    const char* pszLocale = std::getenv("LC_ALL");
+    if (!pszLocale || !*pszLocale)
+        pszLocale = std::getenv("LANG");
+    std::printf("Start of the window against a minimal Qt 6 dialog, on %s, LANG %s; %d runs each, alternating\n",
+                qEnvironmentVariable("QT_QPA_PLATFORM", QStringLiteral("offscreen")).toLocal8Bit().constData(),
+                pszLocale && *pszLocale ? pszLocale : "unset", nRuns);
+    std::printf("  load average %.2f before, %.2f after, of %ld processors\n", dLoad0, LoadAverage(),
+                sysconf(_SC_NPROCESSORS_ONLN));
+    std::printf("  %-22s %10s %10s %6s  %s\n", "median", "window", "dialog", "ratio", "target 1.10");
+    PrintRow("spawn to first paint", windowTimes, dialogTimes, "s", 3);
+    PrintRow("idle resident memory", windowMb, dialogMb, "MB", 1);
+    return 0;
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc > 2 && std::strcmp(argv[1], "--window") == 0) {
+        const std::string strFolder = argv[2];
+        argc = 1;  // the rest is not the program's
+        return RunWindow(argc, argv, strFolder);
+    }
+    if (argc > 2 && std::strcmp(argv[1], "--settings") == 0) {
+        WriteSettings(argv[2]);
+        return 0;
+    }
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    return Drive(argc > 1 ? std::max(1, std::atoi(argv[1])) : 15);
+}

@@ -1,0 +1,21 @@
+// SPDX-License-Identifier: MIT
+// bench_start's yardstick: a minimal Qt 6 dialog, a label and a button, that
+// links Qt Widgets alone. Prints its first paint's time and its resident
+// memory once idle (StartProbe.h), then ends.
+#include "bench/StartProbe.h"
+
+#include <QDialog>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    CStartProbe probe;
+    QDialog dialog;
+    auto* pLayout = new QVBoxLayout(&dialog);
+    pLayout->addWidget(new QLabel(QStringLiteral("Hello"), &dialog));
+    pLayout->addWidget(new QPushButton(QStringLiteral("OK"), &dialog));
+    dialog.show();
+    return QApplication::exec();
+}
