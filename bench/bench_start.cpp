@@ -13,6 +13,7 @@
 // writes, for a look at the idle window from outside).
 #include "app/Platform.h"
 #include "app/SnipApp.h"
+#include "bench/BenchStats.h"
 #include "bench/StartProbe.h"
 #include "platform/Interrupt.h"
 #include "res/Project.h"
@@ -102,22 +103,6 @@ SStart Spawn(const std::vector<std::string>& args) {
         std::exit(1);
     }
     return {dPaint - t0, static_cast<double>(nKb) / 1000};
-}
-
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
-
-double LoadAverage() {
-    double dLoad = -1;
-    if (std::FILE* f = std::fopen("/proc/loadavg", "r")) {
-        if (std::fscanf(f, "%lf", &dLoad) != 1)
-            dLoad = -1;
-        std::fclose(f);
-    }
-    return dLoad;
 }
 
 void PrintRow(const char* pszWhat, const std::vector<double>& window, const std::vector<double>& dialog,

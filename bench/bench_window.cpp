@@ -16,6 +16,7 @@
 // BENCH_WINDOW_BATCH=N runs the Nth batch alone (from 1), for a profiler.
 
 #include "app/Platform.h"
+#include "bench/BenchStats.h"
 #include "bench/BenchWav.h"
 #include "ui/kit/Resources.h"
 #include "ui/main/SnipDlg.h"
@@ -157,12 +158,6 @@ double RunCli(const std::string& strCli, const SBatch& batch, const std::vector<
         std::exit(1);
     }
     return dSeconds;
-}
-
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
 // The same run through the library alone, in this process, with a host that
@@ -323,17 +318,6 @@ bool OutputsIdentical(const std::vector<std::string>& sources, const std::string
             return false;
     }
     return true;
-}
-
-// The load average over the last minute.
-double LoadAverage() {
-    double dLoad = -1;
-    if (std::FILE* f = std::fopen("/proc/loadavg", "r")) {
-        if (std::fscanf(f, "%lf", &dLoad) != 1)
-            dLoad = -1;
-        std::fclose(f);
-    }
-    return dLoad;
 }
 
 void PrintTimes(const char* pszName, const std::vector<double>& v) {
