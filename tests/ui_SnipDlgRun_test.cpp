@@ -278,6 +278,55 @@ TEST_F(SnipDlgRunTest, OnlyAChangedLabelOrAChangedColumnIsRepaintedAtMostOnceAFr
     dlg.removeEventFilter(&counter);
 }
 
+TEST_F(SnipDlgRunTest, AChangeHeldBackAndPaintedWithTheRunsPendingEventsWasTheFramesPaint) {
+    CWatchedDlg& dlg = Open();
+    int64_t nNowMs = 0;
+    dlg.SetRunClock([&nNowMs] { return nNowMs; });
+    int nPaints = 0;
+    struct CPaintCounter : QObject {
+        int& n;
+        explicit CPaintCounter(int& nCount) : n(nCount) {}
+        bool eventFilter(QObject*, QEvent* pEvent) override {
+            n += pEvent->type() == QEvent::Paint;
+            return false;
+        }
+    } counter(nPaints);
+    dlg.installEventFilter(&counter);
+    const int64_t nColumn = 100;
+    dlg.m_nBytesTotal = int64_t(BarRect().width()) * nColumn;
+    dlg.m_nDone = 1;
+    dlg.m_nTotal = 1;
+    dlg.m_strCurName = "a.wav";
+    dlg.BeginRun();
+    const int64_t nEvents = CRunGuard::kEventsEveryMs;
+    const struct {
+        const char* pszName;
+        int64_t nMs;
+        int nColumns;
+        bool bAsk;  // the run pauses: ShouldStop rather than a progress call
+        bool bPainted;
+    } steps[] = {
+        {"the file begins", 0, 0, false, true},
+        {"the next column in the same frame", 1, 1, false, false},
+        {"the run's pause handles the pending events", nEvents, 1, true, true},
+        {"a frame after the run's paint, not after the events'", nEvents + kProgressFrameMs - 1, 2, false, false},
+        {"a frame after the events' paint", nEvents + kProgressFrameMs, 3, false, true},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.pszName);
+        nNowMs = s.nMs;
+        dlg.m_nBytesDone = s.nColumns * nColumn;
+        nPaints = 0;
+        if (s.bAsk)
+            EXPECT_FALSE(dlg.ShouldStop());
+        else
+            dlg.UpdateProgress();
+        EXPECT_EQ(nPaints > 0, s.bPainted);
+    }
+    dlg.EndRun();
+    dlg.removeEventFilter(&counter);
+}
+
 TEST_F(SnipDlgRunTest, MessageBoxesOfBothStylesAreTheWindowsOwnAndAnswerTheRun) {
     CWatchedDlg& dlg = Open();
     struct SCase {

@@ -32,7 +32,7 @@ public:
     // Shows nDone of nTotal with the name of the file being cut (no text
     // when nTotal is 0: the run is over, which is painted at once) and the
     // bar for the bytes. The clock is looked at only when what is shown
-    // changes, and when the line is painted.
+    // changes, and after pending events painted a change held back.
     void Show(int32_t nDone, int32_t nTotal, const std::string& strName);
     // The window has handled its pending events, which painted whatever
     // change was held back: that paint was the frame's.
