@@ -92,7 +92,28 @@ unsigned ThreadsFor(uint64_t nBytes, int nColumns) {
 
 }  // namespace
 
+SPeak SWaveSummary::PeakOver(int nLane, uint64_t nBegin, uint64_t nEnd) const {
+    nBegin = std::max(nBegin, nFirstFrame);
+    nEnd = std::min(nEnd, nEndFrame);
+    if (nBegin >= nEnd || nLane < 0 || nLane >= lanes.nLanes)
+        return {};
+    const CColumnScale scale = Scale();
+    const int nLast = std::min(scale.ColumnOf(nEnd - 1), nColumns - 1);
+    SPeak peak;
+    for (int c = std::max(0, scale.ColumnOf(nBegin)); c <= nLast; ++c) {
+        const SPeak& p = At(nLane, c);
+        if (!p.IsEmpty())
+            peak = peak.IsEmpty() ? p : SPeak{std::min(peak.fMin, p.fMin), std::max(peak.fMax, p.fMax)};
+    }
+    return peak;
+}
+
 SSummaryResult SummarizeWave(const CSourcePath& source, int nColumns, const std::atomic<bool>& bCancel) {
+    return SummarizeWaveRange(source, nColumns, 0, UINT64_MAX, bCancel);
+}
+
+SSummaryResult SummarizeWaveRange(const CSourcePath& source, int nColumns, uint64_t nFirstFrame, uint64_t nEndFrame,
+                                  const std::atomic<bool>& bCancel) {
     SSummaryResult result;
     SSampleLayout layout;
     {
@@ -115,11 +136,14 @@ SSummaryResult SummarizeWave(const CSourcePath& source, int nColumns, const std:
     summary->bSeeksWell = layout.bSeeksWell;
     summary->nColumns = std::max(1, nColumns);
     summary->lanes = LaneLayoutOf(layout.fmt);
+    summary->nEndFrame = std::min(nEndFrame, summary->Frames());
+    summary->nFirstFrame = std::min(nFirstFrame, summary->nEndFrame);
     summary->peaks.assign(static_cast<size_t>(summary->lanes.nLanes) * static_cast<size_t>(summary->nColumns), SPeak{});
-    const CColumnScale scale(summary->Frames(), summary->nColumns);
+    const CColumnScale scale = summary->Scale();
+    const uint64_t nBytes = scale.Frames() * summary->lanes.nFrameBytes;
 
     const unsigned nThreads =
-        summary->lanes.nLanes == 0 ? 0 : layout.bSeeksWell ? ThreadsFor(layout.nAudioBytes, summary->nColumns) : 1;
+        summary->lanes.nLanes == 0 ? 0 : layout.bSeeksWell ? ThreadsFor(nBytes, summary->nColumns) : 1;
     std::vector<SSampleFailure> failures(nThreads);
     std::vector<std::thread> threads;
     auto RunRange = [&](unsigned i) {

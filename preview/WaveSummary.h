@@ -1,14 +1,16 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// The picture of a whole source in numbers: the lowest and the highest value
-// of each lane in each pixel column, read once through the engine's own
-// reader (or, for a format other than WAV, through the sound library), so
-// that a file the cut refuses is refused here with its message. Its size is
-// set by the columns and lanes, whatever the file's.
+// The picture of a source in numbers: the lowest and the highest value of
+// each lane in each pixel column, over the whole source or over the part a
+// zoomed picture shows, read through the engine's own reader (or, for a
+// format other than WAV, through the sound library), so that a file the cut
+// refuses is refused here with its message. Its size is set by the columns
+// and lanes, whatever the file's.
 
 #include "engine/ClipError.h"
 #include "engine/WaveFormat.h"
 #include "platform/SourcePath.h"
+#include "preview/ColumnScale.h"
 #include "preview/SampleLanes.h"
 #include "preview/SourceSamples.h"
 
@@ -34,10 +36,21 @@ struct SWaveSummary {
     bool bSeeksWell = true;
     int nColumns = 0;
     SLaneLayout lanes;
+    // The frames summarised, [nFirstFrame, nEndFrame): all of them unless a
+    // part was asked for.
+    uint64_t nFirstFrame = 0;
+    uint64_t nEndFrame = 0;
     std::vector<SPeak> peaks;  // lane by lane, nColumns each
 
+    // The source's frames.
     uint64_t Frames() const { return lanes.nFrameBytes ? nAudioBytes / lanes.nFrameBytes : 0; }
     SSampleLayout Layout() const { return {fmt, nDataOffset, nAudioBytes, bDecoded, bSeeksWell}; }
+    // The frames summarised over the columns.
+    CColumnScale Scale() const { return CColumnScale(nFirstFrame, nEndFrame, nColumns); }
+    // The lowest and highest value of a lane over the frames [nBegin, nEnd),
+    // from the columns they lie in (exact where the frames are one column's);
+    // empty where none of them is summarised.
+    SPeak PeakOver(int nLane, uint64_t nBegin, uint64_t nEnd) const;
     const SPeak& At(int nLane, int nColumn) const { return peaks[Index(nLane, nColumn)]; }
     SPeak& At(int nLane, int nColumn) { return peaks[Index(nLane, nColumn)]; }
     size_t Index(int nLane, int nColumn) const {
@@ -60,3 +73,7 @@ struct SSummaryResult {
 // ends within one block or chunk, Cancelled. Large files are read by several
 // threads at once, each its own part, where the format seeks well.
 SSummaryResult SummarizeWave(const CSourcePath& source, int nColumns, const std::atomic<bool>& bCancel);
+// The same for the frames [nFirstFrame, nEndFrame) alone, cut to the
+// source's frames; only they are read.
+SSummaryResult SummarizeWaveRange(const CSourcePath& source, int nColumns, uint64_t nFirstFrame, uint64_t nEndFrame,
+                                  const std::atomic<bool>& bCancel);
