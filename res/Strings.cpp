@@ -147,6 +147,9 @@ const SStringEntry kStrings[] = {
     {IDS_ACC_HANDLE_FADE_OUT, N_("sets the fade-out: %1")},
     {IDS_ACC_HANDLE_TAIL_BLANK, N_("sets the tail blank: %1")},
     {IDS_ACC_HANDLE_LENGTH, N_("sets the new wave length: %1")},
+    {IDS_PREVIEW_SEGMENT, N_("segment")},
+    {IDS_ACC_PREVIEW_VIEW, N_("shown from %1 to %2")},
+    {IDS_ACC_PREVIEW_SCROLL, N_("the part of the source shown")},
 };
 
 // The texts that count, in their two source forms.

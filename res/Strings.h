@@ -138,6 +138,9 @@ enum EStringId : int {
     IDS_PREVIEW_PLAYED,     // %1 the time played of the new file, %2 its length
     IDS_PREVIEW_NO_OUTPUT,  // the play button's tool tip where nothing can be played
     IDS_PREVIEW_NO_FORM,    // where the output takes the file in no form
+    IDS_PREVIEW_SEGMENT,     // the label of the segment's part between the fades
+    IDS_ACC_PREVIEW_VIEW,    // %1 and %2 the ends of the part of the source a zoomed picture shows
+    IDS_ACC_PREVIEW_SCROLL,  // the scroll bar under the picture
 
     // The handles on the preview's picture: their names, and the time each
     // sets (%1).

@@ -14,6 +14,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
@@ -289,6 +290,19 @@ int main(int argc, char* argv[]) {
         bOk = SaveSideBySide(*pDlg, *pDlg->m_pPreviewDlg, docs.filePath(QStringLiteral("preview.png"))) && bOk;
     else
         bOk = false;
+    // The same preview zoomed in on the segment's start, 0:00.745 to 0:00.805,
+    // read again for the part shown, the pointer over the fade-in.
+    if (CPreviewDlg* pPreview = pDlg->m_pPreviewDlg) {
+        CWavePicture& picture = pPreview->Picture();
+        picture.SetView(745 * kRate / 1000, 805 * kRate / 1000);
+        while (pPreview->IsReadingView())
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        const QPointF ptPointer(picture.width() * 0.45, picture.height() / 2.0);
+        QMouseEvent move(QEvent::MouseMove, ptPointer, picture.mapToGlobal(ptPointer), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(&picture, &move);
+        bOk = Save(*pPreview, docs.filePath(QStringLiteral("preview-zoomed.png"))) && bOk;
+    }
 
     bOk = SavePreviewHandles(*pDlg, takes.path(), docs.filePath(QStringLiteral("preview-handles.png"))) && bOk;
     pDlg->LoadTimeControls(previewTimes);  // the times the English window shows below

@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: MIT
 #include "ui/preview/PreviewDlg.h"
 
+#include <QCursor>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QShortcut>
+#include <QStyle>
 
 #include "batch/ShortSegment.h"
 #include "res/Strings.h"
@@ -81,6 +84,7 @@ void CPreviewDlg::Create(QWidget* pOwner, QRect& rcPlace) {
     BuildDialog(this, *FindDialogTemplate(IDD_PREVIEW));
     m_pPicture = FillFrame<CWavePicture>(this, IDC_PREVIEW_PICTURE);
     connect(m_pPicture, &CWavePicture::HandleWanted, this, &CPreviewDlg::OnHandleWanted);
+    AddZoom(*GetDlgItem(this, IDC_PREVIEW_PICTURE));
     m_pHead = FillFrame<CCutPointView>(this, IDC_PREVIEW_HEAD);
     m_pTail = FillFrame<CCutPointView>(this, IDC_PREVIEW_TAIL);
     m_pBusy = FillFrame<QProgressBar>(this, IDC_PREVIEW_BUSY);
@@ -127,6 +131,77 @@ bool CPreviewDlg::IsBusy() const { return m_summaryWorker.IsBusy(); }
 
 bool CPreviewDlg::IsReadingEnds() const { return m_endsWorker.IsBusy(); }
 
+bool CPreviewDlg::IsReadingView() const { return m_viewWorker.IsBusy(); }
+
+void CPreviewDlg::AddZoom(QWidget& frame) {
+    // The scroll bar under the picture, inside its frame.
+    const QRect rcFrame = qobject_cast<QFrame*>(&frame)->contentsRect();
+    const int nBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    m_pPicture->setGeometry(rcFrame.adjusted(0, 0, 0, -nBar));
+    m_pScroll = new QScrollBar(Qt::Horizontal, &frame);
+    m_pScroll->setGeometry(rcFrame.left(), rcFrame.bottom() + 1 - nBar, rcFrame.width(), nBar);
+    m_pScroll->setEnabled(false);
+    m_pScroll->setFocusPolicy(Qt::NoFocus);
+    m_pScroll->setAccessibleName(LoadStringResource(IDS_ACC_PREVIEW_SCROLL));
+    connect(m_pScroll, &QScrollBar::valueChanged, this, [this](int nValue) {
+        const uint64_t nFrames = m_pPicture->Scale().Frames();
+        // The last value is the source's end, whatever the steps leave over.
+        const uint64_t nFirst = nValue >= m_pScroll->maximum() ? m_summary->Frames() - nFrames
+                                                               : static_cast<uint64_t>(nValue) * m_nScrollUnit;
+        m_pPicture->SetView(nFirst, nFirst + nFrames);
+    });
+    connect(m_pPicture, &CWavePicture::ViewChanged, this, &CPreviewDlg::OnViewChanged);
+    // + and - zoom as the wheel does, around the pointer where it is over the picture.
+    const struct {
+        QKeySequence keys;
+        int nSteps;
+    } keys[] = {{QKeySequence(Qt::Key_Plus), 1},  {QKeySequence(Qt::Key_Equal), 1},
+                {QKeySequence(Qt::KeypadModifier | Qt::Key_Plus), 1}, {QKeySequence(Qt::Key_Minus), -1},
+                {QKeySequence(Qt::KeypadModifier | Qt::Key_Minus), -1}};
+    for (const auto& k : keys) {
+        auto* pShortcut = new QShortcut(k.keys, this);
+        pShortcut->setContext(Qt::WindowShortcut);
+        connect(pShortcut, &QShortcut::activated, this, [this, nSteps = k.nSteps] { ZoomByKey(nSteps); });
+    }
+}
+
+void CPreviewDlg::ZoomByKey(int nSteps) {
+    const QPoint pt = m_pPicture->mapFromGlobal(QCursor::pos());
+    m_pPicture->ZoomAt(m_pPicture->rect().contains(pt) ? pt.x() : m_pPicture->width() / 2.0, nSteps);
+}
+
+void CPreviewDlg::OnViewChanged() {
+    const CColumnScale scale = m_pPicture->Scale();
+    const uint64_t nTotal = m_summary ? m_summary->Frames() : 0;
+    // A scroll bar's values are ints: a step of it is as many frames as
+    // keep the longest source inside them.
+    m_nScrollUnit = std::max<uint64_t>(1, nTotal >> 30);
+    {
+        const QSignalBlocker block(m_pScroll);
+        m_pScroll->setEnabled(!m_pPicture->IsWholeView());
+        m_pScroll->setRange(0, static_cast<int>((nTotal - scale.Frames()) / m_nScrollUnit));
+        m_pScroll->setPageStep(static_cast<int>(std::max<uint64_t>(1, scale.Frames() / m_nScrollUnit)));
+        m_pScroll->setSingleStep(static_cast<int>(std::max<uint64_t>(1, scale.Frames() / 10 / m_nScrollUnit)));
+        m_pScroll->setValue(scale.First() + scale.Frames() >= nTotal ? m_pScroll->maximum()
+                                                                     : static_cast<int>(scale.First() / m_nScrollUnit));
+    }
+    DescribePicture(m_strDescription);
+    if (m_pPicture->IsViewRead()) {
+        m_viewWorker.Cancel();
+        return;
+    }
+    m_viewWorker.Start([this, fn = PreviewRangeSummarizer(), strPath = m_strSource, nColumns = m_pPicture->Columns(),
+                        nFirst = scale.First(), nEnd = scale.End()](const std::atomic<bool>& bCancel) -> std::function<void()> {
+        SSummaryResult result = fn(strPath, nColumns, nFirst, nEnd, bCancel);
+        return [this, result = std::move(result)] {
+            // A failure leaves the whole source's summary drawn scaled.
+            if (result.eEnd == ESummaryEnd::Done)
+                m_pPicture->SetViewSummary(result.summary);
+            emit ViewShown();
+        };
+    });
+}
+
 const std::optional<SPreviewOverlay>& CPreviewDlg::Overlay() const { return m_pPicture->Overlay(); }
 
 QString CPreviewDlg::NoteText() const {
@@ -143,7 +218,9 @@ void CPreviewDlg::ShowSource(const std::string& strPath) {
     m_strNoPlay = m_pPlayer->WhyNoOutput();
     m_summaryWorker.Cancel();
     m_endsWorker.Cancel();
+    m_viewWorker.Cancel();
     m_pPicture->Clear();
+    OnViewChanged();
     DescribePicture(std::string());
     ClearEnds();
     SetNote(std::string());
@@ -186,6 +263,7 @@ void CPreviewDlg::OnSummary(const SSummaryResult& result) {
     if (result.eEnd == ESummaryEnd::Done) {
         m_summary = result.summary;
         m_pPicture->SetSummary(m_summary);
+        OnViewChanged();
         ShowFormat();
         ShowCut();
         // Asked once a source: a step does not ask the output again.
@@ -267,7 +345,17 @@ void CPreviewDlg::OnEnds(const SCutPoints& points, const SPreviewOverlay& overla
 }
 
 void CPreviewDlg::DescribePicture(const std::string& strText) {
-    const QString strDescription = QString::fromStdString(strText);
+    m_strDescription = strText;
+    std::string strFull = strText;
+    if (!strText.empty() && !m_pPicture->IsWholeView()) {
+        const CColumnScale scale = m_pPicture->Scale();
+        const uint64_t nFrameBytes = m_summary->lanes.nFrameBytes;
+        const uint32_t nAvgBytesPerSec = m_summary->fmt.rec.nAvgBytesPerSec;
+        strFull += "; " + LoadResString(IDS_ACC_PREVIEW_VIEW,
+                                        {FormatAudioTime(BytesToMs(scale.First() * nFrameBytes, nAvgBytesPerSec)),
+                                         FormatAudioTime(BytesToMs(scale.End() * nFrameBytes, nAvgBytesPerSec))});
+    }
+    const QString strDescription = QString::fromStdString(strFull);
     if (m_pPicture->accessibleDescription() != strDescription)
         m_pPicture->setAccessibleDescription(strDescription);
 }
@@ -363,6 +451,7 @@ void CPreviewDlg::OnDestroy() {
     m_pPlayer->Stop();
     m_summaryWorker.Cancel();
     m_endsWorker.Cancel();
+    m_viewWorker.Cancel();
     if (m_pPlace)
         *m_pPlace = QRect(pos(), size());
 }

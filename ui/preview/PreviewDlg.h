@@ -34,6 +34,7 @@ class CPreviewPlayer;
 class CWavePicture;
 class QProgressBar;
 class QPushButton;
+class QScrollBar;
 
 // F6 and Ctrl+Tab in window move to the window other names, when it is
 // shown: between the main window and the preview.
@@ -74,8 +75,12 @@ public:
     const std::optional<SPreviewOverlay>& Overlay() const;
     QString NoteText() const;
     // What a screen reader hears of the picture besides its name: the cut
-    // the times make, or why there is none; empty before the summary is in.
+    // the times make, or why there is none, and in a zoomed picture the part
+    // shown; empty before the summary is in.
     QString PictureDescription() const;
+    // The part of the source shown is being read.
+    bool IsReadingView() const;
+    CWavePicture& Picture() const { return *m_pPicture; }
 
     // Plays the new file from its start, or stops the play under way.
     void TogglePlay();
@@ -93,6 +98,8 @@ signals:
     void EndsShown();
     // A play has started, or has ended.
     void PlayChanged();
+    // The summary of the part a zoomed picture shows came in.
+    void ViewShown();
 
 protected:
     virtual bool OnInitDialog();
@@ -117,6 +124,11 @@ private:
     void Play(uint64_t nFrom);
     void ShowPlayControl();
     void OnPlayPosition(uint64_t nOffset);
+    // Zoom and scroll: the scroll bar follows the view, and a part of the
+    // source not read yet for the view is read.
+    void AddZoom(QWidget& frame);
+    void OnViewChanged();
+    void ZoomByKey(int nSteps);
 
     QRect* m_pPlace = nullptr;  // not owned
     std::string m_strSource;
@@ -125,7 +137,11 @@ private:
     std::shared_ptr<const SWaveSummary> m_summary;
     CPreviewWorker m_summaryWorker;
     CPreviewWorker m_endsWorker;
+    CPreviewWorker m_viewWorker;
+    std::string m_strDescription;  // the picture's, without the part shown
     CWavePicture* m_pPicture = nullptr;
+    QScrollBar* m_pScroll = nullptr;
+    uint64_t m_nScrollUnit = 1;  // frames a step of the scroll bar's value is
     CCutPointView* m_pHead = nullptr;
     CCutPointView* m_pTail = nullptr;
     QProgressBar* m_pBusy = nullptr;

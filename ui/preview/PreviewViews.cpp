@@ -5,11 +5,15 @@
 #include "preview/ColumnScale.h"
 #include "ui/preview/WavePictureAccessible.h"
 
-#include <QMouseEvent>
+#include "res/Strings.h"
+#include "ui/kit/Resources.h"
+
 #include <QPainter>
 #include <QPainterPath>
+#include <QWheelEvent>
 
 #include <algorithm>
+#include <cmath>
 #include <iterator>
 
 namespace {
@@ -49,6 +53,20 @@ SGains GainsOf(EPreviewZone eZone) {
     return {0, 0};
 }
 
+constexpr int kLabelMargin = 3;
+constexpr uint64_t kJoinedFramesPerColumn = 32;
+
+int ZoneLabel(EPreviewZone eZone) {
+    switch (eZone) {
+    case EPreviewZone::HeadBlank: return IDS_HEAD_BLANK_GROUP;
+    case EPreviewZone::FadeIn: return IDS_FADE_IN_GROUP;
+    case EPreviewZone::Middle: return IDS_PREVIEW_SEGMENT;
+    case EPreviewZone::FadeOut: return IDS_FADE_OUT_GROUP;
+    case EPreviewZone::TailBlank: break;
+    }
+    return IDS_TAIL_BLANK_GROUP;
+}
+
 // A ruler's step: the shortest of these that leaves room for its label.
 constexpr uint64_t kRulerStepsMs[] = {1,     2,     5,     10,     20,     50,     100,    200,     500,
                                       1000,  2000,  5000,  10000,  15000,  30000,  60000,  120000,  300000,
@@ -77,6 +95,7 @@ int CWavePicture::Columns() const { return std::max(1, width()); }
 
 void CWavePicture::Clear() {
     m_summary.reset();
+    m_viewSummary.reset();
     m_overlay.reset();
     m_nViewFirst = m_nViewEnd = 0;
     m_qwPlayed.reset();
@@ -85,9 +104,95 @@ void CWavePicture::Clear() {
 
 void CWavePicture::SetSummary(std::shared_ptr<const SWaveSummary> summary) {
     m_summary = std::move(summary);
+    m_viewSummary.reset();
     m_nViewFirst = 0;
     m_nViewEnd = m_summary ? m_summary->Frames() : 0;
     update();
+}
+
+void CWavePicture::SetView(uint64_t nFirst, uint64_t nEnd) {
+    if (!m_summary)
+        return;
+    const uint64_t nTotal = m_summary->Frames();
+    const uint64_t nFrames = std::clamp(nEnd > nFirst ? nEnd - nFirst : 0, std::min(nTotal, kFewestFrames), nTotal);
+    nFirst = std::min(nFirst, nTotal - nFrames);
+    if (nFirst == m_nViewFirst && nFirst + nFrames == m_nViewEnd)
+        return;
+    m_nViewFirst = nFirst;
+    m_nViewEnd = nFirst + nFrames;
+    if (m_overlay)
+        PlaceZones(*m_overlay, Scale(), FrameBytes());
+    update();
+    emit ViewChanged();
+}
+
+bool CWavePicture::IsWholeView() const { return !m_summary || (m_nViewFirst == 0 && m_nViewEnd == m_summary->Frames()); }
+
+void CWavePicture::ZoomAt(double x, int nSteps) {
+    if (!m_summary || nSteps == 0)
+        return;
+    const double dShare = std::clamp(x / Columns(), 0.0, 1.0);
+    const double dFrames = static_cast<double>(m_nViewEnd - m_nViewFirst);
+    const double dAnchor = static_cast<double>(m_nViewFirst) + dShare * dFrames;
+    const double dNewFrames = std::clamp(std::ldexp(dFrames, -nSteps), static_cast<double>(kFewestFrames),
+                                         static_cast<double>(m_summary->Frames()));
+    const double dFirst = std::max(0.0, std::round(dAnchor - dShare * dNewFrames));
+    const auto nFirst = static_cast<uint64_t>(dFirst);
+    SetView(nFirst, nFirst + static_cast<uint64_t>(std::llround(dNewFrames)));
+}
+
+void CWavePicture::ScrollSteps(int nSteps) {
+    const uint64_t nFrames = m_nViewEnd - m_nViewFirst;
+    const uint64_t nStep = std::max<uint64_t>(1, nFrames / 10) * static_cast<uint64_t>(std::abs(nSteps));
+    const uint64_t nFirst = nSteps < 0 ? m_nViewFirst - std::min(m_nViewFirst, nStep) : m_nViewFirst + nStep;
+    SetView(nFirst, nFirst + nFrames);
+}
+
+void CWavePicture::SetViewSummary(std::shared_ptr<const SWaveSummary> summary) {
+    m_viewSummary = std::move(summary);
+    update();
+}
+
+bool CWavePicture::IsViewRead() const {
+    if (!m_summary)
+        return false;
+    if (IsWholeView())
+        return true;
+    return m_viewSummary && m_viewSummary->nFirstFrame == m_nViewFirst && m_viewSummary->nEndFrame == m_nViewEnd &&
+           m_viewSummary->nColumns == Columns();
+}
+
+SPeak CWavePicture::PeakOver(int nLane, uint64_t nBegin, uint64_t nEnd) const {
+    if (m_viewSummary && m_viewSummary->nFirstFrame <= nBegin && nEnd <= m_viewSummary->nEndFrame)
+        return m_viewSummary->PeakOver(nLane, nBegin, nEnd);
+    return m_summary->PeakOver(nLane, nBegin, nEnd);
+}
+
+void CWavePicture::wheelEvent(QWheelEvent* event) {
+    // Shift turns the wheel sideways; a wheel that is sideways itself scrolls too.
+    const QPoint ptDelta = event->angleDelta();
+    const bool bSideways = (event->modifiers() & Qt::ShiftModifier) || (ptDelta.y() == 0 && ptDelta.x() != 0);
+    m_nWheel += ptDelta.y() != 0 ? ptDelta.y() : ptDelta.x();
+    const int nSteps = m_nWheel / QWheelEvent::DefaultDeltasPerStep;
+    m_nWheel %= QWheelEvent::DefaultDeltasPerStep;
+    if (bSideways)
+        ScrollSteps(-nSteps);  // the wheel away from the user goes back in time, as a scroll bar's does
+    else
+        ZoomAt(event->position().x(), nSteps);
+    event->accept();
+}
+
+void CWavePicture::ShowTimeAt(int x) {
+    if (x == m_xPointer)
+        return;
+    m_xPointer = x;
+    update();
+}
+
+void CWavePicture::leaveEvent(QEvent* event) {
+    m_xPointer = -1;
+    update();
+    QWidget::leaveEvent(event);
 }
 
 void CWavePicture::SetOverlay(std::optional<SPreviewOverlay> overlay) {
@@ -131,13 +236,16 @@ void CWavePicture::paintEvent(QPaintEvent*) {
         PaintLane(painter, QRect(0, y0, width(), y1 - y0), nLane);
     }
     PaintEnvelope(painter, rcLanes);
+    PaintZoneLabels(painter, rcLanes);
     PaintHandles(painter);
-    PaintRuler(painter, QRect(0, rcLanes.bottom() + 1, width(), kRulerHeight));
+    const QRect rcRuler(0, rcLanes.bottom() + 1, width(), kRulerHeight);
+    PaintRuler(painter, rcRuler);
     if (m_qwPlayed) {
         const double x = XOfByte(*m_qwPlayed);
         painter.setPen(QPen(QColor::fromRgb(kPlayCursor), 1));
         painter.drawLine(QPointF(x, rcLanes.top()), QPointF(x, rcLanes.bottom()));
     }
+    PaintPointerTime(painter, rcRuler);
 }
 
 void CWavePicture::PaintLane(QPainter& painter, const QRect& rcLane, int nLane) const {
@@ -145,13 +253,27 @@ void CWavePicture::PaintLane(QPainter& painter, const QRect& rcLane, int nLane) 
     const double dHalf = rcLane.height() / 2.0 - 1;
     painter.setPen(QColor::fromRgb(kZeroLine));
     painter.drawLine(rcLane.left(), static_cast<int>(dCenter), rcLane.right(), static_cast<int>(dCenter));
-    const int nColumns = std::min(m_summary->nColumns, rcLane.width());
+    const CColumnScale scale = Scale();
+    // Zoomed in to a few frames a column, each column's line joins the one
+    // before, as the samples follow each other.
+    const bool bJoin = scale.Frames() < kJoinedFramesPerColumn * static_cast<uint64_t>(scale.Columns());
+    SPeak previous;
+    const int nColumns = std::min(scale.Columns(), rcLane.width());
     for (int c = 0; c < nColumns; ++c) {
-        const SPeak& peak = m_summary->At(nLane, c);
+        uint64_t nBegin = scale.FirstFrame(c), nEnd = scale.FirstFrame(c + 1);
+        if (nBegin == nEnd) {
+            nBegin = scale.FrameAt(c);  // between two frames: the one before
+            nEnd = nBegin + 1;
+        }
+        SPeak peak = PeakOver(nLane, nBegin, nEnd);
         if (peak.IsEmpty())
             continue;
-        const auto yTop = static_cast<int>(dCenter - std::clamp(peak.fMax, -1.0f, 1.0f) * dHalf);
-        const auto yBottom = static_cast<int>(dCenter - std::clamp(peak.fMin, -1.0f, 1.0f) * dHalf);
+        const SPeak drawn = bJoin && !previous.IsEmpty()
+                                ? SPeak{std::min(peak.fMin, previous.fMax), std::max(peak.fMax, previous.fMin)}
+                                : peak;
+        previous = peak;
+        const auto yTop = static_cast<int>(dCenter - std::clamp(drawn.fMax, -1.0f, 1.0f) * dHalf);
+        const auto yBottom = static_cast<int>(dCenter - std::clamp(drawn.fMin, -1.0f, 1.0f) * dHalf);
         painter.setPen(SourceColor(m_overlay, c));
         painter.drawLine(c, yTop, c, yBottom);
     }
@@ -167,11 +289,17 @@ void CWavePicture::PaintEnvelope(QPainter& painter, const QRect& rcLanes) const 
     auto Y = [&](double dGain) { return ySilent + (yFull - ySilent) * dGain; };
     QPainterPath ramp;
     bool bStarted = false;
+    const double dRight = Columns();
     for (const SZoneSpan& z : m_overlay->zones) {
         if (z.IsEmpty())
             continue;
+        // A zone the view cuts keeps its slope: its gain where the picture's edge cuts it.
         const SGains g = GainsOf(z.eZone);
-        const QPointF ptBegin(z.nBeginColumn + 0.5, Y(g.dBegin)), ptEnd(z.nEndColumn + 0.5, Y(g.dEnd));
+        const double x0 = XOfByte(z.qwBegin), x1 = XOfByte(z.qwEnd);
+        auto GainAt = [&](double x) {
+            return x1 > x0 ? g.dBegin + (g.dEnd - g.dBegin) * (std::clamp(x, -1.0, dRight) - x0) / (x1 - x0) : g.dBegin;
+        };
+        const QPointF ptBegin(z.nBeginColumn + 0.5, Y(GainAt(x0))), ptEnd(z.nEndColumn + 0.5, Y(GainAt(x1)));
         if (bStarted)
             ramp.lineTo(ptBegin);
         else
@@ -193,6 +321,22 @@ void CWavePicture::PaintEnvelope(QPainter& painter, const QRect& rcLanes) const 
     const int xFrom = m_overlay->zones.front().nBeginColumn;
     painter.setPen(QPen(QColor::fromRgb(kOldFile), 1, Qt::DashLine));
     painter.drawLine(xFrom, rcLanes.top(), xFrom, rcLanes.bottom());
+}
+
+// Each zone's name inside it, where it is wide enough to hold it.
+void CWavePicture::PaintZoneLabels(QPainter& painter, const QRect& rcLanes) const {
+    if (!m_overlay)
+        return;
+    const QFontMetrics metrics = painter.fontMetrics();
+    painter.setPen(QColor::fromRgb(kNewFile));
+    for (const SZoneSpan& z : m_overlay->zones) {
+        const int x0 = std::max(0, z.nBeginColumn), x1 = std::min(Columns(), z.nEndColumn);
+        const QString strLabel = LoadStringResource(ZoneLabel(z.eZone));
+        if (z.IsEmpty() || metrics.horizontalAdvance(strLabel) + 2 * kLabelMargin > x1 - x0)
+            continue;
+        const QRect rcLabel(x0, rcLanes.top() + kLabelMargin + 8, x1 - x0, metrics.height());
+        painter.drawText(rcLabel, Qt::AlignHCenter | Qt::AlignTop, strLabel);
+    }
 }
 
 void CWavePicture::PaintRuler(QPainter& painter, const QRect& rcRuler) const {
@@ -223,6 +367,21 @@ void CWavePicture::PaintRuler(QPainter& painter, const QRect& rcRuler) const {
         if (rcLabel.left() + painter.fontMetrics().horizontalAdvance(RulerLabel(t, nStepMs)) < rcRuler.right())
             painter.drawText(rcLabel, Qt::AlignLeft | Qt::AlignVCenter, RulerLabel(t, nStepMs));
     }
+}
+
+// The time of the frame under the pointer, over the ruler at the pointer.
+void CWavePicture::PaintPointerTime(QPainter& painter, const QRect& rcRuler) const {
+    if (m_xPointer < 0 || m_xPointer >= width())
+        return;
+    const QString strTime = QString::fromStdString(
+        FormatAudioTime(BytesToMs(ByteAtX(m_xPointer), m_summary->fmt.rec.nAvgBytesPerSec)));
+    const int nWidth = painter.fontMetrics().horizontalAdvance(strTime) + 2 * kLabelMargin;
+    const int x = std::clamp(m_xPointer - nWidth / 2, 0, std::max(0, width() - nWidth));
+    const QRect rcTime(x, rcRuler.top() + 1, nWidth, rcRuler.height() - 1);
+    painter.fillRect(rcTime, QColor::fromRgb(kSegment));
+    painter.setPen(QColor::fromRgb(kOldFile));
+    painter.drawText(rcTime, Qt::AlignCenter, strTime);
+    painter.drawLine(m_xPointer, rcRuler.top() - 4, m_xPointer, rcRuler.top());
 }
 
 // ---------------------------------------------------------------- CCutPointView

@@ -80,6 +80,22 @@ public:
     // Where a handle is asked to go, in ms of the source, as a drag there
     // would ask; also for assistive technology, which sets a handle's value.
     void AskHandleAt(ECutHandle eHandle, int64_t nMs);
+    // Shows the frames [nFirst, nEnd), kept inside the source and to at
+    // least a few frames; ViewChanged when that moves the view.
+    void SetView(uint64_t nFirst, uint64_t nEnd);
+    bool IsWholeView() const;
+    // Zooms in (nSteps > 0) or out by halves, the frame at x staying at x.
+    void ZoomAt(double x, int nSteps);
+    // Moves the view by a tenth of it per step, later for nSteps > 0.
+    void ScrollSteps(int nSteps);
+    // The summary of the part shown, read for the view; until it is in (and
+    // wherever it does not reach) the whole source's summary is drawn scaled.
+    void SetViewSummary(std::shared_ptr<const SWaveSummary> summary);
+    // What is drawn comes from a summary of the view as it is.
+    bool IsViewRead() const;
+
+    // The fewest frames a view shows (fewer only in a shorter source).
+    static constexpr uint64_t kFewestFrames = 8;
 
     static constexpr int kRulerHeight = 16;
     // How far the mouse moves, pressed, before a click becomes a drag.
@@ -92,6 +108,7 @@ signals:
     // A click (pressed and let go without moving as far as a drag) off the
     // handles, at column x.
     void Clicked(int x);
+    void ViewChanged();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -103,10 +120,13 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
     // Tab and Shift+Tab go from handle to handle before they leave.
     bool focusNextPrevChild(bool bNext) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void leaveEvent(QEvent* event) override;
 
 private:
     void PaintLane(QPainter& painter, const QRect& rcLane, int nLane) const;
     void PaintEnvelope(QPainter& painter, const QRect& rcLanes) const;
+    void PaintZoneLabels(QPainter& painter, const QRect& rcLanes) const;
     void PaintRuler(QPainter& painter, const QRect& rcRuler) const;
     void PaintHandles(QPainter& painter) const;
 
@@ -116,6 +136,10 @@ private:
     std::optional<ECutHandle> HandleAt(const QPoint& pt) const;
     void Choose(std::optional<ECutHandle> eHandle);
     void Announce(ECutHandle eHandle, QAccessible::Event eEvent) const;
+    void PaintPointerTime(QPainter& painter, const QRect& rcRuler) const;
+    // The pointer is at x: the time there is shown.
+    void ShowTimeAt(int x);
+    SPeak PeakOver(int nLane, uint64_t nBegin, uint64_t nEnd) const;
 
     uint64_t FrameBytes() const;
 
@@ -137,6 +161,9 @@ private:
         bool bDragging = false;
     };
     std::optional<SPress> m_press;
+    std::shared_ptr<const SWaveSummary> m_viewSummary;
+    int m_nWheel = 0;     // eighths of a degree not yet turned into a step
+    int m_xPointer = -1;  // where the pointer is over the picture, -1 away
 };
 
 class CCutPointView : public QWidget {

@@ -17,6 +17,14 @@ SummarizeFn& InUse() {
 
 const SummarizeFn& PreviewSummarizer() { return InUse(); }
 
+const SummarizeRangeFn& PreviewRangeSummarizer() {
+    static const SummarizeRangeFn fn = [](const std::string& strPath, int nColumns, uint64_t nFirstFrame,
+                                          uint64_t nEndFrame, const std::atomic<bool>& bCancel) {
+        return SummarizeWaveRange(CSourcePath(strPath), nColumns, nFirstFrame, nEndFrame, bCancel);
+    };
+    return fn;
+}
+
 CSummarizerScope::CSummarizerScope(SummarizeFn fn) : m_previous(InUse()) { InUse() = std::move(fn); }
 
 CSummarizerScope::~CSummarizerScope() { InUse() = std::move(m_previous); }

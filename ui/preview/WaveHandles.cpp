@@ -190,6 +190,7 @@ void CWavePicture::mousePressEvent(QMouseEvent* event) {
 // "from" as far from where it was as the pointer moved.
 void CWavePicture::mouseMoveEvent(QMouseEvent* event) {
     const QPoint pt = event->position().toPoint();
+    ShowTimeAt(pt.x());
     if (!m_press) {
         setCursor(HandleAt(pt) ? Qt::SizeHorCursor : Qt::ArrowCursor);
         return;
