@@ -24,6 +24,9 @@ void SendKey(unsigned long nKeysym, const std::vector<unsigned long>& modifiers 
 // the left button where it is; each returns once the server has taken it.
 void MovePointer(const QPoint& ptScreen);
 void PressLeftButton(bool bDown);
+// Turns the wheel by nNotches where the pointer is, away from the user for
+// nNotches > 0 (buttons 4 and 5, as X sends a wheel), the modifiers held.
+void TurnWheel(int nNotches, const std::vector<unsigned long>& modifiers = {});
 
 #define SKIP_WITHOUT_WM_KEYS()                                                      \
     do {                                                                            \

@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 
+#include <cstdlib>
 #include <iterator>
 #include <vector>
 
@@ -82,5 +83,26 @@ void PressLeftButton(bool bDown) {
     }
 #else
     (void)bDown;
+#endif
+}
+
+void TurnWheel(int nNotches, const std::vector<unsigned long>& modifiers) {
+#ifdef SNIP_HAVE_XTEST
+    Display* pDisplay = KeyDisplay();
+    if (!pDisplay)
+        return;
+    for (unsigned long nModifier : modifiers)
+        SendKeysym(pDisplay, nModifier, true);
+    const unsigned nButton = nNotches > 0 ? 4 : 5;
+    for (int i = 0; i < std::abs(nNotches); ++i) {
+        XTestFakeButtonEvent(pDisplay, nButton, True, CurrentTime);
+        XTestFakeButtonEvent(pDisplay, nButton, False, CurrentTime);
+    }
+    for (auto it = std::rbegin(modifiers); it != std::rend(modifiers); ++it)
+        SendKeysym(pDisplay, *it, false);
+    XSync(pDisplay, False);
+#else
+    (void)nNotches;
+    (void)modifiers;
 #endif
 }
