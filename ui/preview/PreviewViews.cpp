@@ -357,27 +357,38 @@ void CWavePicture::PaintRuler(QPainter& painter, const QRect& rcRuler) const {
     const uint64_t* pStep = std::find_if(std::begin(kRulerStepsMs), std::end(kRulerStepsMs),
                                          [&](uint64_t n) { return static_cast<double>(n) * dPixelsPerMs >= nLabelWidth; });
     const uint64_t nStepMs = pStep == std::end(kRulerStepsMs) ? nEndMs - nFirstMs : *pStep;
+    QString strPointerTime;
+    const QRect rcPointerTime = PointerTimeRect(painter.fontMetrics(), rcRuler, strPointerTime);
     for (uint64_t t = (nFirstMs + nStepMs - 1) / nStepMs * nStepMs; t <= nEndMs; t += nStepMs) {
         const double dX = (static_cast<double>(t) - dFirstMs) * dPixelsPerMs;
         if (dX < 0)
             continue;
         const int x = rcRuler.left() + static_cast<int>(dX);
         painter.drawLine(x, rcRuler.top(), x, rcRuler.top() + 3);
-        const QRect rcLabel(x + 2, rcRuler.top() + 2, nLabelWidth, rcRuler.height() - 2);
-        if (rcLabel.left() + painter.fontMetrics().horizontalAdvance(RulerLabel(t, nStepMs)) < rcRuler.right())
-            painter.drawText(rcLabel, Qt::AlignLeft | Qt::AlignVCenter, RulerLabel(t, nStepMs));
+        const QString strLabel = RulerLabel(t, nStepMs);
+        const QRect rcLabel(x + 2, rcRuler.top() + 2, painter.fontMetrics().horizontalAdvance(strLabel),
+                            rcRuler.height() - 2);
+        // A label under the time at the pointer is left out, not half covered.
+        if (rcLabel.left() + rcLabel.width() < rcRuler.right() && !rcLabel.intersects(rcPointerTime))
+            painter.drawText(rcLabel, Qt::AlignLeft | Qt::AlignVCenter, strLabel);
     }
 }
 
 // The time of the frame under the pointer, over the ruler at the pointer.
-void CWavePicture::PaintPointerTime(QPainter& painter, const QRect& rcRuler) const {
+QRect CWavePicture::PointerTimeRect(const QFontMetrics& metrics, const QRect& rcRuler, QString& strTime) const {
     if (m_xPointer < 0 || m_xPointer >= width())
-        return;
-    const QString strTime = QString::fromStdString(
-        FormatAudioTime(BytesToMs(ByteAtX(m_xPointer), m_summary->fmt.rec.nAvgBytesPerSec)));
-    const int nWidth = painter.fontMetrics().horizontalAdvance(strTime) + 2 * kLabelMargin;
+        return QRect();
+    strTime = QString::fromStdString(FormatAudioTime(BytesToMs(ByteAtX(m_xPointer), m_summary->fmt.rec.nAvgBytesPerSec)));
+    const int nWidth = metrics.horizontalAdvance(strTime) + 2 * kLabelMargin;
     const int x = std::clamp(m_xPointer - nWidth / 2, 0, std::max(0, width() - nWidth));
-    const QRect rcTime(x, rcRuler.top() + 1, nWidth, rcRuler.height() - 1);
+    return QRect(x, rcRuler.top() + 1, nWidth, rcRuler.height() - 1);
+}
+
+void CWavePicture::PaintPointerTime(QPainter& painter, const QRect& rcRuler) const {
+    QString strTime;
+    const QRect rcTime = PointerTimeRect(painter.fontMetrics(), rcRuler, strTime);
+    if (rcTime.isNull())
+        return;
     painter.fillRect(rcTime, QColor::fromRgb(kSegment));
     painter.setPen(QColor::fromRgb(kOldFile));
     painter.drawText(rcTime, Qt::AlignCenter, strTime);

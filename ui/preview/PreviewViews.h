@@ -137,6 +137,9 @@ private:
     void Choose(std::optional<ECutHandle> eHandle);
     void Announce(ECutHandle eHandle, QAccessible::Event eEvent) const;
     void PaintPointerTime(QPainter& painter, const QRect& rcRuler) const;
+    // Where the time under the pointer stands over the ruler, and its text;
+    // an empty rectangle while the pointer is away.
+    QRect PointerTimeRect(const QFontMetrics& metrics, const QRect& rcRuler, QString& strTime) const;
     // The pointer is at x: the time there is shown.
     void ShowTimeAt(int x);
     SPeak PeakOver(int nLane, uint64_t nBegin, uint64_t nEnd) const;
