@@ -33,6 +33,21 @@ void SendKeysym(Display* pDisplay, unsigned long nKeysym, bool bDown) {
     const KeyCode code = XKeysymToKeycode(pDisplay, static_cast<KeySym>(nKeysym));
     XTestFakeKeyEvent(pDisplay, code, bDown ? True : False, CurrentTime);
 }
+
+// The modifiers held down while send sends its events, released in the
+// opposite order; returns once the server has taken them all.
+template <class Send>
+void WithModifiers(const std::vector<unsigned long>& modifiers, Send send) {
+    Display* pDisplay = KeyDisplay();
+    if (!pDisplay)
+        return;
+    for (unsigned long nModifier : modifiers)
+        SendKeysym(pDisplay, nModifier, true);
+    send(pDisplay);
+    for (auto it = std::rbegin(modifiers); it != std::rend(modifiers); ++it)
+        SendKeysym(pDisplay, *it, false);
+    XSync(pDisplay, False);
+}
 #endif
 }  // namespace
 
@@ -48,16 +63,10 @@ QString WmKeysMissing() {
 
 void SendKey(unsigned long nKeysym, const std::vector<unsigned long>& modifiers) {
 #ifdef SNIP_HAVE_XTEST
-    Display* pDisplay = KeyDisplay();
-    if (!pDisplay)
-        return;
-    for (unsigned long nModifier : modifiers)
-        SendKeysym(pDisplay, nModifier, true);
-    SendKeysym(pDisplay, nKeysym, true);
-    SendKeysym(pDisplay, nKeysym, false);
-    for (auto it = std::rbegin(modifiers); it != std::rend(modifiers); ++it)
-        SendKeysym(pDisplay, *it, false);
-    XSync(pDisplay, False);
+    WithModifiers(modifiers, [nKeysym](Display* pDisplay) {
+        SendKeysym(pDisplay, nKeysym, true);
+        SendKeysym(pDisplay, nKeysym, false);
+    });
 #else
     (void)nKeysym;
     (void)modifiers;
@@ -88,19 +97,13 @@ void PressLeftButton(bool bDown) {
 
 void TurnWheel(int nNotches, const std::vector<unsigned long>& modifiers) {
 #ifdef SNIP_HAVE_XTEST
-    Display* pDisplay = KeyDisplay();
-    if (!pDisplay)
-        return;
-    for (unsigned long nModifier : modifiers)
-        SendKeysym(pDisplay, nModifier, true);
-    const unsigned nButton = nNotches > 0 ? 4 : 5;
-    for (int i = 0; i < std::abs(nNotches); ++i) {
-        XTestFakeButtonEvent(pDisplay, nButton, True, CurrentTime);
-        XTestFakeButtonEvent(pDisplay, nButton, False, CurrentTime);
-    }
-    for (auto it = std::rbegin(modifiers); it != std::rend(modifiers); ++it)
-        SendKeysym(pDisplay, *it, false);
-    XSync(pDisplay, False);
+    WithModifiers(modifiers, [nNotches](Display* pDisplay) {
+        const unsigned nButton = nNotches > 0 ? 4 : 5;
+        for (int i = 0; i < std::abs(nNotches); ++i) {
+            XTestFakeButtonEvent(pDisplay, nButton, True, CurrentTime);
+            XTestFakeButtonEvent(pDisplay, nButton, False, CurrentTime);
+        }
+    });
 #else
     (void)nNotches;
     (void)modifiers;
