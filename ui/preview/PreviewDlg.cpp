@@ -186,7 +186,8 @@ void CPreviewDlg::OnViewChanged() {
                                                                      : static_cast<int>(scale.First() / m_nScrollUnit));
     }
     DescribePicture(m_strDescription);
-    if (m_pPicture->IsViewRead()) {
+    // Nothing to read without a source's summary, nor for a view read already.
+    if (!m_summary || m_pPicture->IsViewRead()) {
         m_viewWorker.Cancel();
         return;
     }
