@@ -256,4 +256,40 @@ TEST_F(WmHandlesTest, TabChoosesAHandleAndTheArrowsMoveIt) {
     EXPECT_EQ(picture.CutTimes(), ShownTimes());
 }
 
+// Zoomed in around a handle, the handles stand where the view shows their
+// places, and one dragged lands where it is let go; one whose place lies
+// past the view is held at its edge and can be taken there.
+TEST_F(WmHandlesTest, InAZoomedViewAHandleLandsWhereItIsLetGo) {
+    const SCutTimes start{10000, 20000, 1000, 2000, 2000, 1000};
+    CWavePicture& picture = OpenPreview(start, 60);
+    // Three notches of the wheel on the fade-in's end: an eighth of the source shown around it.
+    picture.window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(picture.window(), kWaitMs));
+    MovePointer(picture.mapToGlobal(QPoint(picture.HandleX(ECutHandle::FadeInEnd), picture.height() / 2)));
+    TurnWheel(3);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !picture.IsWholeView(); }, kWaitMs));
+    ASSERT_LT(picture.MsAtX(picture.width()) - picture.MsAtX(0), 10000) << "zoomed in";
+
+    struct SDrag {
+        const char* pszWhat;
+        ECutHandle eHandle;
+        int nPixels;  // to the right
+    };
+    const SDrag drags[] = {
+        {"the fade-in's end, in the view", ECutHandle::FadeInEnd, 60},
+        {"the segment's end, past the view and held at its right edge", ECutHandle::SegmentEnd, -50},
+    };
+    for (const SDrag& drag : drags) {
+        SCOPED_TRACE(drag.pszWhat);
+        const SCutTimes before = ShownTimes();
+        const QPoint ptGrip = GripOnScreen(picture, drag.eHandle);
+        const QPoint ptTo = ptGrip + QPoint(drag.nPixels, 0);
+        Drag(ptGrip, ptTo);
+        const SCutTimes after = ShownTimes();
+        EXPECT_NE(after, before);
+        EXPECT_EQ(HandleMs(after, drag.eHandle), picture.MsAtX(picture.mapFromGlobal(ptTo).x()));
+        EXPECT_EQ(picture.CutTimes(), after);
+    }
+}
+
 }  // namespace
