@@ -49,9 +49,14 @@ def wait_for(find, seconds=20):
 
 
 def walk(acc):
+    """The tree under acc; a part that goes away while it is read (the open
+    dialog's views fill in as its folder is read) is passed over."""
     yield acc
-    for i in range(acc.childCount):
-        child = acc.getChildAtIndex(i)
+    try:
+        children = [acc.getChildAtIndex(i) for i in range(acc.childCount)]
+    except Exception:
+        return
+    for child in children:
         if child is not None:
             yield from walk(child)
 
@@ -72,8 +77,11 @@ def window(app, name):
 
 def named(root, role, name):
     for acc in walk(root):
-        if acc.getRole() == role and acc.name == name:
-            return acc
+        try:
+            if acc.getRole() == role and acc.name == name:
+                return acc
+        except Exception:
+            continue
     return None
 
 
