@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <sys/prctl.h>
@@ -156,8 +157,10 @@ CPulseServer::CPulseServer() {
 CPulseServer::~CPulseServer() {
     StopRecording();
     End(m_pid);
-    if (!m_strDir.empty())
-        std::system(("rm -rf '" + m_strDir + "'").c_str());
+    if (!m_strDir.empty()) {
+        std::error_code error;  // a folder left in the temporary place is no failure of the test
+        std::filesystem::remove_all(m_strDir, error);
+    }
 }
 
 void CPulseServer::UseInThisProcess() const { ::setenv("PULSE_SERVER", Address().c_str(), 1); }
