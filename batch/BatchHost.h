@@ -15,6 +15,7 @@
 #include "batch/ShortSegment.h"
 #include "engine/ProgressTarget.h"
 #include "engine/CutTimes.h"
+#include "engine/SoundFile.h"
 
 #include <cstdint>
 #include <string>
@@ -64,6 +65,9 @@ struct SRunInputs {
     // Keep an existing output and go on with the next entry, without asking
     // (never together with bReplace). The window has no such control.
     bool bSkipExisting = false;
+    // The format of the new files; by default each source's own. The window
+    // has no such control.
+    SClipOutput output;
 };
 
 class CBatchHost : public CProgressTarget {

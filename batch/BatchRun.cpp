@@ -7,6 +7,7 @@
 #include "batch/OutputCheck.h"
 #include "engine/WaveClipper.h"
 #include "paths/PathUtil.h"
+#include "paths/SoundFormats.h"
 #include "paths/Text.h"
 #include "platform/SourcePath.h"
 #include "res/Strings.h"
@@ -77,6 +78,7 @@ public:
             return Result(EBatchEnd::Refused);
         // After CheckInput the clipper agrees with the times.
         m_clipper.SetTimes(m_inputs.times);
+        m_clipper.SetOutput(m_inputs.output);
         m_host.m_nDone = 0;
         m_host.m_nTotal = m_host.GetEntryCount();
         const bool bReachedEnd = m_nJobs > 1 ? CutSideBySide() : CutOneByOne();
@@ -126,7 +128,12 @@ private:
         source = CSourcePath(m_host.GetEntryText(nIndex));
         if (source.IsBlank())
             return false;
-        strDest = m_paths.BuildOutputPath(source.Path(), m_inputs.strPrefix, m_inputs.strSuffix);
+        const std::string strFormat =
+            m_inputs.output.strFormat.empty() ? SourceFormatName(source) : m_inputs.output.strFormat;
+        // A format of the library outside the table keeps the library's name as its extension.
+        const SSoundFormat* pRow = SoundFormatNamed(strFormat);
+        strDest = m_paths.BuildOutputPath(source.Path(), m_inputs.strPrefix, m_inputs.strSuffix,
+                                          pRow ? std::string(pRow->pszExtension) : "." + strFormat);
         return true;
     }
 
@@ -159,7 +166,7 @@ private:
     // its files as they were when the run reached it. A stop starts nothing
     // new; the cuts under way finish, and their failures are said too.
     bool CutSideBySide() {
-        CCutPool pool(m_inputs.times, std::min(m_nJobs, m_host.GetEntryCount()));
+        CCutPool pool(m_inputs.times, std::min(m_nJobs, m_host.GetEntryCount()), m_inputs.output);
         if (pool.Size() == 0)
             return CutOneByOne();
         bool bGoOn = true;

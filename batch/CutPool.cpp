@@ -14,8 +14,9 @@
 // thread can read them at any moment.
 class CCutPool::CWorker : public CProgressTarget {
 public:
-    explicit CWorker(const SCutTimes& times) : m_clipper(this) {
+    CWorker(const SCutTimes& times, const SClipOutput& output) : m_clipper(this) {
         m_clipper.SetTimes(times);
+        m_clipper.SetOutput(output);
         m_clipper.LeaveFolderFlush(true);
     }
 
@@ -55,9 +56,9 @@ private:
     CWaveClipper m_clipper;
 };
 
-CCutPool::CCutPool(const SCutTimes& times, int nThreads) {
+CCutPool::CCutPool(const SCutTimes& times, int nThreads, const SClipOutput& output) {
     for (int i = 0; i < nThreads; ++i)
-        m_workers.push_back(std::make_unique<CWorker>(times));
+        m_workers.push_back(std::make_unique<CWorker>(times, output));
     try {
         m_flusher = std::thread(&CCutPool::FlushFolders, this);
         for (auto& pWorker : m_workers)

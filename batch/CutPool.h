@@ -39,7 +39,7 @@ class CCutPool {
 public:
     // nThreads threads, each with a clipper of its own set to the times; fewer
     // where the system gives no more (Size says how many).
-    CCutPool(const SCutTimes& times, int nThreads);
+    CCutPool(const SCutTimes& times, int nThreads, const SClipOutput& output = {});
     // The cuts under way finish first: none is left half-written.
     ~CCutPool();
     CCutPool(const CCutPool&) = delete;

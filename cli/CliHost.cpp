@@ -30,7 +30,7 @@ std::string Lower(std::string s) {
 
 CCliHost::CCliHost(const SCliOptions& options, const SCliStreams& streams)
     : m_inputs{options.strPrefix, options.strSuffix, options.bReplace, options.times,
-               options.bSkipExisting},
+               options.bSkipExisting, options.output},
       m_entries(MakeSourceList(options.files)),
       m_bKeepGoing(options.bKeepGoing),
       m_bShowProgress(streams.bOutputIsTerminal && !options.bQuiet),

@@ -117,6 +117,8 @@ enum : int {
     kSkipExisting,
     kKeepGoing,
     kFilesFrom,
+    kFormat,
+    kQuality,
     kVersion,
 };
 const option kLongOptions[] = {
@@ -134,6 +136,8 @@ const option kLongOptions[] = {
     {"quiet", no_argument, nullptr, 'q'},
     {"jobs", required_argument, nullptr, 'j'},
     {"files-from", required_argument, nullptr, kFilesFrom},
+    {"format", required_argument, nullptr, kFormat},
+    {"quality", required_argument, nullptr, kQuality},
     {"null", no_argument, nullptr, '0'},
     {"help", no_argument, nullptr, 'h'},
     {"version", no_argument, nullptr, kVersion},
@@ -247,6 +251,10 @@ private:
         case kFilesFrom:
             m_cmd.options.filesFrom = strValue;
             return;
+        case kFormat:
+            return TakeFormat(strName, strValue);
+        case kQuality:
+            return TakeQuality(strName, strValue);
         case kPrefix:
             m_cmd.options.strPrefix = strValue;
             return;
@@ -307,6 +315,21 @@ private:
         m_cmd.options.nJobs = static_cast<int>(*nJobs);
     }
 
+    void TakeFormat(const std::string& strName, const std::string& strValue) {
+        if (!IsOutputFormatName(strValue))
+            return Refuse(FillPattern(TranslateText("%1 must be one of %2, not '%3'"),
+                                      {strName, Joined(OutputFormatNames(), ", "), strValue}));
+        m_cmd.options.output.strFormat = strValue;
+    }
+
+    void TakeQuality(const std::string& strName, const std::string& strValue) {
+        std::optional<uint64_t> nQuality = ParseCount(strValue);
+        if (!nQuality || *nQuality > 10)
+            return Refuse(FillPattern(TranslateText("%1 must be a number from 0 to %2, not '%3'"),
+                                      {strName, "10", strValue}));
+        m_cmd.options.output.nQuality = static_cast<int>(*nQuality);
+    }
+
     // The window's edit fields hold no more than this; the tool holds to it too.
     void CheckAffixes() {
         const std::pair<const char*, const std::string*> kAffixes[] = {
@@ -358,8 +381,9 @@ std::string UsageText() {
     return TranslateText(
         "Usage: snipwright-cli [OPTIONS] [--] FILE...\n"
         "       snipwright-cli [OPTIONS] --files-from LIST [--] [FILE...]\n"
-        "Cuts one segment out of every FILE (PCM WAV) into a new WAV file next to it,\n"
-        "named PREFIX + old title + SUFFIX + \".wav\".\n"
+        "Cuts one segment out of every FILE (PCM WAV, FLAC, AIFF, W64, CAF, Ogg, Opus,\n"
+        "MP3, ...) into a new file next to it, named PREFIX + old title + SUFFIX + the\n"
+        "format's extension (\".wav\", \".flac\", ...); by default in FILE's own format.\n"
         "\n"
         "Times, each TIME written as H:MM:SS[.FRAC], MIN:SEC[.FRAC], SEC[.FRAC],\n"
         "SEC[.FRAC]s or Nms (FRAC is 1 to 3 digits of a second: 10.5 and 10.5s are\n"
@@ -379,6 +403,9 @@ std::string UsageText() {
         "  --skip-existing   keep existing output files and go on with the next FILE\n"
         "                    (not together with --replace)\n"
         "  --keep-going      after a file fails, go on with the next one\n"
+        "  --format NAME     write the new files as wav, flac, aiff, w64, caf, ogg, opus\n"
+        "                    or mp3, whatever the FILEs are\n"
+        "  --quality N       for ogg, opus and mp3: 0 (smallest) to 10 (best; default 7)\n"
         "  -q, --quiet       no progress output and no closing line\n"
         "  -h, --help        show this help\n"
         "  --version         show the version\n"

@@ -3,6 +3,7 @@
 // The command line of snipwright-cli, taken apart without touching anything.
 
 #include "engine/CutTimes.h"
+#include "engine/SoundFile.h"
 #include "platform/Interrupt.h"
 #include "settings/CutParams.h"
 
@@ -27,6 +28,8 @@ struct SCliOptions {
     std::optional<std::string> filesFrom;
     bool bNullSeparated = false;
     std::vector<std::string> files;  // as given, in order
+    // The format of the new files, by default each source's own.
+    SClipOutput output;
 };
 
 enum class ECliAction { Run, Help, Version, Refuse };

@@ -23,6 +23,9 @@ const SErrorText kErrorTexts[] = {
     {EClipError::Write, IDS_CLIP_WRITE},
     {EClipError::Read, IDS_CLIP_READ},
     {EClipError::SourceChanged, IDS_CLIP_SOURCE_CHANGED},
+    {EClipError::SoundRefused, IDS_CLIP_SOUND_REFUSED},
+    {EClipError::SoundDamaged, IDS_CLIP_SOUND_DAMAGED},
+    {EClipError::SoundWrite, IDS_CLIP_SOUND_WRITE},
 };
 
 int TextIdOf(EClipError eError) {

@@ -19,6 +19,9 @@ enum class EClipError {
     Write,             // writing the destination failed
     Read,              // reading the sample data failed
     SourceChanged,     // the source came up short of the size it had at the start (cut short meanwhile)
+    SoundRefused,      // the sound library refused the source (its reason goes with it)
+    SoundDamaged,      // the source's audio breaks off, or it gives no length
+    SoundWrite,        // the sound library refused to write the new file in the format asked
     Stopped,           // the host stopped the cut (no message: the user asked)
 };
 

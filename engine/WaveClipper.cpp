@@ -4,12 +4,15 @@
 #include "engine/Envelope.h"
 #include "engine/ProgressTarget.h"
 #include "engine/Riff.h"
+#include "engine/SampleIo.h"
+#include "engine/SoundFile.h"
 #include "engine/WaveSource.h"
 #include "paths/Text.h"
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -155,7 +158,7 @@ private:
 // call to the next) the host may stop the cut.
 class CSegmentStream {
 public:
-    CSegmentStream(CRiffReader& in, CRiffWriter& out, const SClipPlan& plan, const SWaveFormat& fmt,
+    CSegmentStream(CSampleInput& in, CSampleOutput& out, const SClipPlan& plan, const SWaveFormat& fmt,
                    uint64_t nAudioBytes, CCutProgress& progress)
         : m_in(in), m_out(out), m_plan(plan), m_envelope(plan, fmt),
           m_nBlock(static_cast<uint64_t>(TransferBlockSize(fmt.type))), m_nAudioBytes(nAudioBytes),
@@ -210,7 +213,7 @@ private:
         uint64_t nBlocks = MiddleBlocksAhead();
         if (nBlocks * m_nBlock < kMinKernelCopy)
             return EClipError::None;
-        const bool bInKernel = m_out.LinesUpWith(m_in.Tell());
+        const bool bInKernel = m_in.Fd() >= 0 && m_out.LinesUpWith(m_in.Tell());
         CPieceSizer sizer(m_nBlock);
         while (nBlocks > 0) {
             const uint64_t nPiece = std::min(nBlocks, sizer.Blocks());
@@ -243,7 +246,7 @@ private:
     // As many blocks as the reader's buffer holds at a time; the bytes are
     // copied once more on the way, which costs less than a misaligned copy.
     EClipError CopyThroughMemory(uint64_t nBlocks, uint64_t& nCopied) {
-        const uint64_t nViewBlocks = CFileReader::kBufferSize / m_nBlock;
+        const uint64_t nViewBlocks = CFileReader::kBufferSize / m_nBlock;  // the most a view of a WAV source holds
         nCopied = 0;
         while (nCopied < nBlocks) {
             const uint64_t nWanted = std::min(nBlocks - nCopied, nViewBlocks) * m_nBlock;
@@ -306,8 +309,8 @@ private:
         return EClipError::None;
     }
 
-    CRiffReader& m_in;
-    CRiffWriter& m_out;
+    CSampleInput& m_in;
+    CSampleOutput& m_out;
     const SClipPlan& m_plan;
     CEnvelope m_envelope;
     const uint64_t m_nBlock;
@@ -333,10 +336,18 @@ CWaveClipper::CWaveClipper(CProgressTarget* pProgress) : m_pProgress(pProgress) 
 
 CWaveClipper::~CWaveClipper() = default;
 
-int CWaveClipper::Fail(EClipError eError, int nSystemError) {
+int CWaveClipper::Fail(EClipError eError, int nSystemError, const std::string& strReason) {
     m_eError = eError;
     m_nSystemError = nSystemError;
+    m_strReason = strReason;
     return 1;
+}
+
+std::string CWaveClipper::GetErrorText() const {
+    std::string strText = ClipErrorText(m_eError);
+    if (!m_strReason.empty())
+        strText += " (" + m_strReason + ")";
+    return strText;
 }
 
 int CWaveClipper::SetTimes(const SCutTimes& times) {
@@ -364,12 +375,36 @@ int CWaveClipper::ClipFile() {
     if (m_strDest.empty())
         return 1;
 
-    SWaveSource src;
     int nSystemError = 0;
-    if (EClipError eError = OpenWaveSource(m_source, src, nSystemError); eError != EClipError::None)
-        return Fail(eError, nSystemError);
+    // A WAV source goes by the project's own reader, whatever it is cut into.
+    if (IsRiffSource(m_source)) {
+        SWaveSource src;
+        if (EClipError eError = OpenWaveSource(m_source, src, nSystemError); eError != EClipError::None)
+            return Fail(eError, nSystemError);
+        CRiffSampleInput in(src.reader);
+        return ClipFrom({src.fmt, src.fmtBody, src.nAudioBytes, "wav", false, {}}, in, [&src] {
+            src.reader.Close();
+            return true;
+        });
+    }
+    CSoundReader reader;
+    if (EClipError eError = reader.Open(m_source, nSystemError); eError != EClipError::None)
+        return Fail(eError, nSystemError, reader.Reason());
+    CSoundSampleInput in(reader);
+    const uint64_t nAudioBytes = reader.Frames() * reader.Format().rec.nBlockAlign;
+    return ClipFrom({reader.Format(), {}, nAudioBytes, reader.FormatName(), true, reader.Tags()}, in, [&reader] {
+        const bool bIntact = reader.DecodedIntact();
+        reader.Close();
+        return bIntact;
+    });
+}
+
+int CWaveClipper::ClipFrom(const SCutSource& src, CSampleInput& in, const std::function<bool()>& endInput) {
     m_plan = MakeClipPlan(m_times, src.fmt.rec);
     m_extent = {src.nAudioBytes, m_plan.dwStart, m_plan.qwEnd, src.fmt.rec.nAvgBytesPerSec};
+    const std::string& strFormat = m_output.strFormat.empty() ? src.strFormat : m_output.strFormat;
+    if (strFormat != "wav")
+        return ClipToLibrary(src, in, strFormat, endInput);
     const uint64_t nRiffSize = OutputRiffSize(src);
     if (nRiffSize > kMaxRf64RiffSize)
         return Fail(EClipError::TooLarge);
@@ -385,15 +420,35 @@ int CWaveClipper::ClipFile() {
     const bool bRf64 = nRiffSize > LongFormLimit();
     if (!WriteHeader(dst, OutputFmtBody(src.fmtBody, src.fmt.rec), bRf64, src.fmt.rec.nBlockAlign, riff, data))
         return Fail(EClipError::Write, dst.Error());
-    if (int nResult = Stream(src, dst))
+    CRiffSampleOutput out(dst);
+    if (int nResult = Stream(src, in, out))
         return nResult;
-    src.reader.Close();
+    if (!endInput())
+        return Fail(EClipError::SoundDamaged, 0, in.Reason());
     if (!dst.Ascend(data) || !dst.Ascend(riff) || !dst.Commit(m_bLeaveFolderFlush ? &m_folderFlush : nullptr))
         return Fail(EClipError::Write, dst.Error());
     return 0;
 }
 
-uint64_t CWaveClipper::OutputRiffSize(const SWaveSource& src) const {
+int CWaveClipper::ClipToLibrary(const SCutSource& src, CSampleInput& in, const std::string& strFormat,
+                                const std::function<bool()>& endInput) {
+    if (m_strDest.size() > kMaxPathBytes)
+        return Fail(EClipError::PathTooLong);
+    CSoundWriter dst;
+    if (!dst.Create(m_strDest, {strFormat, m_output.nQuality}, src.fmt, src.fmt.rec.nSamplesPerSec, src.tags))
+        return dst.Reason().empty() ? Fail(EClipError::Create, dst.Error())
+                                    : Fail(EClipError::SoundWrite, 0, dst.Reason());
+    if (int nResult = Stream(src, in, dst))
+        return nResult;
+    if (!endInput())
+        return Fail(EClipError::SoundDamaged, 0, in.Reason());
+    if (!dst.Commit(m_bLeaveFolderFlush ? &m_folderFlush : nullptr))
+        return dst.Error() != 0 || dst.Reason().empty() ? Fail(EClipError::Write, dst.Error())
+                                                         : Fail(EClipError::SoundWrite, 0, dst.Reason());
+    return 0;
+}
+
+uint64_t CWaveClipper::OutputRiffSize(const SCutSource& src) const {
     // The bytes the plan will write: whole samples from the first one at or
     // past the start up to the first one at or past the segment's end, no
     // further than the sample data.
@@ -415,7 +470,7 @@ bool CWaveClipper::WriteHeader(CRiffWriter& dst, const std::vector<uint8_t>& fmt
            dst.CreateChunk(MakeFourCC("data"), kProvisionalDataSize, data);
 }
 
-uint64_t CWaveClipper::SegmentBytes(const SWaveSource& src) const {
+uint64_t CWaveClipper::SegmentBytes(const SCutSource& src) const {
     // The window, no more than the sample data after its start: a segment
     // that runs past the data ends its bar full, one that starts past it has
     // nothing to show.
@@ -423,15 +478,19 @@ uint64_t CWaveClipper::SegmentBytes(const SWaveSource& src) const {
     return std::min(m_plan.dwWindow, nLeft);
 }
 
-int CWaveClipper::Stream(SWaveSource& src, CRiffWriter& dst) {
+int CWaveClipper::Stream(const SCutSource& src, CSampleInput& in, CSampleOutput& out) {
     CCutProgress progress(m_pProgress, src.fmt.rec.nAvgBytesPerSec, m_plan.dwStart, SegmentBytes(src));
-    CSegmentStream stream(src.reader, dst, m_plan, src.fmt, src.nAudioBytes, progress);
+    CSegmentStream stream(in, out, m_plan, src.fmt, src.nAudioBytes, progress);
     const EClipError eError = stream.Run();
-    if (eError == EClipError::None)
-        return 0;
-    if (eError == EClipError::Stopped)
-        return Fail(eError);
-    return Fail(eError, eError == EClipError::Read    ? src.reader.Error()
-                        : eError == EClipError::Write ? dst.Error()
-                                                      : 0);
+    switch (eError) {
+    case EClipError::None: return 0;
+    case EClipError::Stopped: return Fail(eError);
+    case EClipError::Read:
+        // The library's reader fails only where the file breaks off.
+        return src.bLibrary ? Fail(EClipError::SoundDamaged, 0, in.Reason()) : Fail(eError, in.Error());
+    case EClipError::Write:
+        return out.Error() == 0 && !out.Reason().empty() ? Fail(EClipError::SoundWrite, 0, out.Reason())
+                                                          : Fail(eError, out.Error());
+    default: return Fail(eError);
+    }
 }

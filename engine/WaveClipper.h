@@ -1,17 +1,21 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// Cuts one source WAV file into one new WAV file: the window from a start time
+// Cuts one source sound file into one new file: the window from a start time
 // with a given length, shaped by head blank, fade-in, untouched middle,
-// fade-out and tail blank.
+// fade-out and tail blank. A WAV source is read by the project's own reader
+// and a WAV output written by its own writer, the untouched middle copied
+// as it is; other formats go through the sound library (engine/SoundFile.h).
 
 #include "engine/ClipError.h"
 #include "engine/ClipPlan.h"
 #include "engine/CutTimes.h"
+#include "engine/SoundFile.h"
 #include "engine/WaveFormat.h"
 #include "platform/OutputFile.h"
 #include "platform/SourcePath.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -46,8 +50,9 @@ private:
 
 class CProgressTarget;
 class CRiffWriter;
+class CSampleInput;
+class CSampleOutput;
 struct SChunk;
-struct SWaveSource;
 
 class CWaveClipper {
 public:
@@ -65,9 +70,14 @@ public:
     // file at strDest as it was.
     int Cut(const CSourcePath& source, const std::string& strDest);
 
+    // The format the cuts that follow write; by default the source's own.
+    void SetOutput(const SClipOutput& output) { m_output = output; }
+
     // The last failure; kept until the next one (a blank path sets none).
     EClipError GetError() const { return m_eError; }
-    std::string GetErrorText() const { return ClipErrorText(m_eError); }
+    // Its text, and the sound library's reason after it in parentheses where
+    // the library gave one.
+    std::string GetErrorText() const;
     // The system's error code behind the last failure (a denied folder, a
     // full disk); 0 when there was none, as for a damaged file.
     int GetSystemError() const { return m_nSystemError; }
@@ -83,17 +93,35 @@ public:
     CFolderFlush TakeFolderFlush() { return std::move(m_folderFlush); }
 
 private:
+    // The opened source as the cut sees it: its samples' format, the "fmt "
+    // body of a WAV source, the bytes of its audio, its format's name.
+    struct SCutSource {
+        SWaveFormat fmt;
+        std::vector<uint8_t> fmtBody;
+        uint64_t nAudioBytes = 0;
+        std::string strFormat;
+        bool bLibrary = false;  // read through the sound library
+        SSoundTags tags;
+    };
+
     int ClipFile();
-    uint64_t OutputRiffSize(const SWaveSource& src) const;
+    // endInput closes the input once its part is read; false when the
+    // library's decoder met a damaged part on the way.
+    int ClipFrom(const SCutSource& src, CSampleInput& in, const std::function<bool()>& endInput);
+    int ClipToLibrary(const SCutSource& src, CSampleInput& in, const std::string& strFormat,
+                      const std::function<bool()>& endInput);
+    uint64_t OutputRiffSize(const SCutSource& src) const;
     static bool WriteHeader(CRiffWriter& dst, const std::vector<uint8_t>& fmtBody, bool bRf64,
                             uint16_t nBlockAlign, SChunk& riff, SChunk& data);
-    int Stream(SWaveSource& src, CRiffWriter& dst);
-    uint64_t SegmentBytes(const SWaveSource& src) const;
-    int Fail(EClipError eError, int nSystemError = 0);
+    int Stream(const SCutSource& src, CSampleInput& in, CSampleOutput& out);
+    uint64_t SegmentBytes(const SCutSource& src) const;
+    int Fail(EClipError eError, int nSystemError = 0, const std::string& strReason = {});
 
     CProgressTarget* m_pProgress;
     EClipError m_eError = EClipError::None;
     int m_nSystemError = 0;
+    std::string m_strReason;  // the sound library's, of the last failure
+    SClipOutput m_output;
     CSourcePath m_source;
     std::string m_strDest;
     SCutTimes m_times;

@@ -46,6 +46,8 @@ public:
     // Cuts the file back to nSize bytes (no more than it holds).
     bool Truncate(uint64_t nSize);
     uint64_t Size() const { return m_nSize; }
+    // The unfinished file, for reading back what was written; -1 when none.
+    int Fd() const { return m_fd; }
     // Flushes to the disk and puts the file in place. With pLater, the new
     // name is on the disk only once *pLater is flushed.
     bool Commit(CFolderFlush* pLater = nullptr);

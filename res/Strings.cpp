@@ -100,6 +100,9 @@ const SStringEntry kStrings[] = {
     {IDS_CLIP_WRITE, N_("error of wavefile writing.")},
     {IDS_CLIP_READ, N_("Error of reading wavefile.")},
     {IDS_CLIP_SOURCE_CHANGED, N_("The wave file changed while it was read: it came up short.")},
+    {IDS_CLIP_SOUND_REFUSED, N_("The sound file cannot be read.")},
+    {IDS_CLIP_SOUND_DAMAGED, N_("The sound file is damaged: its audio breaks off before its end.")},
+    {IDS_CLIP_SOUND_WRITE, N_("The new sound file cannot be written in this format.")},
 
     {IDS_ACC_SOURCE_LIST, N_("source files")},
     {IDS_ACC_PREFIX, N_("prefix")},

@@ -103,6 +103,9 @@ enum EStringId : int {
     IDS_CLIP_WRITE,
     IDS_CLIP_READ,
     IDS_CLIP_SOURCE_CHANGED,
+    IDS_CLIP_SOUND_REFUSED,
+    IDS_CLIP_SOUND_DAMAGED,
+    IDS_CLIP_SOUND_WRITE,
 
     // What assistive technology reads for controls without words of their own.
     IDS_ACC_SOURCE_LIST = 501,

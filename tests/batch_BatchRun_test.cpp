@@ -67,7 +67,7 @@ public:
     SRunInputs ReadControls() override {
         ++nReadControls;
         EXPECT_EQ(nRunDepth, 1) << "controls read outside the run";
-        return {strPrefixField, strSuffixField, bReplaceBox, times, bSkipExisting};
+        return {strPrefixField, strSuffixField, bReplaceBox, times, bSkipExisting, {}};
     }
     void KeepTrimmedNames(const std::string& strPrefix, const std::string& strSuffix) override {
         trimmed.push_back({strPrefix, strSuffix});

@@ -7,9 +7,11 @@
 #include "support/MoFile.h"
 #include "support/ShownLanguage.h"
 #include "support/SmallTmpfs.h"
+#include "support/SoundFixture.h"
 #include "support/WavFixture.h"
 
 #include <gtest/gtest.h>
+#include <sndfile.h>
 
 #include <algorithm>
 #include <csignal>
@@ -857,6 +859,56 @@ TEST(CliJobsTest, GnuParallelSpreadsABatchAsOneRunCutsIt) {
     EXPECT_EQ(spread.nExit, 0) << spread.strErr;
     EXPECT_EQ(spread.strErr, "");
     EXPECT_TRUE(FolderBytes(dir.Path()) == one.files) << "the outputs differ";
+}
+
+// The tool's own run over sources of other formats: each cut in its own
+// format and named by it, its samples those of the WAV cut; --format makes
+// every output one format; a damaged source is named and refused.
+TEST_F(CliToolTest, SourcesOfOtherFormatsAreCutIntoTheirOwnOrTheFormatAsked) {
+    WriteBytes(scratch / "tone.wav", ToneWav(2, 48000, 16, false, 48000 * 3));
+    ASSERT_TRUE(ConvertSound(scratch / "tone.wav", dir / "a.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16));
+    ASSERT_TRUE(ConvertSound(scratch / "tone.wav", dir / "b.aif", SF_FORMAT_AIFF | SF_FORMAT_PCM_16));
+    WriteBytes(dir / "c.wav", ReadBytes(scratch / "tone.wav"));
+    const std::vector<std::string> times = {"--from", "0.5", "--length", "2", "--fade-in", "0.2", "--fade-out", "0.5"};
+    std::vector<std::string> args = {"--prefix", "cut_"};
+    args.insert(args.end(), times.begin(), times.end());
+    args.insert(args.end(), {"a.flac", "b.aif", "c.wav"});
+    SToolRun r = Run(args);
+    ASSERT_EQ(r.nExit, 0) << r.strErr;
+    const SCutTimes cut = {500, 2000, 0, 200, 500, 1000};
+    EXPECT_EQ(ReadBytes(dir / "cut_c.wav"), EngineCut("c.wav", cut));
+    const SDecoded wav = DecodeSound(dir / "cut_c.wav");
+    for (const char* pszOut : {"cut_a.flac", "cut_b.aiff"}) {
+        const SDecoded got = DecodeSound(dir / pszOut);
+        EXPECT_TRUE(got.bOpened) << pszOut;
+        EXPECT_EQ(got.samples, wav.samples) << pszOut;
+    }
+
+    args[1] = "mp3_";
+    args.insert(args.begin(), {"--format", "mp3"});
+    r = Run(args);
+    ASSERT_EQ(r.nExit, 0) << r.strErr;
+    for (const char* pszOut : {"mp3_a.mp3", "mp3_b.mp3", "mp3_c.mp3"}) {
+        const SDecoded got = DecodeSound(dir / pszOut);
+        EXPECT_EQ(got.nFormat, SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III) << pszOut;
+        EXPECT_EQ(got.Frames(), wav.Frames()) << pszOut;
+    }
+
+    Bytes flac = ReadBytes(dir / "a.flac");
+    flac.resize(flac.size() / 3);
+    WriteBytes(dir / "short.flac", flac);
+    r = Run({"--prefix", "cut_", "--length", "2", "--fade-out", "0", "--tail-blank", "0", "short.flac"});
+    EXPECT_EQ(r.nExit, 1);
+    EXPECT_EQ(r.strErr, "snipwright-cli: ./short.flac: The sound file is damaged: its audio breaks off before its end. "
+                        "(Error : flac decoder lost sync.)\n");
+    EXPECT_FALSE(FileExists(dir / "cut_short.flac"));
+
+    r = Run({"--prefix", "cut_", "--format", "wma", "a.flac"});
+    EXPECT_EQ(r.nExit, 2);
+    EXPECT_EQ(r.strErr.rfind("snipwright-cli: --format must be one of wav, flac, aiff, w64, caf, ogg, opus, mp3, not 'wma'\n", 0), 0u)
+        << r.strErr;
+    r = Run({"--prefix", "cut_", "--quality", "11", "a.flac"});
+    EXPECT_EQ(r.nExit, 2);
 }
 
 }  // namespace

@@ -1,0 +1,634 @@
+// SPDX-License-Identifier: MIT
+#include "engine/SoundFile.h"
+
+#include "paths/SoundFormats.h"
+#include "platform/LittleEndian.h"
+
+#include <sndfile.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <optional>
+#include <unistd.h>
+
+namespace {
+
+// A format as the library knows it: its major format, and the subtype the
+// format's row fixes (0: the one the samples need).
+struct SLibraryFormat {
+    const char* pszName;
+    int nMajor;
+    int nSubtype;
+};
+// Formats the library reads beyond the table of sound formats: a source in
+// one is cut into its own.
+const SLibraryFormat kOtherFormats[] = {
+    {"au", SF_FORMAT_AU, 0},       {"nist", SF_FORMAT_NIST, 0}, {"voc", SF_FORMAT_VOC, 0},
+    {"iff", SF_FORMAT_SVX, 0},     {"paf", SF_FORMAT_PAF, 0},   {"sf", SF_FORMAT_IRCAM, 0},
+    {"mat4", SF_FORMAT_MAT4, 0},   {"mat5", SF_FORMAT_MAT5, 0}, {"pvf", SF_FORMAT_PVF, 0},
+    {"xi", SF_FORMAT_XI, 0},       {"htk", SF_FORMAT_HTK, 0},   {"sds", SF_FORMAT_SDS, 0},
+    {"avr", SF_FORMAT_AVR, 0},     {"wve", SF_FORMAT_WVE, 0},   {"sd2", SF_FORMAT_SD2, 0},
+    {"mpc2k", SF_FORMAT_MPC2K, 0},
+};
+
+std::optional<SLibraryFormat> FindByName(const std::string& strName) {
+    if (const SSoundFormat* pRow = SoundFormatNamed(strName))
+        return SLibraryFormat{pRow->pszName, pRow->nSfMajor, pRow->nSfSubtype};
+    for (const auto& f : kOtherFormats)
+        if (strName == f.pszName)
+            return f;
+    return std::nullopt;
+}
+
+// The name of the row whose codec is the file's, else of the first row of
+// its container (an MPEG layer II source is cut into MP3).
+std::string NameOfLibraryFormat(int nFormat) {
+    const int nMajor = nFormat & SF_FORMAT_TYPEMASK;
+    const int nSubtype = nFormat & SF_FORMAT_SUBMASK;
+    for (const SSoundFormat& row : SoundFormats())
+        if (row.nSfMajor == nMajor && row.nSfSubtype == nSubtype)
+            return row.pszName;
+    for (const SSoundFormat& row : SoundFormats())
+        if (row.nSfMajor == nMajor)
+            return row.pszName;
+    for (const auto& f : kOtherFormats)
+        if (f.nMajor == nMajor)
+            return f.pszName;
+    return "wav";
+}
+
+// The sample bytes a subtype decodes to: its own width where it has one,
+// 16 bits for the compressed integer ones, float for the lossy ones.
+ESampleType SampleTypeOfSubtype(int nSubtype) {
+    switch (nSubtype) {
+    case SF_FORMAT_PCM_S8:
+    case SF_FORMAT_PCM_U8:
+    case SF_FORMAT_DPCM_8: return ESampleType::Pcm8;
+    case SF_FORMAT_PCM_24:
+    case SF_FORMAT_DWVW_24:
+    case SF_FORMAT_ALAC_20:
+    case SF_FORMAT_ALAC_24: return ESampleType::Pcm24;
+    case SF_FORMAT_PCM_32:
+    case SF_FORMAT_ALAC_32: return ESampleType::Pcm32;
+    case SF_FORMAT_FLOAT: return ESampleType::Float32;
+    case SF_FORMAT_DOUBLE: return ESampleType::Float64;
+    case SF_FORMAT_VORBIS:
+    case SF_FORMAT_OPUS:
+    case SF_FORMAT_MPEG_LAYER_I:
+    case SF_FORMAT_MPEG_LAYER_II:
+    case SF_FORMAT_MPEG_LAYER_III: return ESampleType::Float32;
+    default: return ESampleType::Pcm16;
+    }
+}
+
+int SubtypeOfSamples(ESampleType type) {
+    switch (type) {
+    case ESampleType::Pcm8: return SF_FORMAT_PCM_S8;
+    case ESampleType::Pcm24: return SF_FORMAT_PCM_24;
+    case ESampleType::Pcm32: return SF_FORMAT_PCM_32;
+    case ESampleType::Float32: return SF_FORMAT_FLOAT;
+    case ESampleType::Float64: return SF_FORMAT_DOUBLE;
+    default: return SF_FORMAT_PCM_16;
+    }
+}
+
+WAVEFORMATEX RecordOf(ESampleType type, int nChannels, int nRate) {
+    WAVEFORMATEX rec;
+    const bool bFloat = type == ESampleType::Float32 || type == ESampleType::Float64;
+    rec.wFormatTag = bFloat ? kWaveFormatIeeeFloat : kWaveFormatPcm;
+    rec.nChannels = static_cast<uint16_t>(nChannels);
+    rec.nSamplesPerSec = static_cast<uint32_t>(nRate);
+    rec.wBitsPerSample = static_cast<uint16_t>(8 * SampleSize(type));
+    rec.nBlockAlign = static_cast<uint16_t>(nChannels * SampleSize(type));
+    rec.nAvgBytesPerSec = rec.nSamplesPerSec * rec.nBlockAlign;
+    return rec;
+}
+
+const int kTagKinds[] = {SF_STR_TITLE,   SF_STR_COPYRIGHT, SF_STR_SOFTWARE, SF_STR_ARTIST,      SF_STR_COMMENT,
+                         SF_STR_DATE,    SF_STR_ALBUM,     SF_STR_LICENSE,  SF_STR_TRACKNUMBER, SF_STR_GENRE};
+
+// The samples of a frame buffer in the width the library's calls take.
+template <typename T>
+T* Scratch(std::vector<uint8_t>& buf, size_t nItems) {
+    buf.resize(nItems * sizeof(T));
+    return reinterpret_cast<T*>(buf.data());
+}
+
+}  // namespace
+
+const std::vector<std::string>& OutputFormatNames() {
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> v;
+        for (const SSoundFormat& row : SoundFormats())
+            v.emplace_back(row.pszName);
+        return v;
+    }();
+    return names;
+}
+
+bool IsOutputFormatName(const std::string& strName) { return SoundFormatNamed(strName) != nullptr; }
+
+bool IsRiffSource(const CSourcePath& source) {
+    if (source.IsTooLong())
+        return true;
+    const int fd = ::open(source.Path().c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return true;
+    char magic[4] = {};
+    ssize_t n;
+    do {
+        n = ::pread(fd, magic, sizeof magic, 0);
+    } while (n < 0 && errno == EINTR);
+    ::close(fd);
+    if (n != static_cast<ssize_t>(sizeof magic))
+        return true;
+    // "RIFX", a RIFF form of big-endian numbers, is refused by that reader
+    // as it always was.
+    return std::memcmp(magic, "RIFF", 4) == 0 || std::memcmp(magic, "RF64", 4) == 0 ||
+           std::memcmp(magic, "BW64", 4) == 0 || std::memcmp(magic, "RIFX", 4) == 0;
+}
+
+std::string SourceFormatName(const CSourcePath& source) {
+    if (IsRiffSource(source))
+        return "wav";
+    CSoundReader reader;
+    int nSystemError = 0;
+    return reader.Open(source, nSystemError) == EClipError::None ? reader.FormatName() : "wav";
+}
+
+// ---- the reader
+
+struct CSoundReader::SImpl {
+    SNDFILE* pFile = nullptr;
+    SF_INFO info{};
+    std::vector<uint8_t> scratch;
+    ~SImpl() {
+        if (pFile)
+            sf_close(pFile);
+    }
+};
+
+CSoundReader::CSoundReader() = default;
+CSoundReader::~CSoundReader() = default;
+
+void CSoundReader::Close() { m_p.reset(); }
+
+bool CSoundReader::Failed(const std::string& strReason) {
+    m_strReason = strReason;
+    return false;
+}
+
+EClipError CSoundReader::Open(const CSourcePath& source, int& nSystemError) {
+    Close();
+    nSystemError = 0;
+    m_strReason.clear();
+    if (source.IsTooLong())
+        return EClipError::PathTooLong;
+    const int fd = ::open(source.Path().c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        nSystemError = errno;
+        return EClipError::Open;
+    }
+    auto p = std::make_unique<SImpl>();
+    p->pFile = sf_open_fd(fd, SFM_READ, &p->info, SF_TRUE);
+    if (!p->pFile) {
+        const int nError = sf_error(nullptr);
+        m_strReason = sf_strerror(nullptr);
+        ::close(fd);
+        if (nError != SF_ERR_UNRECOGNISED_FORMAT)
+            return EClipError::SoundRefused;
+        // No sound file at all: said as the WAV reader says it.
+        m_strReason.clear();
+        return EClipError::NotWave;
+    }
+    const ESampleType type = SampleTypeOfSubtype(p->info.format & SF_FORMAT_SUBMASK);
+    if (p->info.channels <= 0 || p->info.channels > UINT16_MAX / 8 || p->info.samplerate <= 0 ||
+        static_cast<uint64_t>(p->info.samplerate) * static_cast<uint64_t>(p->info.channels) * 8 > UINT32_MAX)
+        return EClipError::Unsupported;
+    // The frame count is what the cut's sizes and its check for a damaged
+    // file go by: a file that does not give one (an Ogg stream cut short
+    // before its last page) is taken as damaged.
+    if (p->info.frames < 0 || p->info.frames == SF_COUNT_MAX) {
+        m_strReason.clear();
+        return EClipError::SoundDamaged;
+    }
+    m_fmt.type = type;
+    m_fmt.rec = RecordOf(type, p->info.channels, p->info.samplerate);
+    m_strFormatName = NameOfLibraryFormat(p->info.format);
+    m_nFrames = static_cast<uint64_t>(p->info.frames);
+    m_nPos = 0;
+    m_tags.clear();
+    for (int nKind : kTagKinds) {
+        if (const char* psz = sf_get_string(p->pFile, nKind); psz && *psz)
+            m_tags.emplace_back(nKind, psz);
+    }
+    // Integers read as integers keep their values; floats read as floats too.
+    sf_command(p->pFile, SFC_SET_NORM_FLOAT, nullptr, SF_TRUE);
+    m_p = std::move(p);
+    return EClipError::None;
+}
+
+int CSoundReader::LibraryFormat() const { return m_p ? m_p->info.format : 0; }
+
+bool CSoundReader::Seekable() const { return m_p && m_p->info.seekable; }
+
+bool CSoundReader::Seek(uint64_t nFrame) {
+    if (!m_p || nFrame > m_nFrames)
+        return Failed({});
+    if (sf_seek(m_p->pFile, static_cast<sf_count_t>(nFrame), SEEK_SET) < 0)
+        return Failed(sf_strerror(m_p->pFile));
+    m_nPos = nFrame;
+    return true;
+}
+
+int64_t CSoundReader::ReadFrames(uint8_t* pDst, uint64_t nFrames) {
+    if (!m_p)
+        return -1;
+    nFrames = std::min(nFrames, m_nFrames - std::min(m_nPos, m_nFrames));
+    if (nFrames == 0)
+        return 0;
+    SNDFILE* f = m_p->pFile;
+    const auto nCount = static_cast<sf_count_t>(nFrames);
+    const size_t nItems = static_cast<size_t>(nFrames) * static_cast<size_t>(m_p->info.channels);
+    sf_count_t nGot = 0;
+    switch (m_fmt.type) {
+    case ESampleType::Pcm8: {
+        short* s = Scratch<short>(m_p->scratch, nItems);
+        nGot = sf_readf_short(f, s, nCount);
+        for (size_t i = 0; i < static_cast<size_t>(nGot) * m_p->info.channels; ++i)
+            pDst[i] = static_cast<uint8_t>((s[i] >> 8) + 128);  // as a WAV file holds 8 bits
+        break;
+    }
+    case ESampleType::Pcm16: {
+        short* s = Scratch<short>(m_p->scratch, nItems);
+        nGot = sf_readf_short(f, s, nCount);
+        for (size_t i = 0; i < static_cast<size_t>(nGot) * m_p->info.channels; ++i)
+            StoreLe<2>(pDst + 2 * i, static_cast<uint16_t>(s[i]));
+        break;
+    }
+    case ESampleType::Pcm24: {
+        int* s = Scratch<int>(m_p->scratch, nItems);
+        nGot = sf_readf_int(f, s, nCount);
+        for (size_t i = 0; i < static_cast<size_t>(nGot) * m_p->info.channels; ++i)
+            StoreLe<3>(pDst + 3 * i, static_cast<uint32_t>(s[i] >> 8));
+        break;
+    }
+    case ESampleType::Pcm32: {
+        int* s = Scratch<int>(m_p->scratch, nItems);
+        nGot = sf_readf_int(f, s, nCount);
+        for (size_t i = 0; i < static_cast<size_t>(nGot) * m_p->info.channels; ++i)
+            StoreLe<4>(pDst + 4 * i, static_cast<uint32_t>(s[i]));
+        break;
+    }
+    case ESampleType::Float32:
+        nGot = sf_readf_float(f, Scratch<float>(m_p->scratch, nItems), nCount);
+        std::memcpy(pDst, m_p->scratch.data(), static_cast<size_t>(std::max<sf_count_t>(nGot, 0)) * m_fmt.rec.nBlockAlign);
+        break;
+    case ESampleType::Float64:
+        nGot = sf_readf_double(f, Scratch<double>(m_p->scratch, nItems), nCount);
+        std::memcpy(pDst, m_p->scratch.data(), static_cast<size_t>(std::max<sf_count_t>(nGot, 0)) * m_fmt.rec.nBlockAlign);
+        break;
+    default: return -1;
+    }
+    // Each read comes up with all it was asked for within the frame count;
+    // fewer, and the file ends (or breaks off) before the length it gives.
+    if (nGot != nCount) {
+        Failed(sf_error(f) != SF_ERR_NO_ERROR ? sf_strerror(f) : std::string());
+        return -1;
+    }
+    m_nPos += nFrames;
+    return static_cast<int64_t>(nFrames);
+}
+
+bool CSoundReader::DecodedIntact() {
+    if (!m_p)
+        return true;
+    // A decoder that met a broken frame says so in the file's log and goes
+    // on; a cut from it would hold what the decoder made up.
+    char szLog[4096] = {};
+    sf_command(m_p->pFile, SFC_GET_LOG_INFO, szLog, sizeof szLog - 1);
+    const char* psz = std::strstr(szLog, "ERROR : ");
+    if (!psz)
+        return true;
+    const char* pszEnd = std::strchr(psz, '\n');
+    return Failed(std::string(psz + 8, pszEnd ? pszEnd : psz + std::strlen(psz)));
+}
+
+// ---- the reader as a cut's input
+
+CSoundSampleInput::CSoundSampleInput(CSoundReader& in)
+    : m_in(in), m_nFrameBytes(in.Format().rec.nBlockAlign), m_nBytes(in.Frames() * m_nFrameBytes) {}
+
+bool CSoundSampleInput::Seek(uint64_t nPos) {
+    if (nPos > m_nBytes)
+        return false;
+    m_nPos = nPos;
+    return true;
+}
+
+int64_t CSoundSampleInput::ReadView(uint8_t*& pData, size_t n) {
+    // Frames are decoded a good many at a time, and the buffer starts at a
+    // frame: a view may begin or end inside one.
+    constexpr uint64_t kReadAhead = 64 * 1024;
+    const uint64_t nWant = std::min<uint64_t>(n, Remaining());
+    if (m_nPos < m_nBufPos || m_nPos + nWant > m_nBufPos + m_nBuffered) {
+        const uint64_t nStart = m_nPos / m_nFrameBytes * m_nFrameBytes;
+        if (nStart >= m_nBufPos && nStart < m_nBufPos + m_nBuffered) {
+            const size_t nKeep = static_cast<size_t>(m_nBufPos + m_nBuffered - nStart);
+            std::memmove(m_buf.data(), m_buf.data() + (nStart - m_nBufPos), nKeep);
+            m_nBuffered = nKeep;
+        } else {
+            if (m_in.Position() != nStart / m_nFrameBytes && !m_in.Seek(nStart / m_nFrameBytes))
+                return -1;
+            m_nBuffered = 0;
+        }
+        m_nBufPos = nStart;
+        const uint64_t nNeed = std::max<uint64_t>(m_nPos + nWant - nStart, std::min(kReadAhead, m_nBytes - nStart));
+        const uint64_t nFrames = (nNeed - std::min<uint64_t>(nNeed, m_nBuffered) + m_nFrameBytes - 1) / m_nFrameBytes;
+        m_buf.resize(std::max<size_t>(m_buf.size(), m_nBuffered + nFrames * m_nFrameBytes));
+        const int64_t nGot = m_in.ReadFrames(m_buf.data() + m_nBuffered, nFrames);
+        if (nGot < 0)
+            return -1;
+        m_nBuffered += static_cast<size_t>(nGot) * m_nFrameBytes;
+        if (m_nPos + nWant > m_nBufPos + m_nBuffered)
+            return -1;
+    }
+    pData = m_buf.data() + (m_nPos - m_nBufPos);
+    m_nPos += nWant;
+    return static_cast<int64_t>(nWant);
+}
+
+// ---- the writer
+
+struct CSoundWriter::SImpl {
+    COutputFile file;
+    sf_count_t nPos = 0;  // the library's place in the file
+    SNDFILE* pFile = nullptr;
+    SF_INFO info{};
+    SWaveFormat samples;
+    std::vector<uint8_t> part;  // the start of a frame that waits for its rest
+    std::vector<uint8_t> scratch;
+    // The lossy encoders are given floats: they work in floats anyway, and
+    // the library's MP3 encoder garbles the second channel of integers.
+    bool bFloatOnly = false;
+    bool bAnyFrames = false;
+    bool bCommitted = false;
+
+    ~SImpl() {
+        if (pFile)
+            sf_close(pFile);
+        if (!bCommitted)
+            file.Discard();
+    }
+};
+
+namespace {
+
+// The library writes through these into the output file, which stays
+// nameless until it is complete.
+using SWriterImpl = CSoundWriter::SImpl;
+SWriterImpl& Of(void* p) { return *static_cast<SWriterImpl*>(p); }
+
+sf_count_t VioLength(void* p) { return static_cast<sf_count_t>(Of(p).file.Size()); }
+
+sf_count_t VioSeek(sf_count_t nOffset, int nWhence, void* p) {
+    SWriterImpl& w = Of(p);
+    const sf_count_t nBase = nWhence == SEEK_CUR ? w.nPos : nWhence == SEEK_END ? VioLength(p) : 0;
+    if (nBase + nOffset < 0)
+        return -1;
+    w.nPos = nBase + nOffset;
+    return w.nPos;
+}
+
+sf_count_t VioRead(void* pDst, sf_count_t n, void* p) {
+    SWriterImpl& w = Of(p);
+    const auto nSize = static_cast<sf_count_t>(w.file.Size());
+    n = std::max<sf_count_t>(0, std::min(n, nSize - w.nPos));
+    sf_count_t nDone = 0;
+    while (nDone < n) {
+        const ssize_t k = ::pread(w.file.Fd(), static_cast<uint8_t*>(pDst) + nDone, static_cast<size_t>(n - nDone),
+                                  static_cast<off_t>(w.nPos + nDone));
+        if (k < 0 && errno == EINTR)
+            continue;
+        if (k <= 0)
+            break;
+        nDone += k;
+    }
+    w.nPos += nDone;
+    return nDone;
+}
+
+sf_count_t VioWrite(const void* pSrc, sf_count_t n, void* p) {
+    SWriterImpl& w = Of(p);
+    const auto* pBytes = static_cast<const uint8_t*>(pSrc);
+    const auto nSize = static_cast<sf_count_t>(w.file.Size());
+    if (w.nPos > nSize) {
+        const std::vector<uint8_t> gap(static_cast<size_t>(w.nPos - nSize), 0);
+        if (!w.file.Write(gap.data(), gap.size()))
+            return 0;
+    }
+    const sf_count_t nOver = std::max<sf_count_t>(0, std::min(n, nSize - w.nPos));
+    if (nOver > 0 && !w.file.WriteAt(static_cast<uint64_t>(w.nPos), pBytes, static_cast<size_t>(nOver)))
+        return 0;
+    if (n > nOver && !w.file.Write(pBytes + nOver, static_cast<size_t>(n - nOver)))
+        return nOver;
+    w.nPos += n;
+    return n;
+}
+
+sf_count_t VioTell(void* p) { return Of(p).nPos; }
+
+}  // namespace
+
+CSoundWriter::CSoundWriter() = default;
+CSoundWriter::~CSoundWriter() = default;
+
+bool CSoundWriter::LibraryFailed() {
+    m_nError = m_p ? m_p->file.Error() : 0;
+    m_strReason = m_p && m_p->pFile ? sf_strerror(m_p->pFile) : sf_strerror(nullptr);
+    return false;
+}
+
+bool CSoundWriter::Create(const std::string& strDest, const SClipOutput& output, const SWaveFormat& samples,
+                          uint32_t nSampleRate, const SSoundTags& tags) {
+    m_p = std::make_unique<SImpl>();
+    m_nError = 0;
+    m_strReason.clear();
+    const SLibraryFormat name = FindByName(output.strFormat).value_or(SLibraryFormat{"wav", SF_FORMAT_WAV, 0});
+    const SLibraryFormat* pName = &name;
+    if (!m_p->file.Create(strDest)) {
+        m_nError = m_p->file.Error();
+        return false;
+    }
+    m_p->samples = samples;
+    SF_INFO& info = m_p->info;
+    info.channels = samples.rec.nChannels;
+    info.samplerate = static_cast<int>(nSampleRate);
+    // The samples' own width where the format has it, else the widest it has.
+    const int nOwn = pName->nSubtype ? pName->nSubtype : SubtypeOfSamples(samples.type);
+    const int kFallbacks[] = {nOwn, samples.type == ESampleType::Pcm8 ? SF_FORMAT_PCM_U8 : SF_FORMAT_PCM_24,
+                              SF_FORMAT_PCM_16};
+    for (int nSubtype : kFallbacks) {
+        info.format = pName->nMajor | nSubtype;
+        if (sf_format_check(&info))
+            break;
+    }
+    SF_VIRTUAL_IO io{VioLength, VioSeek, VioRead, VioWrite, VioTell};
+    m_p->pFile = sf_open_virtual(&io, SFM_WRITE, &info, m_p.get());
+    if (!m_p->pFile)
+        return LibraryFailed();
+    // Floats beyond full scale clip, as a player would, instead of wrapping.
+    sf_command(m_p->pFile, SFC_SET_CLIPPING, nullptr, SF_TRUE);
+    if (pName->nSubtype != 0) {
+        m_p->bFloatOnly = true;
+        if (pName->nMajor == SF_FORMAT_MPEG) {
+            int nMode = SF_BITRATE_MODE_VARIABLE;
+            sf_command(m_p->pFile, SFC_SET_BITRATE_MODE, &nMode, sizeof nMode);
+        }
+        const int nQuality = output.nQuality < 0 ? kDefaultQuality : std::min(output.nQuality, 10);
+        double dLevel = 1.0 - nQuality / 10.0;
+        sf_command(m_p->pFile, SFC_SET_COMPRESSION_LEVEL, &dLevel, sizeof dLevel);
+    }
+    for (const auto& [nKind, strText] : tags)
+        sf_set_string(m_p->pFile, nKind, strText.c_str());
+    return true;
+}
+
+namespace {
+
+// A sample of the WAV bytes at full scale ±1.
+float FloatOf(const uint8_t* p, ESampleType type) {
+    switch (type) {
+    case ESampleType::Pcm8: return static_cast<float>(*p - 128) / 128.0f;
+    case ESampleType::Pcm16: return static_cast<float>(static_cast<int16_t>(LoadLe<2>(p))) / 32768.0f;
+    case ESampleType::Pcm24:
+        return static_cast<float>(static_cast<int32_t>(LoadLe<3>(p) << 8) / 256) / 8388608.0f;
+    case ESampleType::Pcm32: return static_cast<float>(static_cast<double>(static_cast<int32_t>(LoadLe<4>(p))) / 2147483648.0);
+    case ESampleType::Float64: {
+        double d;
+        std::memcpy(&d, p, 8);
+        return static_cast<float>(d);
+    }
+    default: {
+        float f;
+        std::memcpy(&f, p, 4);
+        return f;
+    }
+    }
+}
+
+}  // namespace
+
+bool CSoundWriter::WriteFrames(const uint8_t* p, uint64_t nFrames) {
+    SNDFILE* f = m_p->pFile;
+    m_p->bAnyFrames = true;
+    const auto nCount = static_cast<sf_count_t>(nFrames);
+    const size_t nItems = static_cast<size_t>(nFrames) * m_p->samples.rec.nChannels;
+    std::vector<uint8_t>& buf = m_p->scratch;
+    sf_count_t nDone = 0;
+    if (m_p->bFloatOnly) {
+        float* s = Scratch<float>(buf, nItems);
+        const auto nSize = static_cast<size_t>(SampleSize(m_p->samples.type));
+        for (size_t i = 0; i < nItems; ++i)
+            s[i] = FloatOf(p + i * nSize, m_p->samples.type);
+        nDone = sf_writef_float(f, s, nCount);
+        return nDone == nCount || LibraryFailed();
+    }
+    switch (m_p->samples.type) {
+    case ESampleType::Pcm8: {
+        short* s = Scratch<short>(buf, nItems);
+        for (size_t i = 0; i < nItems; ++i)
+            s[i] = static_cast<short>((p[i] - 128) * 256);
+        nDone = sf_writef_short(f, s, nCount);
+        break;
+    }
+    case ESampleType::Pcm16: {
+        short* s = Scratch<short>(buf, nItems);
+        for (size_t i = 0; i < nItems; ++i)
+            s[i] = static_cast<short>(LoadLe<2>(p + 2 * i));
+        nDone = sf_writef_short(f, s, nCount);
+        break;
+    }
+    case ESampleType::Pcm24: {
+        int* s = Scratch<int>(buf, nItems);
+        for (size_t i = 0; i < nItems; ++i)
+            s[i] = static_cast<int>(LoadLe<3>(p + 3 * i) << 8);
+        nDone = sf_writef_int(f, s, nCount);
+        break;
+    }
+    case ESampleType::Pcm32: {
+        int* s = Scratch<int>(buf, nItems);
+        for (size_t i = 0; i < nItems; ++i)
+            s[i] = static_cast<int>(LoadLe<4>(p + 4 * i));
+        nDone = sf_writef_int(f, s, nCount);
+        break;
+    }
+    case ESampleType::Float32:
+        std::memcpy(Scratch<float>(buf, nItems), p, nItems * 4);
+        nDone = sf_writef_float(f, reinterpret_cast<float*>(buf.data()), nCount);
+        break;
+    case ESampleType::Float64:
+        std::memcpy(Scratch<double>(buf, nItems), p, nItems * 8);
+        nDone = sf_writef_double(f, reinterpret_cast<double*>(buf.data()), nCount);
+        break;
+    default: return false;
+    }
+    return nDone == nCount || LibraryFailed();
+}
+
+bool CSoundWriter::Write(const void* pData, size_t n) {
+    if (!m_p || !m_p->pFile)
+        return false;
+    const auto* p = static_cast<const uint8_t*>(pData);
+    const size_t nFrame = m_p->samples.rec.nBlockAlign;
+    std::vector<uint8_t>& part = m_p->part;
+    if (!part.empty()) {
+        const size_t nTake = std::min(n, nFrame - part.size());
+        part.insert(part.end(), p, p + nTake);
+        p += nTake;
+        n -= nTake;
+        if (part.size() < nFrame)
+            return true;
+        if (!WriteFrames(part.data(), 1))
+            return false;
+        part.clear();
+    }
+    // Large writes (a middle through memory) go in pieces, so that the
+    // conversion's buffer stays small.
+    constexpr size_t kPieceFrames = 16384;
+    while (n >= nFrame) {
+        const size_t nFrames = std::min(n / nFrame, kPieceFrames);
+        if (!WriteFrames(p, nFrames))
+            return false;
+        p += nFrames * nFrame;
+        n -= nFrames * nFrame;
+    }
+    part.assign(p, p + n);
+    return true;
+}
+
+bool CSoundWriter::Commit(CFolderFlush* pLater) {
+    if (!m_p || !m_p->pFile)
+        return false;
+    // A part frame left over (only a damaged source leaves one) is dropped,
+    // as the WAV writer's reader would drop it.
+    // The FLAC and MP3 encoders start at the first frame: an empty segment
+    // still gets a file with its header.
+    if (!m_p->bAnyFrames)
+        sf_command(m_p->pFile, SFC_UPDATE_HEADER_NOW, nullptr, 0);
+    const int nClose = sf_close(m_p->pFile);
+    m_p->pFile = nullptr;
+    if (nClose != 0 || m_p->file.Error() != 0) {
+        m_nError = m_p->file.Error();
+        m_strReason = sf_error_number(nClose);
+        return false;
+    }
+    if (!m_p->file.Commit(pLater)) {
+        m_nError = m_p->file.Error();
+        return false;
+    }
+    m_p->bCommitted = true;
+    return true;
+}
