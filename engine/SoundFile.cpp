@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <optional>
 #include <unistd.h>
 
@@ -160,15 +161,63 @@ std::string SourceFormatName(const CSourcePath& source) {
 
 // ---- the reader
 
+// The library reads the file through these, on a descriptor that stays
+// ours: it closes one given to sf_open_fd when it cannot open the file,
+// whatever it was told, and so another thread's file of the same number.
 struct CSoundReader::SImpl {
+    int fd = -1;
+    sf_count_t nPos = 0;
     SNDFILE* pFile = nullptr;
     SF_INFO info{};
     std::vector<uint8_t> scratch;
     ~SImpl() {
         if (pFile)
             sf_close(pFile);
+        if (fd >= 0)
+            ::close(fd);
     }
 };
+
+namespace {
+
+using SReaderImpl = CSoundReader::SImpl;
+SReaderImpl& ReaderOf(void* p) { return *static_cast<SReaderImpl*>(p); }
+
+sf_count_t ReaderLength(void* p) {
+    struct stat st {};
+    return ::fstat(ReaderOf(p).fd, &st) == 0 ? static_cast<sf_count_t>(st.st_size) : -1;
+}
+
+sf_count_t ReaderSeek(sf_count_t nOffset, int nWhence, void* p) {
+    SReaderImpl& r = ReaderOf(p);
+    const sf_count_t nBase = nWhence == SEEK_CUR ? r.nPos : nWhence == SEEK_END ? ReaderLength(p) : 0;
+    if (nBase < 0 || nBase + nOffset < 0)
+        return -1;
+    r.nPos = nBase + nOffset;
+    return r.nPos;
+}
+
+sf_count_t ReaderRead(void* pDst, sf_count_t n, void* p) {
+    SReaderImpl& r = ReaderOf(p);
+    sf_count_t nDone = 0;
+    while (nDone < n) {
+        const ssize_t k = ::pread(r.fd, static_cast<uint8_t*>(pDst) + nDone, static_cast<size_t>(n - nDone),
+                                  static_cast<off_t>(r.nPos + nDone));
+        if (k < 0 && errno == EINTR)
+            continue;
+        if (k <= 0)
+            break;
+        nDone += k;
+    }
+    r.nPos += nDone;
+    return nDone;
+}
+
+sf_count_t ReaderWrite(const void*, sf_count_t, void*) { return 0; }
+
+sf_count_t ReaderTell(void* p) { return ReaderOf(p).nPos; }
+
+}  // namespace
 
 CSoundReader::CSoundReader() = default;
 CSoundReader::~CSoundReader() = default;
@@ -192,11 +241,12 @@ EClipError CSoundReader::Open(const CSourcePath& source, int& nSystemError) {
         return EClipError::Open;
     }
     auto p = std::make_unique<SImpl>();
-    p->pFile = sf_open_fd(fd, SFM_READ, &p->info, SF_TRUE);
+    p->fd = fd;
+    SF_VIRTUAL_IO io{ReaderLength, ReaderSeek, ReaderRead, ReaderWrite, ReaderTell};
+    p->pFile = sf_open_virtual(&io, SFM_READ, &p->info, p.get());
     if (!p->pFile) {
         const int nError = sf_error(nullptr);
         m_strReason = sf_strerror(nullptr);
-        ::close(fd);
         if (nError != SF_ERR_UNRECOGNISED_FORMAT)
             return EClipError::SoundRefused;
         // No sound file at all: said as the WAV reader says it.

@@ -89,8 +89,9 @@ public:
     // The library's words for the last failure.
     const std::string& Reason() const { return m_strReason; }
 
-private:
     struct SImpl;
+
+private:
     bool Failed(const std::string& strReason);
     std::unique_ptr<SImpl> m_p;
     SWaveFormat m_fmt;

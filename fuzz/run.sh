@@ -15,7 +15,7 @@ build=$(cd "${1:?usage: fuzz/run.sh BUILD_DIR [SECONDS [TARGET...]]}" && pwd)
 seconds=${2:-60}
 shift $(( $# < 2 ? $# : 2 ))
 
-targets=(wav_cut settings_load preview catalogue)
+targets=(wav_cut settings_load preview catalogue sound_cut)
 [ $# -eq 0 ] || targets=("$@")
 each=$(( seconds / ${#targets[@]} ))
 [ "$each" -ge 1 ] || each=1
@@ -24,6 +24,8 @@ mkdir -p "$artifacts"
 
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1:symbolize=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+# The leaks the libraries below the program are known for, as in the tests.
+export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$here/../tests/support/lsan.supp}
 
 for t in "${targets[@]}"; do
   bin=$build/fuzz/fuzz_$t
