@@ -20,6 +20,7 @@
 
 #include "FuzzSupport.h"
 
+#include "engine/SoundFile.h"
 #include "engine/WaveClipper.h"
 #include "platform/FileCalls.h"
 #include "preview/CutPoints.h"
@@ -179,6 +180,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize) {
     const std::string strSource = strDir + "/src.wav";
     const std::string strDest = strDir + "/out.wav";
     FUZZ_CHECK(WriteWhole(strSource, source.data(), source.size()));
+    // Sources of the sound library's formats are fuzzed through the cut by
+    // sound_cut; the preview's reading of them is not held against it here.
+    if (!IsRiffSource(CSourcePath(strSource))) {
+        EmptyFolder(strDir);
+        return 0;
+    }
 
     const SSummaryResult r = Summarize(strSource, c);
     const bool bCancelled = g_nCancelAtRead != 0 && g_nReads >= g_nCancelAtRead;

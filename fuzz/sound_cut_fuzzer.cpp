@@ -20,6 +20,7 @@
 
 #include "engine/SoundFile.h"
 #include "engine/WaveClipper.h"
+#include "paths/SoundFormats.h"
 
 #include <sndfile.h>
 
@@ -115,15 +116,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize) {
         const uint64_t nEnd = std::min(e.nEnd, e.nAudioBytes);
         const uint64_t nBytes = nEnd > e.nStart ? nEnd - e.nStart : 0;
         const std::string strFormat = output.strFormat.empty() ? SourceFormatName(CSourcePath(strSrc)) : output.strFormat;
-        // The library reads every file it wrote but an Opus stream of no samples.
-        FUZZ_CHECK(p || (strFormat == "opus" && nBytes == 0));
+        const SSoundFormat* pRow = SoundFormatNamed(strFormat);
+        const bool bLossless = !pRow || pRow->IsLossless();
+        // The library reads every file it wrote but a lossy stream of no
+        // samples, which holds no packet for it to find.
+        FUZZ_CHECK(p || (!bLossless && nBytes == 0));
         if (!p) {
             EmptyFolder(strDir);
             return 0;
         }
         // A lossless output: the segment's frames, no more and no fewer.
-        const bool bLossless = strFormat == "wav" || strFormat == "flac" || strFormat == "aiff" ||
-                               strFormat == "w64" || strFormat == "caf";
         if (bLossless && nBytes > 0 && info.channels > 0)
             FUZZ_CHECK(static_cast<uint64_t>(info.frames) * (e.nAvgBytesPerSec / std::max(1, info.samplerate)) == nBytes);
         sf_close(p);
