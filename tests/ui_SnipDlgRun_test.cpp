@@ -19,9 +19,11 @@
 #include <csignal>
 
 #include <gtest/gtest.h>
+#include <sndfile.h>
 
 #include "QtPrint.h"
 #include "platform/Interrupt.h"
+#include "support/SoundFixture.h"
 #include "support/WavFixture.h"
 #include "ui/kit/DialogBuilder.h"
 #include "ui/kit/Resources.h"
@@ -153,6 +155,47 @@ TEST_F(SnipDlgRunTest, ARunCutsEveryFileAndShowsEachOnTheProgressLine) {
     }
     EXPECT_EQ(nFilesEndedBlue, 3);
     EXPECT_GE(nPartBars, 3) << "each file shown part done on its way";
+}
+
+// FLAC and AIFF sources are cut into new files of their own formats, named
+// with their extensions, and the progress line names them so.
+TEST_F(SnipDlgRunTest, FlacAndAiffSourcesGiveNewFilesOfTheirOwnFormats) {
+    CWatchedDlg& dlg = Open(PlainCut());
+    dlg.PumpAtEveryPause();
+    const struct {
+        const char* pszSource;
+        int nFormat;
+        const char* pszOutput;
+    } cases[] = {
+        {"a.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, "cut_a.flac"},
+        {"b.aif", SF_FORMAT_AIFF | SF_FORMAT_PCM_24, "cut_b.aiff"},
+    };
+    for (const auto& c : cases) {
+        std::vector<int32_t> samples(3 * kRate);
+        for (size_t i = 0; i < samples.size(); ++i)
+            samples[i] = static_cast<int32_t>(i % 256) << 20;
+        ASSERT_TRUE(WriteSoundFile(m_wavs / c.pszSource, c.nFormat, 1, kRate, samples));
+        dlg.m_lbSource->addItem(QString::fromStdString(m_wavs / c.pszSource));
+    }
+    Prefix().setText(QStringLiteral("cut_"));
+    WatchProgress();
+    PressStart();
+    ASSERT_EQ(m_seam.m_boxes.size(), 1u);
+    EXPECT_EQ(m_seam.m_boxes[0].strText, LoadStringResource(IDS_FINISHED));
+    std::vector<QString> labels;
+    for (const SProgressSeen& seen : m_progress)
+        if (labels.empty() || labels.back() != seen.strLabel)
+            labels.push_back(seen.strLabel);
+    EXPECT_EQ(labels, (std::vector<QString>{"1/2 cut_a.flac", "2/2 cut_b.aiff", ""}));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pszOutput);
+        SF_INFO info{};
+        SNDFILE* pFile = sf_open((m_wavs / c.pszOutput).c_str(), SFM_READ, &info);
+        ASSERT_TRUE(pFile) << sf_strerror(nullptr);
+        sf_close(pFile);
+        EXPECT_EQ(info.format, c.nFormat);
+        EXPECT_EQ(info.frames, 2 * kRate);  // from 0.5 s for 2 s
+    }
 }
 
 TEST_F(SnipDlgRunTest, TheFinishingBoxNamesTheFilesThatCameOutShorter) {
