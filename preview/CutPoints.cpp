@@ -31,6 +31,8 @@ SSampleFailure ReadShaped(CSourceSamples& in, const SWaveSummary& summary, const
         std::copy(pData, pData + nWanted, bytes.begin() + static_cast<std::ptrdiff_t>(nDone));
         nDone += nWanted;
     }
+    if (!in.DecodedIntact())
+        return in.Failure(EClipError::SoundDamaged);
     CEnvelope envelope(plan, summary.fmt);
     envelope.Pass(qwBegin);
     int nFirst = 0;

@@ -62,6 +62,11 @@ public:
     // n bytes from the position into pDst: fewer only at the end of the
     // file, -1 on a failure.
     int64_t Read(uint8_t* pDst, size_t n);
+    // False when the library's decoder met a broken part on the way, which
+    // it goes on past with audio of its own making (Failure() says where).
+    bool DecodedIntact();
+    // The failure of the last call with its reasons; a failed read of the
+    // library's is the file's breaking off, as the cut says.
     SSampleFailure Failure(EClipError eError) const;
 
 private:

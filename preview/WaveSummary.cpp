@@ -44,6 +44,8 @@ public:
             Add(pData, nFrame, nWanted);
             nFrame += nWanted;
         }
+        if (!in.DecodedIntact())
+            return in.Failure(EClipError::SoundDamaged);
         return {};
     }
 

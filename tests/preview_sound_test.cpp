@@ -2,6 +2,7 @@
 // The preview of sources in the formats beyond WAV: their picture and the
 // cut's two ends come from the samples the sound library decodes.
 
+#include "engine/WaveClipper.h"
 #include "preview/CutPoints.h"
 #include "preview/CutStream.h"
 #include "preview/WaveSummary.h"
@@ -195,19 +196,29 @@ TEST(SoundCutStream, PlaysTheBytesOfTheSameAudioInAWavFile) {
     }
 }
 
-// A FLAC file that ends early, and a file no format knows: refused, no summary.
-TEST(SoundSummary, ADamagedOrUnknownFileIsRefused) {
+// A FLAC file that ends early, one with a broken frame, and a file no
+// format knows: refused with the message the cut gives, no summary.
+TEST(SoundSummary, ADamagedOrUnknownFileIsRefusedWithTheCutsMessage) {
     CTempDir dir;
     ASSERT_TRUE(WriteSoundFile(dir / "whole.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 2, 8000, Samples(40000, 2)));
-    Bytes bytes = ReadBytes(dir / "whole.flac");
-    bytes.resize(bytes.size() / 2);
-    WriteBytes(dir / "short.flac", bytes);
+    const Bytes whole = ReadBytes(dir / "whole.flac");
+    WriteBytes(dir / "short.flac", Bytes(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(whole.size() / 2)));
+    Bytes broken = whole;
+    for (size_t i = broken.size() / 2; i < broken.size() / 2 + 64; ++i)
+        broken[i] ^= 0x5A;
+    WriteBytes(dir / "broken.flac", broken);
     WriteBytes(dir / "noise.flac", RampBytes(5000));
-    for (const char* pszName : {"short.flac", "noise.flac"}) {
+    for (const char* pszName : {"short.flac", "broken.flac", "noise.flac"}) {
+        SCOPED_TRACE(pszName);
+        CWaveClipper clipper;
+        clipper.SetTimes({0, 10000, 0, 0, 0, 0});
+        ASSERT_EQ(clipper.Cut(dir / pszName, dir / "out.flac"), 1);
         const SSummaryResult r = SummarizeWave(dir / pszName, 100, kGoOn);
-        EXPECT_EQ(r.eEnd, ESummaryEnd::Failed) << pszName;
-        EXPECT_NE(r.eError, EClipError::None) << pszName;
-        EXPECT_FALSE(r.summary) << pszName;
+        EXPECT_EQ(r.eEnd, ESummaryEnd::Failed);
+        const std::string strText =
+            ClipErrorText(r.eError) + (r.strReason.empty() ? std::string() : " (" + r.strReason + ")");
+        EXPECT_EQ(strText, clipper.GetErrorText());
+        EXPECT_FALSE(r.summary);
     }
 }
 
