@@ -64,6 +64,16 @@ ColourRuns BarRuns(const QImage& img, const QRect& rcBar) {
 }
 
 // What one call of UpdateProgress left on screen.
+// Counts the paints of the object it is installed on.
+struct CPaintCounter : QObject {
+    int& n;
+    explicit CPaintCounter(int& nCount) : n(nCount) {}
+    bool eventFilter(QObject*, QEvent* pEvent) override {
+        n += pEvent->type() == QEvent::Paint;
+        return false;
+    }
+};
+
 struct SProgressSeen {
     QString strLabel;
     ColourRuns bar;
@@ -266,14 +276,7 @@ TEST_F(SnipDlgRunTest, OnlyAChangedLabelOrAChangedColumnIsRepaintedAtMostOnceAFr
     dlg.SetRunClock([&nNowMs] { return nNowMs; });
     const int w = BarRect().width();
     int nPaints = 0;
-    struct CPaintCounter : QObject {
-        int& n;
-        explicit CPaintCounter(int& nCount) : n(nCount) {}
-        bool eventFilter(QObject*, QEvent* pEvent) override {
-            n += pEvent->type() == QEvent::Paint;
-            return false;
-        }
-    } counter(nPaints);
+    CPaintCounter counter(nPaints);
     dlg.installEventFilter(&counter);
 
     struct SStep {
@@ -326,14 +329,7 @@ TEST_F(SnipDlgRunTest, AChangeHeldBackAndPaintedWithTheRunsPendingEventsWasTheFr
     int64_t nNowMs = 0;
     dlg.SetRunClock([&nNowMs] { return nNowMs; });
     int nPaints = 0;
-    struct CPaintCounter : QObject {
-        int& n;
-        explicit CPaintCounter(int& nCount) : n(nCount) {}
-        bool eventFilter(QObject*, QEvent* pEvent) override {
-            n += pEvent->type() == QEvent::Paint;
-            return false;
-        }
-    } counter(nPaints);
+    CPaintCounter counter(nPaints);
     dlg.installEventFilter(&counter);
     const int64_t nColumn = 100;
     dlg.m_nBytesTotal = int64_t(BarRect().width()) * nColumn;
