@@ -153,6 +153,9 @@ bool SavePreviewHandles(CWatchedDlg& dlg, const QString& strFolder, const QStrin
     auto* pPicture = pPreview->findChild<CWavePicture*>();
     if (!pPicture || !pPicture->HasHandles())
         return false;
+    pPicture->SetView(0, UINT64_MAX);  // the whole source, whatever was zoomed before
+    QEvent leave(QEvent::Leave);       // and no time under a pointer left from it
+    QApplication::sendEvent(pPicture, &leave);
     // From the default times to from 0:00.750 for 4 s, head blank 0.25 s,
     // fade-in 0.5 s, fade-out 1 s, tail blank 0.3 s; the zones at the end
     // first, for the length to hold them.
