@@ -139,6 +139,36 @@ int64_t CFileReader::Read(void* pDst, size_t n) {
     return static_cast<int64_t>(nDone);
 }
 
+int64_t CFileReader::ReadAt(uint64_t nPos, void* pDst, size_t n) {
+    if (!Seek(nPos))
+        return -1;
+    // What the buffer holds of them already is copied from it.
+    const size_t nHeld = std::min(n, m_nEnd - m_nBegin);
+    std::memcpy(pDst, m_buf.Get() + m_nBegin, nHeld);
+    m_nBegin += nHeld;
+    auto* p = static_cast<uint8_t*>(pDst);
+    size_t nDone = nHeld;
+    while (nDone < n) {
+        const ssize_t k = FileCalls().read(m_fd, p + nDone, n - nDone);
+        if (k < 0 && errno == EINTR)
+            continue;
+        if (k < 0) {
+            m_nError = errno;
+            return -1;
+        }
+        if (k == 0)
+            break;
+        nDone += static_cast<size_t>(k);
+    }
+    if (nDone > nHeld) {
+        // The buffer is empty and stands where the file does.
+        const uint64_t nAt = nPos + nDone;
+        m_nBufPos = nAt - nAt % kPageBytes;
+        m_nValid = m_nBegin = m_nEnd = static_cast<size_t>(nAt % kPageBytes);
+    }
+    return static_cast<int64_t>(nDone);
+}
+
 int64_t CFileReader::ReadSome(void* pDst, size_t n) {
     if (m_fd < 0)
         return -1;

@@ -42,6 +42,11 @@ public:
     // the reader's own buffer. They stay valid and writable until the next call.
     int64_t ReadView(uint8_t*& pData, size_t n);
 
+    // Copies n bytes from file offset nPos straight into pDst, past the
+    // buffer: for small reads far apart, which a buffer filled for each would
+    // multiply. Returns the count (short only at the end of the file), -1 on
+    // a read error; the position is then after them.
+    int64_t ReadAt(uint64_t nPos, void* pDst, size_t n);
     // What one read of the system gives, up to n bytes, as soon as any come:
     // 0 at the end, -1 on a read error.
     int64_t ReadSome(void* pDst, size_t n);

@@ -94,6 +94,12 @@ int64_t CSourceSamples::Read(uint8_t* pDst, size_t n) {
     return static_cast<int64_t>(nDone);
 }
 
+int64_t CSourceSamples::ReadAt(uint64_t qwPos, uint8_t* pDst, size_t n) {
+    if (!m_p->pInput)
+        return m_p->file.ReadAt(m_p->layout.nDataOffset + qwPos, pDst, n);
+    return Seek(qwPos) ? Read(pDst, n) : -1;
+}
+
 bool CSourceSamples::DecodedIntact() { return !m_p->pSound || m_p->pSound->DecodedIntact(); }
 
 SSampleFailure CSourceSamples::Failure(EClipError eError) const {

@@ -62,6 +62,10 @@ public:
     // n bytes from the position into pDst: fewer only at the end of the
     // file, -1 on a failure.
     int64_t Read(uint8_t* pDst, size_t n);
+    // n bytes from the byte qwPos of the sample data on into pDst, as Read
+    // gives them; for a WAV file without filling the buffer past them, for
+    // small parts read far apart.
+    int64_t ReadAt(uint64_t qwPos, uint8_t* pDst, size_t n);
     // False when the library's decoder met a broken part on the way, which
     // it goes on past with audio of its own making (Failure() says where).
     bool DecodedIntact();

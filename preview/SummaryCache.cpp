@@ -1,28 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "preview/SummaryCache.h"
 
-#include <sys/stat.h>
-
-namespace {
-
-// The file as its folder entry stands now; nothing when there is none (the
-// summary then says why).
-bool Stamp(const std::string& strPath, int64_t& nSize, int64_t& nMtimeNs) {
-    struct stat st {};
-    if (::stat(strPath.c_str(), &st) != 0)
-        return false;
-    nSize = static_cast<int64_t>(st.st_size);
-    nMtimeNs = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
-    return true;
-}
-
-}  // namespace
-
 SSummaryResult CSummaryCache::Get(const std::string& strPath, int nColumns, const std::atomic<bool>& bCancel) {
     // Kept under the file the summary reads.
     const CSourcePath source(strPath);
-    SKey key{source.Path(), nColumns};
-    const bool bStamped = Stamp(source.Path(), key.nSize, key.nMtimeNs);
+    // A file without an entry is read, for the summary to say why, and not kept.
+    const SKey key{source.Path(), nColumns, StampOf(source.Path())};
+    const bool bStamped = key.stamp.IsTaken();
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         for (auto it = m_entries.begin(); bStamped && it != m_entries.end(); ++it) {

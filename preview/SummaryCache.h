@@ -4,6 +4,7 @@
 // costs nothing; a file that changed (another size or modification time) is
 // read again. Safe to use from several threads.
 
+#include "preview/FileStamp.h"
 #include "preview/WaveSummary.h"
 
 #include <cstddef>
@@ -26,10 +27,9 @@ private:
     struct SKey {
         std::string strPath;
         int nColumns = 0;
-        int64_t nSize = 0;
-        int64_t nMtimeNs = 0;
+        SFileStamp stamp;
         bool operator==(const SKey& o) const {
-            return strPath == o.strPath && nColumns == o.nColumns && nSize == o.nSize && nMtimeNs == o.nMtimeNs;
+            return strPath == o.strPath && nColumns == o.nColumns && stamp == o.stamp;
         }
     };
     struct SEntry {

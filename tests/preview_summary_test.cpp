@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cmath>
@@ -19,6 +20,8 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -102,24 +105,36 @@ TEST(WaveSummary, FewerFramesThanColumnsLeaveTheColumnsBetweenThemEmpty) {
     EXPECT_EQ(r.summary->At(0, 6).fMax, 0.0f);
 }
 
-TEST(WaveSummary, ALargeFileReadInPartsGivesEveryColumnItsOwnFrames) {
-    // 40 MB of 8-bit mono: several readers at once where the machine has the cores.
+TEST(WaveSummary, ALargeFileReadInPartsGivesEveryColumnAndBlockItsOwnFrames) {
+    // 40 MB of 8-bit mono: several readers at once where the machine has the
+    // cores, their parts' edges inside blocks, which two of them share.
     constexpr uint64_t kFrames = 40u << 20;
     constexpr int kColumns = 1000;
+    constexpr uint64_t kBlockFrames = 10000;
     Bytes data(kFrames, 128);
     for (int c = 0; c < kColumns; ++c) {
         const uint64_t nFirst = (static_cast<uint64_t>(c) * kFrames + kColumns - 1) / kColumns;
         data[nFirst] = static_cast<uint8_t>(c % 128);        // the column's lowest, at its first frame
         data[nFirst + 1] = static_cast<uint8_t>(129 + c % 127);  // and its highest
     }
+    std::vector<std::pair<uint8_t, uint8_t>> blocks;  // each block's lowest and highest byte
+    for (uint64_t f = 0; f < kFrames; f += kBlockFrames) {
+        const auto range = std::minmax_element(data.begin() + f, data.begin() + std::min(kFrames, f + kBlockFrames));
+        blocks.emplace_back(*range.first, *range.second);
+    }
     CTempDir dir;
     WriteBytes(dir / "src.wav", MakeWav(1, 44100, 8, data));
     data = Bytes();
-    const SSummaryResult r = SummarizeWave(dir / "src.wav", kColumns, kGoOn);
+    const SSummaryResult r = SummarizeWave(dir / "src.wav", kColumns, kGoOn, kBlockFrames);
     ASSERT_EQ(r.eEnd, ESummaryEnd::Done);
     for (int c = 0; c < kColumns; ++c) {
         ASSERT_EQ(r.summary->At(0, c).fMin, (c % 128 - 128) / 128.0f) << c;
         ASSERT_EQ(r.summary->At(0, c).fMax, (1 + c % 127) / 128.0f) << c;
+    }
+    ASSERT_EQ(r.summary->Blocks(), blocks.size());
+    for (size_t b = 0; b < blocks.size(); ++b) {
+        ASSERT_EQ(r.summary->BlockAt(b)->fMin, (blocks[b].first - 128) / 128.0f) << b;
+        ASSERT_EQ(r.summary->BlockAt(b)->fMax, (blocks[b].second - 128) / 128.0f) << b;
     }
 }
 

@@ -192,8 +192,9 @@ void CPreviewDlg::OnViewChanged() {
         return;
     }
     m_viewWorker.Start([this, fn = PreviewRangeSummarizer(), strPath = m_strSource, nColumns = m_pPicture->Columns(),
-                        nFirst = scale.First(), nEnd = scale.End()](const std::atomic<bool>& bCancel) -> std::function<void()> {
-        SSummaryResult result = fn(strPath, nColumns, nFirst, nEnd, bCancel);
+                        nFirst = scale.First(), nEnd = scale.End(),
+                        whole = m_summary](const std::atomic<bool>& bCancel) -> std::function<void()> {
+        SSummaryResult result = fn(strPath, nColumns, nFirst, nEnd, *whole, bCancel);
         return [this, result = std::move(result)] {
             // A failure leaves the whole source's summary drawn scaled.
             if (result.eEnd == ESummaryEnd::Done)

@@ -19,8 +19,9 @@ const SummarizeFn& PreviewSummarizer() { return InUse(); }
 
 const SummarizeRangeFn& PreviewRangeSummarizer() {
     static const SummarizeRangeFn fn = [](const std::string& strPath, int nColumns, uint64_t nFirstFrame,
-                                          uint64_t nEndFrame, const std::atomic<bool>& bCancel) {
-        return SummarizeWaveRange(CSourcePath(strPath), nColumns, nFirstFrame, nEndFrame, bCancel);
+                                          uint64_t nEndFrame, const SWaveSummary& whole,
+                                          const std::atomic<bool>& bCancel) {
+        return SummarizeWaveRange(CSourcePath(strPath), nColumns, nFirstFrame, nEndFrame, bCancel, &whole);
     };
     return fn;
 }

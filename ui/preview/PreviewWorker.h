@@ -24,11 +24,13 @@ using SummarizeFn = std::function<SSummaryResult(const std::string& strPath, int
 // CSummaryCache), unless a scope below put another one there.
 const SummarizeFn& PreviewSummarizer();
 
-using SummarizeRangeFn = std::function<SSummaryResult(const std::string& strPath, int nColumns, uint64_t nFirstFrame,
-                                                      uint64_t nEndFrame, const std::atomic<bool>& bCancel)>;
+using SummarizeRangeFn =
+    std::function<SSummaryResult(const std::string& strPath, int nColumns, uint64_t nFirstFrame, uint64_t nEndFrame,
+                                 const SWaveSummary& whole, const std::atomic<bool>& bCancel)>;
 
 // The summariser of the part a zoomed picture shows: read each time, through
-// the same reading as the whole source's (SummarizeWaveRange).
+// the same reading as the whole source's, from the whole source's block
+// peaks where they answer (SummarizeWaveRange).
 const SummarizeRangeFn& PreviewRangeSummarizer();
 
 // Puts a summariser in use for as long as the scope lives (tests).
