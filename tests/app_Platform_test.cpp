@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "support/WavFixture.h"
+
 TEST(ChosenWindowPlatform, X11WhenADisplayIsThereAndNothingWasChosen) {
     struct SCase {
         const char* pszQtPlatform;
@@ -46,6 +48,11 @@ TEST(RuntimeFolderNote, OnlyQtsNoteOfAMissingRuntimeFolderIsDropped) {
     const char* pszRuntime = std::getenv("XDG_RUNTIME_DIR");
     const std::string strRuntime = pszRuntime ? pszRuntime : "";
     ::unsetenv("XDG_RUNTIME_DIR");
+    // Qt makes the folder it falls back on in the temporary one: ours, not /tmp.
+    const CTempDir tmp;
+    const char* pszTmp = std::getenv("TMPDIR");
+    const std::string strTmp = pszTmp ? pszTmp : "";
+    ::setenv("TMPDIR", tmp.Path().c_str(), 1);
     g_passedOn.clear();
     const QtMessageHandler pBefore = qInstallMessageHandler(Collect);
     DropRuntimeFolderNote();
@@ -54,5 +61,9 @@ TEST(RuntimeFolderNote, OnlyQtsNoteOfAMissingRuntimeFolderIsDropped) {
     qInstallMessageHandler(pBefore);
     if (pszRuntime)
         ::setenv("XDG_RUNTIME_DIR", strRuntime.c_str(), 1);
+    if (pszTmp)
+        ::setenv("TMPDIR", strTmp.c_str(), 1);
+    else
+        ::unsetenv("TMPDIR");
     EXPECT_EQ(g_passedOn, std::vector<std::string>{"QStandardPaths: wrong permissions on runtime directory /x"});
 }

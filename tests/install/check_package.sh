@@ -146,7 +146,10 @@ done
 
 if command -v lintian >/dev/null; then
   SOURCE_DATE_EPOCH=$tarball_date pack tarball 077
-  lintian --pedantic --fail-on error,warning "$deb" >&2 ||
+  # Its scratch files in ours: the man pages' reader it runs leaves one in
+  # the temporary folder behind.
+  mkdir "$scratch/lintian"
+  TMPDIR=$scratch/lintian lintian --pedantic --fail-on error,warning "$deb" >&2 ||
     fail "lintian finds errors or warnings in the package of a tree without .git (above)"
   deb=$narrow
 else
