@@ -7,109 +7,18 @@ picture, the readme viewer's text and the message boxes can be read.
 During a run the progress line's label is announced with its text.
 Prints each failure and exits 1 when there is one."""
 import os
-import sys
-import time
 import wave
 
 import pyatspi
-from gi.repository import GLib
+
+from bus import check, choose_sources, done, named, press, pump, start, wait_for, walk, window
 
 TIMES = ["from, minutes", "from, seconds", "from, milliseconds",
          "new wave length, minutes", "new wave length, seconds", "new wave length, milliseconds",
          "head blank, seconds", "head blank, milliseconds", "fade-in, seconds", "fade-in, milliseconds",
          "fade-out, seconds", "fade-out, milliseconds", "tail blank, seconds", "tail blank, milliseconds"]
 
-failures = []
-
-
-def check(condition, what):
-    if not condition:
-        failures.append(what)
-        print("FAIL: " + what, file=sys.stderr)
-
-
-def pump(seconds):
-    """Lets the bus deliver what is under way."""
-    end = time.time() + seconds
-    context = GLib.MainContext.default()
-    while time.time() < end:
-        while context.iteration(False):
-            pass
-        time.sleep(0.02)
-
-
-def wait_for(find, seconds=20):
-    end = time.time() + seconds
-    while time.time() < end:
-        found = find()
-        if found is not None:
-            return found
-        pump(0.1)
-    return None
-
-
-def walk(acc):
-    """The tree under acc; a part that goes away while it is read (the open
-    dialog's views fill in as its folder is read) is passed over."""
-    yield acc
-    try:
-        children = [acc.getChildAtIndex(i) for i in range(acc.childCount)]
-    except Exception:
-        return
-    for child in children:
-        if child is not None:
-            yield from walk(child)
-
-
-def the_app():
-    for app in pyatspi.Registry.getDesktop(0):
-        if app is not None and app.name == "snipwright":
-            return app
-    return None
-
-
-def window(app, name):
-    for acc in app:
-        if acc is not None and acc.name == name and not acc.getState().contains(pyatspi.STATE_DEFUNCT):
-            return acc
-    return None
-
-
-def named(root, role, name):
-    for acc in walk(root):
-        try:
-            if acc.getRole() == role and acc.name == name:
-                return acc
-        except Exception:
-            continue
-    return None
-
-
-def press(acc, action_name=None):
-    action = acc.queryAction()
-    names = [action.getName(i) for i in range(action.nActions)]
-    index = names.index(action_name) if action_name else 0
-    action.doAction(index)
-
-
-app = wait_for(the_app)
-if app is None:
-    print("FAIL: the program never appeared on the accessibility bus", file=sys.stderr)
-    sys.exit(1)
-
-# A first start shows the guide before the window.
-guide = wait_for(lambda: window(app, "Guide"))
-check(guide is not None, "the guide is shown on the first start")
-if guide is not None:
-    check(named(guide, pyatspi.ROLE_IMAGE, "how the times shape the new file") is not None,
-          "the guide's picture is described")
-    press(named(guide, pyatspi.ROLE_PUSH_BUTTON, "OK"))
-
-main = wait_for(lambda: window(app, "My Snipwright"))
-if main is None:
-    print("FAIL: the main window never appeared", file=sys.stderr)
-    sys.exit(1)
-pump(0.5)
+app, main = start()
 
 # Every object has a role and a name.
 for acc in walk(main):
@@ -175,15 +84,7 @@ for name in ("a", "b"):
         source.setsampwidth(2)
         source.setframerate(8000)
         source.writeframes(bytes(2 * 8000))
-press(named(main, pyatspi.ROLE_PUSH_BUTTON, "wave files"))
-opener = wait_for(lambda: window(app, "Open"))
-check(opener is not None, "the open dialog is shown")
-if opener is not None:
-    named(opener, pyatspi.ROLE_TEXT, "File name:").queryEditableText().setTextContents(
-        '"%s/a.wav" "%s/b.wav"' % (sources, sources))
-    press(named(opener, pyatspi.ROLE_PUSH_BUTTON, "Open"))
-    listed = wait_for(lambda: named(main, pyatspi.ROLE_LIST, "source files").childCount == 2 or None)
-    check(listed is not None, "the two sources are listed")
+choose_sources(app, main, [os.path.join(sources, "a.wav"), os.path.join(sources, "b.wav")])
 named(main, pyatspi.ROLE_TEXT, "prefix").queryEditableText().setTextContents("cut_")
 
 # The label's new text is announced as a new name, which a screen reader
@@ -212,4 +113,4 @@ pyatspi.Registry.deregisterEventListener(on_name, "object:property-change:access
 if finished is not None:
     press(named(finished, pyatspi.ROLE_PUSH_BUTTON, "OK"))
 
-sys.exit(1 if failures else 0)
+done()

@@ -397,7 +397,7 @@ void CWavePicture::PaintPointerTime(QPainter& painter, const QRect& rcRuler) con
 
 // ---------------------------------------------------------------- CCutPointView
 
-CCutPointView::CCutPointView(QWidget* pParent) : QWidget(pParent) {}
+CCutPointView::CCutPointView(QWidget* pParent) : QWidget(pParent) { InstallWavePictureAccessibility(); }
 
 void CCutPointView::Clear() {
     m_excerpt = SCutExcerpt();

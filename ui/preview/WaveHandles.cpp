@@ -243,13 +243,21 @@ void CWavePicture::keyPressEvent(QKeyEvent* event) {
 void CWavePicture::focusInEvent(QFocusEvent* event) {
     QWidget::focusInEvent(event);
     if (event->reason() == Qt::TabFocusReason)
-        Choose(ECutHandle::SegmentStart);
+        m_chosen = ECutHandle::SegmentStart;
     else if (event->reason() == Qt::BacktabFocusReason)
-        Choose(ECutHandle::SegmentEnd);
+        m_chosen = ECutHandle::SegmentEnd;
     else if (!m_chosen)
-        Choose(ECutHandle::SegmentStart);
-    else
-        Announce(*m_chosen, QAccessible::Focus);
+        m_chosen = ECutHandle::SegmentStart;
+    // Qt tells of the picture's own focus once this returns, which would
+    // take a screen reader's focus off a handle told of here: the chosen
+    // one is told after it.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (hasFocus() && m_chosen)
+                Announce(*m_chosen, QAccessible::Focus);
+        },
+        Qt::QueuedConnection);
     update();
 }
 

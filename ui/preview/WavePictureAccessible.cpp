@@ -130,7 +130,7 @@ private:
 // The picture, its six handles as its children, made with it and gone with it.
 class CWavePictureAccessible : public QAccessibleWidget {
 public:
-    explicit CWavePictureAccessible(CWavePicture* pPicture) : QAccessibleWidget(pPicture, QAccessible::Client) {
+    explicit CWavePictureAccessible(CWavePicture* pPicture) : QAccessibleWidget(pPicture, QAccessible::Graphic) {
         for (size_t i = 0; i < kCutHandles; ++i)
             m_handles[i] =
                 QAccessible::registerAccessibleInterface(new CHandleAccessible(pPicture, static_cast<ECutHandle>(i)));
@@ -175,6 +175,15 @@ private:
     std::array<QAccessible::Id, kCutHandles> m_handles{};
 };
 
+// A segment's end as it will be written: a picture, read by its name.
+class CCutPointAccessible : public QAccessibleWidget {
+public:
+    explicit CCutPointAccessible(CCutPointView* pView) : QAccessibleWidget(pView, QAccessible::Graphic) {}
+};
+
 }  // namespace
 
-void InstallWavePictureAccessibility() { InstallAccessibleInterface<CWavePicture, CWavePictureAccessible>(); }
+void InstallWavePictureAccessibility() {
+    InstallAccessibleInterface<CWavePicture, CWavePictureAccessible>();
+    InstallAccessibleInterface<CCutPointView, CCutPointAccessible>();
+}
