@@ -1,10 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "engine/SoundFile.h"
 
+#include "engine/SoundLibrary.h"
 #include "paths/SoundFormats.h"
 #include "platform/LittleEndian.h"
-
-#include <sndfile.h>
 
 #include <algorithm>
 #include <cerrno>

@@ -88,7 +88,7 @@ diff <(printf '%s\n' "${expected[@]}" | sort) <(cd "$root" && find . -type f -o 
 [ -s "$root/usr/bin/../share/snipwright/readmesnw.txt" ] || fail "no readme beside the installed layout"
 
 depends=$(dpkg-deb -f "$deb" Depends)
-needed=(libc6 libstdc++6)
+needed=(libc6 libstdc++6 libsndfile1)
 if [ "$window" = 1 ]; then
   # Qt finds its X11 screen plugin in its own folder, not through the link:
   # the package that holds it on this system must be asked for by name.
@@ -109,6 +109,10 @@ for program in "$root"/usr/bin/*; do
   ! grep -F "$build" <<<"$links" || fail "$(basename "$program") links libraries of the build tree"
 done
 ! grep -q 'libQt6' <<<"$(ldd "$root/usr/bin/snipwright-cli")" || fail "snipwright-cli links Qt"
+# The sound library is loaded when a file first needs it, not at the start.
+for program in "$root"/usr/bin/*; do
+  ! readelf -d "$program" | grep -q 'NEEDED.*libsndfile' || fail "$(basename "$program") links libsndfile at its start"
+done
 
 # The software centre finds the menu entry through the record, the menu finds
 # the icon through the entry.
