@@ -1,10 +1,10 @@
 # SPDX-License-Identifier: MIT
 # Run by CPack on the package's files, once installed into its staging folder
-# and before they are packed. The programs are stripped as Debian's dh_strip
+# and before they are packed. The programs and the window's module are stripped as Debian's dh_strip
 # strips them: no symbols, and neither the compiler's .comment nor .note. The
 # lintian overrides are the package's alone, so no install rule carries them.
 set(root ${CPACK_TEMPORARY_INSTALL_DIRECTORY}${CPACK_PACKAGING_INSTALL_PREFIX})
-file(GLOB programs ${root}/bin/*)
+file(GLOB programs ${root}/bin/* ${root}/lib/snipwright/modules/*)
 foreach(program IN LISTS programs)
   execute_process(
     COMMAND ${CPACK_SNIP_STRIP} --remove-section=.comment --remove-section=.note ${program}

@@ -153,6 +153,7 @@ const SStringEntry kStrings[] = {
     {IDS_PREVIEW_SEGMENT, N_("segment")},
     {IDS_ACC_PREVIEW_VIEW, N_("shown from %1 to %2")},
     {IDS_ACC_PREVIEW_SCROLL, N_("the part of the source shown")},
+    {IDS_PREVIEW_NO_MODULE, N_("nothing can be played: the sound output cannot be loaded (%1)")},
 };
 
 // The texts that count, in their two source forms.

@@ -144,6 +144,7 @@ enum EStringId : int {
     IDS_PREVIEW_SEGMENT,     // the label of the segment's part between the fades
     IDS_ACC_PREVIEW_VIEW,    // %1 and %2 the ends of the part of the source a zoomed picture shows
     IDS_ACC_PREVIEW_SCROLL,  // the scroll bar under the picture
+    IDS_PREVIEW_NO_MODULE,   // the tool tip where the sound output cannot be loaded; %1 the loader's reason
 
     // The handles on the preview's picture: their names, and the time each
     // sets (%1).

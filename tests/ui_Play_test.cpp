@@ -21,6 +21,7 @@
 #include "engine/WaveClipper.h"
 #include "support/WavFixture.h"
 #include "ui/preview/PreviewDlg.h"
+#include "ui/sound/SoundOutput.h"
 #include "ui/testing/MainWindowFixture.h"
 #include "ui/testing/PulseServer.h"
 #include "ui/testing/UiApp.h"
@@ -184,6 +185,27 @@ TEST_F(PlayTest, WithoutASoundServerThePlayButtonIsOffAndSaysWhy) {
     preview.TogglePlay();
     EXPECT_FALSE(preview.IsPlaying());
     // The rest of the preview is as it was.
+    EXPECT_TRUE(preview.Overlay());
+}
+
+// The sound output is a module loaded when the first preview opens: one that
+// cannot be loaded turns the button off, its tool tip naming the module.
+TEST_F(PlayTest, WithoutTheSoundModuleThePlayButtonIsOffAndNamesIt) {
+    const std::string strModule = m_dir / "snipwright-sound.so";
+    LoadSoundModuleFrom(strModule);
+    struct SAgain {
+        ~SAgain() { LoadSoundModuleFrom({}); }
+    } again;
+    UiApp();
+    CPreviewDlg& preview = OpenPreview(NoiseSource(44100));
+    QPushButton* pPlay = PlayButton(preview);
+    ASSERT_TRUE(pPlay);
+    EXPECT_FALSE(pPlay->isEnabled());
+    EXPECT_EQ(pPlay->toolTip(), QString::fromStdString("nothing can be played: the sound output cannot be loaded (" +
+                                                       strModule + ": cannot open shared object file: No such "
+                                                       "file or directory)"));
+    preview.TogglePlay();
+    EXPECT_FALSE(preview.IsPlaying());
     EXPECT_TRUE(preview.Overlay());
 }
 

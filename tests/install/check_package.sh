@@ -80,7 +80,7 @@ expected=(
   usr/share/snipwright/readmesnw.en.txt
   usr/share/snipwright/readmesnw.txt
 )
-[ "$window" = 1 ] && expected+=(usr/bin/snipwright usr/share/man/man1/snipwright.1.gz)
+[ "$window" = 1 ] && expected+=(usr/bin/snipwright usr/lib/snipwright/modules/snipwright-sound.so usr/share/man/man1/snipwright.1.gz)
 diff <(printf '%s\n' "${expected[@]}" | sort) <(cd "$root" && find . -type f -o -type l | sed 's|^\./||' | sort) ||
   fail "the package's files differ from the installed layout (< expected, > packed)"
 
@@ -94,16 +94,17 @@ if [ "$window" = 1 ]; then
   # the package that holds it on this system must be asked for by name.
   xcb_plugin=$(dpkg -S 'qt6/plugins/platforms/libqxcb.so' 2>/dev/null | cut -d: -f1 | head -n1)
   [ -n "$xcb_plugin" ] || fail "no installed package holds Qt 6's X11 screen plugin"
-  needed+=(libqt6widgets6 libqt6gui6 libqt6core6 "$xcb_plugin" fonts-ipafont-gothic)
+  needed+=(libqt6widgets6 libqt6gui6 libqt6core6 libqt6multimedia6 "$xcb_plugin" fonts-ipafont-gothic)
 fi
 declared=$(tr ',|' '\n\n' <<<"$depends" | awk '{print $1}')
 for pkg in "${needed[@]}"; do
   grep -qxF "$pkg" <<<"$declared" || fail "Depends lacks $pkg: $depends"
 done
 
-# Every library the unpacked programs need is found on this system, none in
-# the build tree; the tool needs no Qt at all.
-for program in "$root"/usr/bin/*; do
+# Every library the unpacked programs and the window's module need is found
+# on this system, none in the build tree; the tool needs no Qt at all.
+binaries=("$root"/usr/bin/* "$root"/usr/lib/snipwright/modules/*)
+for program in "${binaries[@]}"; do
   links=$(env -u LD_LIBRARY_PATH ldd "$program") || fail "ldd cannot read $(basename "$program")"
   ! grep -F 'not found' <<<"$links" || fail "$(basename "$program") links libraries that are not there"
   ! grep -F "$build" <<<"$links" || fail "$(basename "$program") links libraries of the build tree"
@@ -141,9 +142,15 @@ picture=$top/${image#"$served"}
 [ "$(file -b --mime-type "$picture" 2>/dev/null)" = image/png ] ||
   fail "the record's screenshot ${image#"$served"} is no PNG picture of the project"
 
+for program in "${binaries[@]}"; do
+  ! readelf -S "$program" | grep -qE '\.(comment|symtab)\b' || fail "$(basename "$program") is not stripped of its symbols and .comment"
+done
+# The window starts without Qt Multimedia and the sound server's client:
+# the module brings them when the first preview opens.
+[ "$window" = 0 ] || ! readelf -d "$root/usr/bin/snipwright" | grep -q 'NEEDED.*libQt6Multimedia' ||
+  fail "snipwright links Qt Multimedia at its start"
 for program in "$root"/usr/bin/*; do
   name=$(basename "$program")
-  ! readelf -S "$program" | grep -qE '\.(comment|symtab)\b' || fail "$name is not stripped of its symbols and .comment"
   out=$(env -u DISPLAY -u WAYLAND_DISPLAY "$program" --version) || fail "$name --version failed from the unpacked package"
   [ "${out%%$'\n'*}" = "$name $version" ] || fail "$name --version says '${out%%$'\n'*}', the package is $version"
 done

@@ -5,12 +5,9 @@
 #include "preview/ListenFormat.h"
 #include "res/Strings.h"
 #include "ui/kit/Resources.h"
+#include "ui/sound/SoundOutput.h"
 
-#include <QAudioDevice>
-#include <QAudioFormat>
-#include <QAudioSink>
 #include <QIODevice>
-#include <QMediaDevices>
 #include <QThread>
 #include <QTimer>
 
@@ -31,30 +28,16 @@ constexpr int kPositionEveryMs = 25;
 // Bytes of the file read at a time.
 constexpr size_t kReadBytes = 64 * 1024;
 
-QAudioFormat::SampleFormat QtSample(EListenSample s) {
-    switch (s) {
-    case EListenSample::UInt8: return QAudioFormat::UInt8;
-    case EListenSample::Int16: return QAudioFormat::Int16;
-    case EListenSample::Int32: return QAudioFormat::Int32;
-    case EListenSample::Float: return QAudioFormat::Float;
-    }
-    return QAudioFormat::Unknown;
+// The desktop's default output now; null where there is none or no module.
+std::shared_ptr<const ISoundDevice> DefaultDevice() {
+    ISoundOutput* pOutput = LoadSoundOutput();
+    return pOutput ? pOutput->DefaultDevice() : nullptr;
 }
 
-QAudioFormat QtFormat(const SListenFormat& f) {
-    QAudioFormat format;
-    format.setSampleFormat(QtSample(f.sample));
-    format.setChannelCount(f.nChannels);
-    format.setSampleRate(static_cast<int>(f.nRate));
-    return format;
-}
-
-std::optional<SListenFormat> ListenFormatFor(const QAudioDevice& device, const SWaveFormat& fmt) {
-    if (device.isNull())
+std::optional<SListenFormat> ListenFormatFor(const ISoundDevice* pDevice, const SWaveFormat& fmt) {
+    if (!pDevice)
         return std::nullopt;
-    return ChooseListenFormat(fmt, [&device](const SListenFormat& f) {
-        return f.nRate <= static_cast<uint32_t>(INT32_MAX) && device.isFormatSupported(QtFormat(f));
-    });
+    return ChooseListenFormat(fmt, [pDevice](const SListenFormat& f) { return pDevice->Takes(f); });
 }
 
 // The new file for the output: read ahead, shaped and converted, handed out
@@ -126,7 +109,7 @@ struct SPlayOrder {
     std::shared_ptr<const SWaveSummary> summary;
     SCutTimes times;
     uint64_t nFrom = 0;
-    QAudioDevice device;
+    std::shared_ptr<const ISoundDevice> device;
     SListenFormat out;
 };
 
@@ -157,10 +140,9 @@ public:
         m_nFrameBytes = std::max<uint64_t>(1, order.summary->fmt.rec.nBlockAlign);
         m_device = std::make_unique<CCutDevice>(*m_stream, order.out);
         m_device->ReadAhead();  // the output's first request is answered at once
-        m_sink = std::make_unique<QAudioSink>(order.device, QtFormat(order.out));
-        m_sink->setBufferSize(static_cast<qsizetype>(order.out.FrameBytes()) * order.out.nRate * kOutputBufferMs / 1000);
-        m_sink->start(m_device.get());
-        if (m_sink->state() == QAudio::StoppedState) {
+        m_sink = order.device->NewSink(order.out,
+                                       int64_t{order.out.FrameBytes()} * order.out.nRate * kOutputBufferMs / 1000);
+        if (!m_sink->Start(m_device.get())) {
             End();
             return;
         }
@@ -179,7 +161,7 @@ signals:
 private:
     // Output bytes heard so far, by the output's own clock.
     uint64_t Heard() const {
-        const auto nFrames = static_cast<uint64_t>(m_sink->processedUSecs()) * m_out.nRate / 1000000;
+        const auto nFrames = static_cast<uint64_t>(m_sink->PlayedUs()) * m_out.nRate / 1000000;
         return nFrames * static_cast<uint64_t>(m_out.FrameBytes());
     }
 
@@ -191,8 +173,7 @@ private:
         // The output closes once the last byte given has been heard: closed
         // earlier, it would drop what it still holds.
         const bool bDone = m_device->atEnd() && nHeard >= m_device->Given();
-        if (bDone || m_device->Failed() || m_sink->error() == QAudio::FatalError ||
-            m_sink->state() == QAudio::StoppedState)
+        if (bDone || m_device->Failed() || m_sink->HasStopped())
             End();
     }
 
@@ -203,8 +184,6 @@ private:
 
     void Close() {
         m_pTimer->stop();
-        if (m_sink)
-            m_sink->stop();
         m_sink.reset();
         m_device.reset();
         m_stream.reset();
@@ -216,12 +195,15 @@ private:
     uint64_t m_nFrameBytes = 1;
     std::unique_ptr<CCutStream> m_stream;
     std::unique_ptr<CCutDevice> m_device;
-    std::unique_ptr<QAudioSink> m_sink;
+    std::unique_ptr<ISoundSink> m_sink;
     QTimer* m_pTimer;
 };
 
 CPreviewPlayer::CPreviewPlayer(QObject* pParent) : QObject(pParent) {
-    if (QMediaDevices::defaultAudioOutput().isNull())
+    QString strWhy;
+    if (!LoadSoundOutput(&strWhy))
+        m_strNoOutput = LoadStringResource(IDS_PREVIEW_NO_MODULE).arg(strWhy);
+    else if (!DefaultDevice())
         m_strNoOutput = LoadStringResource(IDS_PREVIEW_NO_OUTPUT);
 }
 
@@ -239,7 +221,7 @@ CPreviewPlayer::~CPreviewPlayer() {
 QString CPreviewPlayer::WhyNotPlayable(const SWaveFormat& fmt) const {
     if (!m_strNoOutput.isEmpty())
         return m_strNoOutput;
-    if (!ListenFormatFor(QMediaDevices::defaultAudioOutput(), fmt))
+    if (!ListenFormatFor(DefaultDevice().get(), fmt))
         return LoadStringResource(IDS_PREVIEW_NO_FORM);
     return QString();
 }
@@ -248,8 +230,9 @@ void CPreviewPlayer::Play(const std::string& strPath, std::shared_ptr<const SWav
                           const SCutTimes& times, uint64_t nFrom) {
     Stop();
     SPlayOrder order;
-    order.device = QMediaDevices::defaultAudioOutput();
-    const std::optional<SListenFormat> out = summary ? ListenFormatFor(order.device, summary->fmt) : std::nullopt;
+    order.device = DefaultDevice();
+    const std::optional<SListenFormat> out =
+        summary ? ListenFormatFor(order.device.get(), summary->fmt) : std::nullopt;
     if (!out)
         return;
     if (!m_pThread) {
