@@ -16,9 +16,11 @@ const int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
 // The temporary files under way. A slot is written only inside a hold, under
 // the lock; the handler reads the slots without the lock, once no hold is left.
+// All zero until used (dirFd counts only in a used slot): the table lies in
+// the zeroed part of the program, which costs no memory until it is written.
 struct STempSlot {
     bool bUsed = false;
-    int dirFd = -1;
+    int dirFd = 0;
     char szName[NAME_MAX + 1] = {};
 };
 STempSlot g_slots[kMaxInterruptTemps];
