@@ -9,14 +9,11 @@
 // It runs offscreen unless QT_QPA_PLATFORM says otherwise;
 // BENCH_WINDOW=.../bench_start bench/window_on_x.sh runs it on Xvfb with
 // openbox. Run with --window FOLDER, it is the window's side: the program's
-// start as main.cpp makes it, its settings in FOLDER (which --settings FOLDER
+// own start (app/WindowStart.h), its settings in FOLDER (which --settings FOLDER
 // writes, for a look at the idle window from outside).
-#include "app/Platform.h"
-#include "app/SnipApp.h"
+#include "app/WindowStart.h"
 #include "bench/BenchStats.h"
 #include "bench/StartProbe.h"
-#include "platform/Interrupt.h"
-#include "res/Project.h"
 #include "res/Translation.h"
 #include "settings/ProgramFolder.h"
 #include "settings/SnipSettings.h"
@@ -30,29 +27,25 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 extern char** environ;
 
 namespace {
-int RunWindow(int argc, char** argv, const std::string& strFolder) {
+// The window's side: the program's own start, with the probe watching.
+int StartWindow(int& argc, char** argv, const std::string& strFolder) {
     StartTranslation(FindProgramFolder() + kCatalogueFolderFromPrograms);
-    ChooseWindowPlatform(argc, argv);
-    DropRuntimeFolderNote();
-    InstallInterruptCleanup();
-    const int fdInterrupts = DeferIdleInterrupts();
-    QGuiApplication::setDesktopFileName(QStringLiteral(SNIP_APP_ID));
-    SayNoSessionIfPlatformFails();
-    QApplication app(argc, argv);
-    EndOfStart();
-    CStartProbe probe;
-    CSnipApp theApp(strFolder);
-    theApp.EndInOrderOnInterrupt(fdInterrupts);
-    if (!theApp.InitInstance())
-        return 1;
-    QApplication::exec();
-    return theApp.ExitInstance();
+    std::unique_ptr<CStartProbe> probe;
+    return RunWindow(
+        argc, argv,
+        [&probe]() -> std::optional<int> {
+            probe = std::make_unique<CStartProbe>();
+            return std::nullopt;
+        },
+        strFolder);
 }
 
 // A settings file: no guide at the start.
@@ -160,7 +153,7 @@ int main(int argc, char** argv) {
     if (argc > 2 && std::strcmp(argv[1], "--window") == 0) {
         const std::string strFolder = argv[2];
         argc = 1;  // the rest is not the program's
-        return RunWindow(argc, argv, strFolder);
+        return StartWindow(argc, argv, strFolder);
     }
     if (argc > 2 && std::strcmp(argv[1], "--settings") == 0) {
         WriteSettings(argv[2]);
