@@ -2,11 +2,13 @@
 // The preview's zoom on a large source: 16-bit stereo 44100 Hz of
 // SNIP_BENCH_ZOOM_MB megabytes (1536 unless told) in /dev/shm. First each
 // step of the wheel redrawn from what is read already (the paint alone, as a
-// frame of the screen must hold it), then each step that needs the part shown
-// read again, from the step to the exact picture painted. Runs offscreen
-// unless QT_QPA_PLATFORM says otherwise (bench/window_on_x.sh runs it on
-// Xvfb with openbox: BENCH_WINDOW=build/bench/bench/bench_zoom); the machine's
-// load is printed with the times.
+// frame of the screen must hold it), then each step that needs a summary of
+// the part shown (from the whole source's block peaks and the blocks its
+// column edges cut, or read in full when zoomed in far), from the step to the
+// exact picture painted. Runs offscreen unless QT_QPA_PLATFORM says otherwise
+// (bench/window_on_x.sh runs it on Xvfb with openbox:
+// BENCH_WINDOW=build/bench/bench/bench_zoom); the machine's load is printed
+// with the times.
 //
 //   bench_zoom [RUNS]
 
@@ -135,7 +137,7 @@ int main(int argc, char** argv) {
     }
     redraw.Print("a step redrawn from the summary read");
     for (size_t i = 0; i < steps.size(); ++i) {
-        const std::string strWhat = "step " + std::to_string(i + 1) + " in, the part shown read: " +
+        const std::string strWhat = "step " + std::to_string(i + 1) + " in, the part shown: " +
                                     std::to_string((nMegabytes >> (i + 1))) + " MB";
         steps[i].Print(strWhat.c_str());
     }
