@@ -2,7 +2,8 @@
 // The cut's handles as assistive technology reads them: six sliders inside
 // the preview's picture, each named by its edge, its value where it stands
 // in the source, described by the time it sets; a value set or an action
-// goes through the main window's step rule.
+// goes through the main window's step rule. And the zones' names, which
+// stand clear of the grips.
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QAccessibleValueInterface>
@@ -10,6 +11,9 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
 
 #include "QtPrint.h"
 #include "support/CutTimesPrint.h"
@@ -140,6 +144,37 @@ TEST_F(PreviewHandlesTest, WithoutACutTheHandlesAreInvisibleAndHaveNoValue) {
     EXPECT_EQ(pHandle->text(QAccessible::Value), QString());
     pHandle->valueInterface()->setCurrentValue(4000);
     EXPECT_EQ(m_pDlg->m_pTimes->Times().dwLength, 1000u);
+}
+
+// Each zone's name stands inside its zone and clear of every grip and its
+// rim, from zones too narrow for any name to wide ones, also where a zone of
+// none puts two grips side by side.
+TEST_F(PreviewHandlesTest, TheZonesNamesStandInsideTheirZonesClearOfTheGrips) {
+    CWavePicture& picture = OpenPreview(CutParamBlock{0, 2, 0, 0, 15, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    const QFontMetrics metrics(picture.font());
+    std::set<EPreviewZone> named;
+    for (const bool bNoHeadBlank : {false, true}) {
+        for (int32_t nMs = 100; nMs <= 3000; nMs += 50) {
+            SCOPED_TRACE(testing::Message() << "zones of " << nMs << " ms" << (bNoHeadBlank ? ", no head blank" : ""));
+            const auto dwMs = static_cast<uint32_t>(nMs);
+            m_pDlg->m_pPreviewDlg->ShowTimes({2000, 15000, bNoHeadBlank ? 0 : dwMs, dwMs, dwMs, dwMs});
+            ASSERT_EQ(picture.CutTimes().dwFadeIn, dwMs);
+            ASSERT_TRUE(picture.Overlay());
+            for (const CWavePicture::SZoneLabel& label : picture.ZoneLabels(metrics)) {
+                named.insert(label.eZone);
+                const auto zone = std::find_if(picture.Overlay()->zones.begin(), picture.Overlay()->zones.end(),
+                                               [&](const SZoneSpan& z) { return z.eZone == label.eZone; });
+                ASSERT_NE(zone, picture.Overlay()->zones.end());
+                EXPECT_GE(label.rc.left(), zone->nBeginColumn) << label.strText.toStdString();
+                EXPECT_LE(label.rc.right(), zone->nEndColumn) << label.strText.toStdString();
+                for (size_t i = 0; i < kCutHandles; ++i) {
+                    EXPECT_FALSE(label.rc.intersects(picture.HandleGrip(static_cast<ECutHandle>(i)).adjusted(-1, -1, 1, 1)))
+                        << label.strText.toStdString() << " over the grip of handle " << i;
+                }
+            }
+        }
+    }
+    EXPECT_EQ(named.size(), 5u) << "every zone named where it is wide enough";
 }
 
 }  // namespace

@@ -235,8 +235,9 @@ void CWavePicture::paintEvent(QPaintEvent*) {
         const int y1 = rcLanes.top() + rcLanes.height() * (nLane + 1) / nLanes;
         PaintLane(painter, QRect(0, y0, width(), y1 - y0), nLane);
     }
+    // The labels under the envelope and the handles, which they never hide.
+    PaintZoneLabels(painter);
     PaintEnvelope(painter, rcLanes);
-    PaintZoneLabels(painter, rcLanes);
     PaintHandles(painter);
     const QRect rcRuler(0, rcLanes.bottom() + 1, width(), kRulerHeight);
     PaintRuler(painter, rcRuler);
@@ -323,19 +324,45 @@ void CWavePicture::PaintEnvelope(QPainter& painter, const QRect& rcLanes) const 
     painter.drawLine(xFrom, rcLanes.top(), xFrom, rcLanes.bottom());
 }
 
-// Each zone's name inside it, where it is wide enough to hold it.
-void CWavePicture::PaintZoneLabels(QPainter& painter, const QRect& rcLanes) const {
+std::vector<CWavePicture::SZoneLabel> CWavePicture::ZoneLabels(const QFontMetrics& metrics) const {
+    std::vector<SZoneLabel> labels;
     if (!m_overlay)
-        return;
-    const QFontMetrics metrics = painter.fontMetrics();
-    painter.setPen(QColor::fromRgb(kNewFile));
+        return labels;
+    const int yLabel = LanesRect().top() + kLabelMargin + 8;
     for (const SZoneSpan& z : m_overlay->zones) {
-        const int x0 = std::max(0, z.nBeginColumn), x1 = std::min(Columns(), z.nEndColumn);
-        const QString strLabel = LoadStringResource(ZoneLabel(z.eZone));
-        if (z.IsEmpty() || metrics.horizontalAdvance(strLabel) + 2 * kLabelMargin > x1 - x0)
+        if (z.IsEmpty())
             continue;
-        const QRect rcLabel(x0, rcLanes.top() + kLabelMargin + 8, x1 - x0, metrics.height());
-        painter.drawText(rcLabel, Qt::AlignHCenter | Qt::AlignTop, strLabel);
+        int x0 = std::max(0, z.nBeginColumn), x1 = std::min(Columns(), z.nEndColumn);
+        const QRect rcBand(x0, yLabel, std::max(0, x1 - x0), metrics.height());
+        // A grip the band meets, with its white rim, keeps its room: the
+        // label starts past one at the zone's start and ends before one at
+        // its end.
+        for (size_t i = 0; i < kCutHandles; ++i) {
+            const QRect rcGrip = HandleGrip(static_cast<ECutHandle>(i)).adjusted(-1, -1, 1, 1);
+            if (!rcGrip.intersects(rcBand))
+                continue;
+            if (rcGrip.center().x() < rcBand.center().x())
+                x0 = std::max(x0, rcGrip.right() + 1);
+            else
+                x1 = std::min(x1, rcGrip.left());
+        }
+        SZoneLabel label{z.eZone, LoadStringResource(ZoneLabel(z.eZone)), QRect()};
+        const int nWidth = metrics.horizontalAdvance(label.strText) + 2 * kLabelMargin;
+        if (nWidth > x1 - x0)
+            continue;
+        label.rc = QRect(x0 + (x1 - x0 - nWidth) / 2, yLabel, nWidth, metrics.height());
+        labels.push_back(label);
+    }
+    return labels;
+}
+
+// Each zone's name on the segment's colour, so that the waveform under it
+// leaves it legible.
+void CWavePicture::PaintZoneLabels(QPainter& painter) const {
+    painter.setPen(QColor::fromRgb(kNewFile));
+    for (const SZoneLabel& label : ZoneLabels(painter.fontMetrics())) {
+        painter.fillRect(label.rc, QColor::fromRgb(kSegment));
+        painter.drawText(label.rc, Qt::AlignCenter, label.strText);
     }
 }
 

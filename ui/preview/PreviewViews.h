@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <vector>
 
 // The colours of the guide picture: black for the old file, blue for the new one.
 namespace PreviewColors {
@@ -94,6 +95,15 @@ public:
     // What is drawn comes from a summary of the view as it is.
     bool IsViewRead() const;
 
+    // Each zone's name and where it stands: inside the zone, clear of the
+    // grips, for the zones wide enough to hold it.
+    struct SZoneLabel {
+        EPreviewZone eZone;
+        QString strText;
+        QRect rc;
+    };
+    std::vector<SZoneLabel> ZoneLabels(const QFontMetrics& metrics) const;
+
     // The fewest frames a view shows (fewer only in a shorter source).
     static constexpr uint64_t kFewestFrames = 8;
 
@@ -126,7 +136,7 @@ protected:
 private:
     void PaintLane(QPainter& painter, const QRect& rcLane, int nLane) const;
     void PaintEnvelope(QPainter& painter, const QRect& rcLanes) const;
-    void PaintZoneLabels(QPainter& painter, const QRect& rcLanes) const;
+    void PaintZoneLabels(QPainter& painter) const;
     void PaintRuler(QPainter& painter, const QRect& rcRuler) const;
     void PaintHandles(QPainter& painter) const;
 
