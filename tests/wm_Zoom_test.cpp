@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
-// Zooming and scrolling the preview's waveform by hand, the wheel, + and -
-// sent through the X server as a mouse and a keyboard send them, the part
-// shown read back from what a screen reader hears of the picture.
+// Zooming and scrolling the preview's waveform by hand, the wheel, + and -,
+// Tab and the scroll bar's keys sent through the X server as a mouse and a
+// keyboard send them, the part shown read back from what a screen reader
+// hears of the picture.
 #include <QApplication>
 #include <QListWidget>
 #include <QRegularExpression>
@@ -179,6 +180,75 @@ TEST_F(WmZoomTest, AClickOnTheScrollBarMovesTheViewByAPageOrByAStep) {
         EXPECT_NEAR(shown->nFromMs, c.nFromMs, 1);
         EXPECT_NEAR(shown->nToMs - shown->nFromMs, kLengthMs / 2, 1) << "the same zoom";
     }
+}
+
+// Where the keyboard stands in the preview: the focused widget and, on
+// the picture, its chosen handle.
+struct SFocus {
+    QWidget* pWidget = nullptr;
+    std::optional<ECutHandle> eHandle;
+    bool operator!=(const SFocus& o) const { return pWidget != o.pWidget || eHandle != o.eHandle; }
+};
+
+TEST_F(WmZoomTest, WhileZoomedTabReachesTheScrollBarAfterTheHandlesAndItsKeysMoveTheView) {
+    auto* pScroll = m_pPreview->findChild<QScrollBar*>();
+    ASSERT_TRUE(pScroll);
+    auto Focus = [this] {
+        QWidget* pFocus = QApplication::focusWidget();
+        return SFocus{pFocus, pFocus == &Picture() ? Picture().ChosenHandle() : std::nullopt};
+    };
+    // Tab once, and where it went.
+    auto Tab = [&] {
+        const SFocus before = Focus();
+        SendKey(XK_Tab);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return Focus() != before; }, kWaitMs)) << "Tab went nowhere";
+        return Focus();
+    };
+    // The whole source shown: from the picture's first handle to its last,
+    // and on past it, but not to the scroll bar, which the zoom after the key
+    // shows has had its turn.
+    Picture().setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Picture().hasFocus(); }, kWaitMs));
+    for (int i = 1; i < static_cast<int>(kCutHandles); ++i)
+        ASSERT_EQ(Tab().eHandle, static_cast<ECutHandle>(i));
+    SendKey(XK_Tab);
+    PointAt(0.25);
+    const std::optional<SShown> zoomed = After([] { TurnWheel(1); });
+    ASSERT_TRUE(zoomed);
+    EXPECT_NE(Focus().pWidget, pScroll) << "with nothing to scroll";
+
+    int nTabs = 0;
+    while (Focus().pWidget != &Picture() || Focus().eHandle != ECutHandle::SegmentEnd) {
+        ASSERT_LT(++nTabs, 12) << "Tab never reached the picture's last handle";
+        Tab();
+    }
+    EXPECT_EQ(Tab().pWidget, pScroll) << "the scroll bar after the last handle";
+
+    const struct {
+        const char* pszWhat;
+        unsigned long nKey;
+        int64_t nFromMs;
+    } keys[] = {
+        {"Right: a tenth of the view later", XK_Right, zoomed->nFromMs + kLengthMs / 20},
+        {"End: the source's end", XK_End, kLengthMs / 2},
+        {"Left: a tenth earlier", XK_Left, kLengthMs / 2 - kLengthMs / 20},
+        {"Home: the source's start", XK_Home, 0},
+        {"Page Down: a page later", XK_Next, kLengthMs / 2},
+    };
+    for (const auto& k : keys) {
+        SCOPED_TRACE(k.pszWhat);
+        const std::optional<SShown> shown = After([&] { SendKey(k.nKey); });
+        ASSERT_TRUE(shown);
+        EXPECT_NEAR(shown->nFromMs, k.nFromMs, 1);
+        EXPECT_NEAR(shown->nToMs - shown->nFromMs, kLengthMs / 2, 1) << "the same zoom";
+        EXPECT_TRUE(pScroll->hasFocus());
+    }
+
+    // Zoomed out to the whole source, nothing is left to scroll: the keys go
+    // back to the picture.
+    ASSERT_FALSE(After([] { SendKey(XK_minus); }));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return Picture().hasFocus(); }, kWaitMs));
+    EXPECT_FALSE(pScroll->isEnabled());
 }
 
 }  // namespace

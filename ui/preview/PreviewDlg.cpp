@@ -4,6 +4,7 @@
 #include <QCursor>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
@@ -55,6 +56,36 @@ constexpr int kGapBesideMain = 8;
 QString SampleKind(ESampleType type) {
     return LoadStringResource(type == ESampleType::Float32 || type == ESampleType::Float64 ? IDS_PREVIEW_FLOAT : IDS_PREVIEW_PCM);
 }
+
+// The view's scroll bar. Qt's turns its controls round so that the wheel
+// away from the user scrolls back, and with them its Left and Right keys,
+// which on a horizontal bar then go the wrong way: here Left goes back and
+// Right on, as its arrow buttons do. The style draws no focus on a scroll
+// bar: a frame in the selection colour shows that the keys are here.
+class CViewScrollBar : public QScrollBar {
+public:
+    explicit CViewScrollBar(QWidget* pParent) : QScrollBar(Qt::Horizontal, pParent) {}
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        QScrollBar::paintEvent(event);
+        if (!hasFocus())
+            return;
+        QPainter painter(this);
+        painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
+        painter.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
+    }
+
+    void keyPressEvent(QKeyEvent* event) override {
+        const bool bLeft = event->key() == Qt::Key_Left, bRight = event->key() == Qt::Key_Right;
+        if ((bLeft || bRight) && !(event->modifiers() & ~Qt::KeypadModifier)) {
+            triggerAction(bLeft ? SliderSingleStepSub : SliderSingleStepAdd);
+            event->accept();
+            return;
+        }
+        QScrollBar::keyPressEvent(event);
+    }
+};
 
 }  // namespace
 
@@ -138,10 +169,15 @@ void CPreviewDlg::AddZoom(QWidget& frame) {
     const QRect rcFrame = qobject_cast<QFrame*>(&frame)->contentsRect();
     const int nBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
     m_pPicture->setGeometry(rcFrame.adjusted(0, 0, 0, -nBar));
-    m_pScroll = new QScrollBar(Qt::Horizontal, &frame);
+    m_pScroll = new CViewScrollBar(&frame);
     m_pScroll->setGeometry(rcFrame.left(), rcFrame.bottom() + 1 - nBar, rcFrame.width(), nBar);
     m_pScroll->setEnabled(false);
-    m_pScroll->setFocusPolicy(Qt::NoFocus);
+    // Tab reaches it after the picture's handles while the view is zoomed
+    // (it is off otherwise): its arrows move the view by a tenth, Page Up and
+    // Page Down by a page, Home and End to the source's start and end. A
+    // click on it leaves the focus where it was, on the picture say.
+    m_pScroll->setFocusPolicy(Qt::TabFocus);
+    QWidget::setTabOrder(m_pPicture, m_pScroll);
     m_pScroll->setAccessibleName(LoadStringResource(IDS_ACC_PREVIEW_SCROLL));
     connect(m_pScroll, &QScrollBar::valueChanged, this, [this](int nValue) {
         const uint64_t nFrames = m_pPicture->Scale().Frames();
@@ -178,6 +214,10 @@ void CPreviewDlg::OnViewChanged() {
     m_nScrollUnit = std::max<uint64_t>(1, nTotal >> 30);
     {
         const QSignalBlocker block(m_pScroll);
+        // Zoomed out while the keys scroll: the picture takes them back,
+        // rather than whatever follows in the Tab order.
+        if (m_pPicture->IsWholeView() && m_pScroll->hasFocus())
+            m_pPicture->setFocus(Qt::OtherFocusReason);
         m_pScroll->setEnabled(!m_pPicture->IsWholeView());
         m_pScroll->setRange(0, static_cast<int>((nTotal - scale.Frames()) / m_nScrollUnit));
         m_pScroll->setPageStep(static_cast<int>(std::max<uint64_t>(1, scale.Frames() / m_nScrollUnit)));
