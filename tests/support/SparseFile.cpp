@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -52,9 +53,27 @@ ssize_t CopyKeepingHoles(int fdIn, off_t* pIn, int fdOut, off_t* pOut, size_t n)
     return ::copy_file_range(fdIn, pIn, fdOut, pOut, static_cast<size_t>(nDataEnd - *pIn), 0);
 }
 
+// A write of nothing but zeros, which the copy through memory makes of a
+// source's holes, becomes a hole too: the file grows to where the write
+// ends, and its offset moves on as a write moves it.
+ssize_t WriteKeepingHoles(int fd, const void* pData, size_t n) {
+    const auto* p = static_cast<const uint8_t*>(pData);
+    if (n == 0 || p[0] != 0 || std::memcmp(p, p + 1, n - 1) != 0)
+        return ::write(fd, pData, n);
+    struct stat st {};
+    const off_t nAt = ::lseek(fd, 0, SEEK_CUR);
+    if (nAt < 0 || ::fstat(fd, &st) != 0)
+        return -1;
+    const off_t nEnd = nAt + static_cast<off_t>(n);
+    if (nEnd > st.st_size && ::ftruncate(fd, nEnd) != 0)
+        return -1;
+    return ::lseek(fd, nEnd, SEEK_SET) < 0 ? -1 : static_cast<ssize_t>(n);
+}
+
 SFileCalls HoleKeepingCalls() {
     SFileCalls calls = FileCalls();
     calls.copyRange = CopyKeepingHoles;
+    calls.write = WriteKeepingHoles;
     return calls;
 }
 

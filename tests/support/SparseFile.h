@@ -24,8 +24,8 @@ constexpr uint64_t kEmptyChunkBytes = uint64_t{4} << 30;
 void WriteEmptyChunksSource(const std::string& strPath);
 
 // While it lives, the core's in-kernel copies leave the source's holes as
-// holes in the new file, as a file system that shares extents does; the
-// bytes read back are the same.
+// holes in the new file, as a file system that shares extents does, and so
+// do its writes of nothing but zeros; the bytes read back are the same.
 class CHoleKeepingCopy {
 public:
     CHoleKeepingCopy();
