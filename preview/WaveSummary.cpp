@@ -18,8 +18,11 @@ constexpr unsigned kMaxThreads = 8;
 
 // A block the read of a part takes from the whole source's block peaks
 // costs this share of reading it: a part is summarised from them where the
-// blocks its column edges cut come to no more than this share of its bytes.
+// blocks its column edges cut come to no more than this share of its
+// frames. A decoded source's seek to each of those blocks decodes its way
+// there: a far smaller share.
 constexpr uint64_t kBlocksWorthReading = 4;
+constexpr uint64_t kDecodedBlocksWorthReading = 8;
 
 // One thread's share: the columns [nBegin, nEnd), read from its own reader;
 // with pBlocks (the whole source's summary), its whole blocks from their
@@ -222,9 +225,9 @@ bool BlocksAnswer(const SWaveSummary* pWhole, const SWaveSummary& view, const SF
         a.nBlockAlign != b.nBlockAlign || a.wBitsPerSample != b.wBitsPerSample)
         return false;
     const uint64_t nEdgeFrames = (static_cast<uint64_t>(view.nColumns) + 1) * pWhole->nBlockFrames;
-    return nEdgeFrames * kBlocksWorthReading <= view.nEndFrame - view.nFirstFrame;
+    return nEdgeFrames * (view.bDecoded ? kDecodedBlocksWorthReading : kBlocksWorthReading) <=
+           view.nEndFrame - view.nFirstFrame;
 }
-
 
 // The summary of the frames [nFirstFrame, nEndFrame), with block peaks
 // where bBlocks, answered from pWhole's where they answer.
@@ -265,10 +268,12 @@ SSummaryResult Summarize(const CSourcePath& source, int nColumns, uint64_t nFirs
     }
     const CColumnScale scale = summary->Scale();
     const SWaveSummary* pBlocks = BlocksAnswer(pWhole, *summary, stamp) ? pWhole : nullptr;
-    // What is read: the edges' blocks alone, or every frame shown.
-    const uint64_t nBytes =
-        (pBlocks ? (static_cast<uint64_t>(summary->nColumns) + 1) * pBlocks->nBlockFrames : scale.Frames()) *
-        summary->lanes.nFrameBytes;
+    // What is read: the edges' blocks alone, or every frame shown. A decoded
+    // source's seek to each block costs more than its bytes.
+    const uint64_t nBytes = (pBlocks && !layout.bDecoded
+                                 ? (static_cast<uint64_t>(summary->nColumns) + 1) * pBlocks->nBlockFrames
+                                 : scale.Frames()) *
+                            summary->lanes.nFrameBytes;
 
     const unsigned nThreads =
         summary->lanes.nLanes == 0 ? 0 : layout.bSeeksWell ? ThreadsFor(nBytes, summary->nColumns) : 1;

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
-// The preview of sources in the formats beyond WAV: their picture and the
-// cut's two ends come from the samples the sound library decodes.
+// The preview of sources in the formats beyond WAV: their picture, a zoomed
+// part's too, and the cut's two ends come from the samples the sound library
+// decodes.
 
 #include "engine/WaveClipper.h"
+#include "preview/ColumnScale.h"
 #include "preview/CutPoints.h"
 #include "preview/CutStream.h"
 #include "preview/WaveSummary.h"
@@ -77,7 +79,8 @@ TEST(SoundSummary, EachColumnHoldsTheRangeOfTheDecodedFrames) {
         ASSERT_TRUE(WriteSoundFile(strPath, c.nFormat, c.nChannels, 8000, Samples(4000, c.nChannels)));
         int nChannels = 0;
         const std::vector<float> decoded = DecodeSoundFile(strPath, nChannels);
-        const SSummaryResult r = SummarizeWave(strPath, kColumns, kGoOn);
+        // Blocks of 7 frames, which a part's columns span many of.
+        const SSummaryResult r = SummarizeWave(strPath, kColumns, kGoOn, 7);
         ASSERT_EQ(r.eEnd, ESummaryEnd::Done);
         const SWaveSummary& s = *r.summary;
         EXPECT_TRUE(s.bDecoded);
@@ -92,6 +95,21 @@ TEST(SoundSummary, EachColumnHoldsTheRangeOfTheDecodedFrames) {
                                 s.Frames() * (nColumn + 1) / kColumns);
                 ASSERT_NEAR(s.At(nLane, nColumn).fMin, want.fMin, 1e-6) << "lane " << nLane << " column " << nColumn;
                 ASSERT_NEAR(s.At(nLane, nColumn).fMax, want.fMax, 1e-6) << "lane " << nLane << " column " << nColumn;
+            }
+        }
+        // A part, from the blocks and the decoded blocks its column edges cut
+        // where the format seeks well, read in full where it does not.
+        const SSummaryResult part = SummarizeWaveRange(strPath, 20, 123, 3901, kGoOn, &s);
+        ASSERT_EQ(part.eEnd, ESummaryEnd::Done);
+        const CColumnScale scale = part.summary->Scale();
+        for (int nLane = 0; nLane < s.lanes.nLanes; ++nLane) {
+            for (int nColumn = 0; nColumn < 20; ++nColumn) {
+                const SPeak want = DecodedPeak(decoded, nChannels, nLane, s.lanes.bMixed, scale.FirstFrame(nColumn),
+                                               scale.FirstFrame(nColumn + 1));
+                ASSERT_NEAR(part.summary->At(nLane, nColumn).fMin, want.fMin, 1e-6)
+                    << "part, lane " << nLane << " column " << nColumn;
+                ASSERT_NEAR(part.summary->At(nLane, nColumn).fMax, want.fMax, 1e-6)
+                    << "part, lane " << nLane << " column " << nColumn;
             }
         }
     }
