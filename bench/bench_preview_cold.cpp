@@ -8,7 +8,10 @@
 // machine is shared); the three take turns, their order turned every round.
 // Prints each round with the machine's load, then the medians and the
 // median of the rounds' window / library ratios; with each reading, the
-// processor time its process spent (its threads' together). The source, an
+// processor time its process spent (its threads' together), and for the
+// window how long after the preview was asked for the reading began. The
+// window's sound output is a sound server of the benchmark's own where one
+// starts, as a desktop has one: the preview asks for it as it opens. The source, an
 // hour of 24-bit 6-channel audio at 24000 Hz (1.56 GB), lies on the disk
 // under the folder this program is in (COLD_DIR=FOLDER for another). Runs
 // offscreen unless QT_QPA_PLATFORM says otherwise (bench/window_on_x.sh runs
@@ -21,7 +24,9 @@
 #include "bench/BenchWav.h"
 #include "ui/preview/PreviewDlg.h"
 #include "ui/preview/PreviewViews.h"
+#include "ui/preview/PreviewWorker.h"
 #include "ui/testing/MainWindowFixture.h"
+#include "ui/testing/PulseServer.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -57,13 +62,14 @@ double Seconds(std::chrono::steady_clock::time_point start) {
 }
 
 // What a reading prints for the benchmark: its seconds, the processor
-// seconds of its whole process, and the columns it read into.
-void Report(double dSeconds, int nColumns) {
+// seconds of its whole process, the columns it read into and when the
+// reading began.
+void Report(double dSeconds, int nColumns, double dStart = 0) {
     struct rusage ru {};
     getrusage(RUSAGE_SELF, &ru);
     const double dCpu = static_cast<double>(ru.ru_utime.tv_sec + ru.ru_stime.tv_sec) +
                         static_cast<double>(ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) / 1e6;
-    std::printf("%.6f %.6f %d\n", dSeconds, dCpu, nColumns);
+    std::printf("%.6f %.6f %d %.6f\n", dSeconds, dCpu, nColumns, dStart);
 }
 
 // The library alone, as the preview calls it.
@@ -89,6 +95,13 @@ int RunWindow(int argc, char** argv, const char* pszPath) {
     dlg.AddSourceFiles({QString::fromLocal8Bit(pszPath)});
     dlg.m_lbSource->setCurrentRow(0);
     QApplication::processEvents();
+    // The summariser in use, noting when the window's worker calls it.
+    std::atomic<std::chrono::steady_clock::rep> nReadAt{0};
+    const CSummarizerScope noteStart([fn = PreviewSummarizer(), &nReadAt](const std::string& strSource, int nColumns,
+                                                                          const std::atomic<bool>& bCancel) {
+        nReadAt = std::chrono::steady_clock::now().time_since_epoch().count();
+        return fn(strSource, nColumns, bCancel);
+    });
     const auto start = std::chrono::steady_clock::now();
     dlg.OnPreview();
     CPreviewDlg* pPreview = dlg.m_pPreviewDlg;
@@ -99,7 +112,8 @@ int RunWindow(int argc, char** argv, const char* pszPath) {
     const double d = Seconds(start);
     if (!pPreview->Overlay() && !pPreview->NoteText().isEmpty())
         return 1;
-    Report(d, pPreview->Picture().Columns());
+    const std::chrono::steady_clock::duration readAt(nReadAt.load());
+    Report(d, pPreview->Picture().Columns(), std::chrono::duration<double>(readAt - start.time_since_epoch()).count());
     return 0;
 }
 
@@ -146,6 +160,7 @@ struct SRun {
     double dSeconds = -1;
     double dCpu = 0;
     int nColumns = 0;
+    double dStart = 0;
 };
 
 // Runs args, its standard output read back: what the reading printed, or
@@ -183,7 +198,8 @@ SRun TimeChild(std::vector<std::string> args, bool bWhole) {
         run.dSeconds = Seconds(start);
         run.dCpu = static_cast<double>(ru.ru_utime.tv_sec + ru.ru_stime.tv_sec) +
                    static_cast<double>(ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) / 1e6;
-    } else if (std::sscanf(strOut.c_str(), "%lf %lf %d", &run.dSeconds, &run.dCpu, &run.nColumns) != 3) {
+    } else if (std::sscanf(strOut.c_str(), "%lf %lf %d %lf", &run.dSeconds, &run.dCpu, &run.nColumns, &run.dStart) !=
+               4) {
         run.dSeconds = -1;
     }
     return run;
@@ -198,6 +214,9 @@ int main(int argc, char** argv) {
         return RunWindow(argc, argv, argv[2]);
     const int nRuns = argc > 1 ? std::max(1, std::atoi(argv[1])) : 9;
 
+    CPulseServer server;
+    if (server.IsRunning())
+        server.UseInThisProcess();
     const QFileInfo self(QString::fromLocal8Bit(argv[0]));
     const std::string strSelf = self.absoluteFilePath().toStdString();
     const QString strDir =
@@ -210,6 +229,8 @@ int main(int argc, char** argv) {
                 static_cast<unsigned long long>(nMegabytes), FileSystemOf(strFolder), strFolder.c_str(),
                 qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM").constData(), nRuns,
                 LoadAverage(), std::max(1u, std::thread::hardware_concurrency()));
+    std::printf("sound output: %s\n",
+                server.IsRunning() ? "a sound server of the benchmark's own" : ("none, " + server.WhyNot()).c_str());
 
     // Once untimed: the programs' own pages in memory for every reading
     // alike, and the columns the window's picture has.
@@ -223,10 +244,11 @@ int main(int argc, char** argv) {
         const char* pszName;
         std::vector<std::string> args;
         bool bWhole;
-        std::vector<double> seconds, cpu;
-    } jobs[] = {{"cat", {"cat", strSource}, true, {}, {}},
-                {"the library alone", {strSelf, "--library", strSource, std::to_string(first.nColumns)}, false, {}, {}},
-                {"the window", {strSelf, "--window", strSource}, false, {}, {}}};
+        std::vector<double> seconds, cpu, starts;
+    } jobs[] = {
+        {"cat", {"cat", strSource}, true, {}, {}, {}},
+        {"the library alone", {strSelf, "--library", strSource, std::to_string(first.nColumns)}, false, {}, {}, {}},
+        {"the window", {strSelf, "--window", strSource}, false, {}, {}, {}}};
     constexpr size_t kJobs = sizeof jobs / sizeof jobs[0];
     std::vector<double> ratios, loads;
     int nStatus = 0;
@@ -242,6 +264,7 @@ int main(int argc, char** argv) {
             }
             jobs[j].seconds.push_back(runs[j].dSeconds);
             jobs[j].cpu.push_back(runs[j].dCpu);
+            jobs[j].starts.push_back(runs[j].dStart);
         }
         if (nStatus != 0)
             break;
@@ -258,6 +281,8 @@ int main(int argc, char** argv) {
         std::printf("%-18s median %.3f s (%.3f to %.3f s), processor %.3f s\n", job.pszName, Median(job.seconds),
                     *std::min_element(job.seconds.begin(), job.seconds.end()),
                     *std::max_element(job.seconds.begin(), job.seconds.end()), Median(job.cpu));
+    std::printf("the window's reading began %.1f ms (median) after the preview was asked for\n",
+                Median(jobs[2].starts) * 1e3);
     std::printf("window / library: %.2f (median of the rounds' ratios); library / cat %.2f; load %.2f to %.2f\n",
                 Median(ratios), Median(jobs[1].seconds) / Median(jobs[0].seconds),
                 *std::min_element(loads.begin(), loads.end()), *std::max_element(loads.begin(), loads.end()));

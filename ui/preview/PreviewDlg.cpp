@@ -137,7 +137,14 @@ void CPreviewDlg::Create(QWidget* pOwner, QRect& rcPlace) {
     // walk the list with the preview following.
     setAttribute(Qt::WA_ShowWithoutActivating);
     AddWindowSwitchKeys(*this, [pOwner] { return pOwner; });
-    OnInitDialog();
+}
+
+void CPreviewDlg::setVisible(bool bVisible) {
+    if (bVisible && !m_bPlaced) {
+        m_bPlaced = true;
+        OnInitDialog();
+    }
+    CModelessDlg::setVisible(bVisible);
 }
 
 bool CPreviewDlg::OnInitDialog() {

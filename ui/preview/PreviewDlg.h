@@ -49,11 +49,16 @@ public:
     CPreviewDlg(const CPreviewDlg&) = delete;
     CPreviewDlg& operator=(const CPreviewDlg&) = delete;
 
-    // Builds template IDD_PREVIEW as a window owned by pOwner, at rcPlace,
-    // where the last preview of this run was, or beside the owner while
-    // rcPlace is empty. rcPlace outlives the preview, which leaves its place
-    // there when it goes.
+    // Builds template IDD_PREVIEW as a window owned by pOwner, shown first at
+    // rcPlace, where the last preview of this run was, or beside the owner
+    // while rcPlace is empty. rcPlace outlives the preview, which leaves its
+    // place there when it goes.
     void Create(QWidget* pOwner, QRect& rcPlace);
+    // The first show places the window (OnInitDialog) before it appears.
+    // Placing makes the window's native window, tens of milliseconds on an
+    // X server: a source given between Create and the show is being read
+    // meanwhile, not after it.
+    void setVisible(bool bVisible) override;
     // The source to show; an empty path shows none. Another source cancels
     // the summary under way.
     void ShowSource(const std::string& strPath);
@@ -131,6 +136,7 @@ private:
     void ZoomByKey(int nSteps);
 
     QRect* m_pPlace = nullptr;  // not owned
+    bool m_bPlaced = false;
     std::string m_strSource;
     SCutTimes m_times;  // as last given, never changed here
     TimeSetter m_setTime;
