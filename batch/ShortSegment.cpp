@@ -33,9 +33,9 @@ std::string ShortSegmentText(const SShortSegment& note) {
                        {FormatAudioTime(note.nIntoSegmentMs)});
 }
 
-std::string FormatAudioTime(uint64_t nMs) {
+std::string FormatAudioTime(uint64_t nMs, bool bWithMs) {
     const uint64_t nSec = nMs / 1000;
-    const std::string strSecMs = ":" + TwoDigits(nSec % 60) + "." + ThreeDigits(nMs % 1000);
+    const std::string strSecMs = ":" + TwoDigits(nSec % 60) + (bWithMs ? "." + ThreeDigits(nMs % 1000) : "");
     if (nSec < 3600)
         return std::to_string(nSec / 60) + strSecMs;
     return std::to_string(nSec / 3600) + ":" + TwoDigits(nSec / 60 % 60) + strSecMs;

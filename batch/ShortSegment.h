@@ -31,8 +31,9 @@ std::optional<SShortSegment> ShortSegmentOf(const SSegmentExtent& extent, const 
 // the segment; the new file is shorter than the length".
 std::string ShortSegmentText(const SShortSegment& note);
 
-// A point in the audio as M:SS.mmm, or H:MM:SS.mmm from an hour on.
-std::string FormatAudioTime(uint64_t nMs);
+// A point in the audio as M:SS.mmm, or H:MM:SS.mmm from an hour on; its
+// whole seconds alone (M:SS, H:MM:SS) without bWithMs.
+std::string FormatAudioTime(uint64_t nMs, bool bWithMs = true);
 
 // Whole milliseconds of sample data, cut towards zero; 0 for a format that
 // gives no bytes per second.

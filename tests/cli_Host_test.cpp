@@ -190,6 +190,12 @@ TEST(CliWarning, AudioTimesAsTheyAreWritten) {
     };
     for (const auto& [nMs, pszText] : kCases)
         EXPECT_EQ(FormatAudioTime(nMs), pszText) << nMs;
+    // The whole seconds alone, as a coarse ruler labels them.
+    const std::pair<uint64_t, const char*> kSeconds[] = {
+        {0, "0:00"}, {59999, "0:59"}, {3599999, "59:59"}, {3600000, "1:00:00"}, {6300500, "1:45:00"},
+    };
+    for (const auto& [nMs, pszText] : kSeconds)
+        EXPECT_EQ(FormatAudioTime(nMs, false), pszText) << nMs;
 }
 
 TEST(CliFailure, TheSystemsReasonFollowsTheText) {

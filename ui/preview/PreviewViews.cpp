@@ -72,11 +72,10 @@ constexpr uint64_t kRulerStepsMs[] = {1,     2,     5,     10,     20,     50,  
                                       1000,  2000,  5000,  10000,  15000,  30000,  60000,  120000,  300000,
                                       600000, 900000, 1800000, 3600000, 7200000, 18000000, 36000000};
 
-// "m:ss" on whole seconds, as the time controls count; the milliseconds too on a finer ruler.
+// Whole seconds, "m:ss" ("h:mm:ss" from an hour on, as the length above and
+// the time under the pointer write it); the milliseconds too on a finer ruler.
 QString RulerLabel(uint64_t nMs, uint64_t nStepMs) {
-    if (nStepMs % 1000 != 0)
-        return QString::fromStdString(FormatAudioTime(nMs));
-    return QStringLiteral("%1:%2").arg(nMs / 60000).arg(nMs / 1000 % 60, 2, 10, QLatin1Char('0'));
+    return QString::fromStdString(FormatAudioTime(nMs, nStepMs % 1000 != 0));
 }
 
 }  // namespace
