@@ -24,6 +24,9 @@ public:
     virtual uint64_t Tell() const = 0;
     // The bytes the input still holds after the position.
     virtual uint64_t Remaining() const = 0;
+    // The reads go no further than nEnd from here on: an input that decodes
+    // may work ahead of them up to there.
+    virtual void ReadsUpTo(uint64_t /*nEnd*/) {}
     // The file whose bytes at Tell() are the sample bytes as they are, for a
     // copy inside the kernel; -1 where the bytes are made on the way.
     virtual int Fd() const { return -1; }

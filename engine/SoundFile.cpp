@@ -7,10 +7,16 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <condition_variable>
+#include <csignal>
 #include <cstring>
+#include <deque>
 #include <fcntl.h>
-#include <sys/stat.h>
+#include <mutex>
 #include <optional>
+#include <pthread.h>
+#include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -160,16 +166,90 @@ std::string SourceFormatName(const CSourcePath& source) {
 
 // ---- the reader
 
+namespace {
+
+// The read-ahead's pieces: large enough that handing one over costs nothing
+// beside its decoding, few enough that a cut's memory stays small.
+constexpr size_t kAheadChunkBytes = 256 * 1024;
+constexpr size_t kAheadDepth = 4;
+// The decoder asks for a few kilobytes at a time; the file is read in
+// windows of this size.
+constexpr size_t kReadWindow = 128 * 1024;
+
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+constexpr bool kHostIsLittleEndian = true;
+#else
+constexpr bool kHostIsLittleEndian = false;
+#endif
+
+// Decoded frames on their way from the read-ahead's thread.
+struct SAheadChunk {
+    std::vector<uint8_t> bytes;
+    uint64_t nFrames = 0;
+    uint64_t nTaken = 0;
+    bool bFailed = false;  // the decode ended here, with strReason
+    std::string strReason;
+};
+
+// Runs fn on a new thread that takes no signals: the interruption's handler
+// keeps to a hold of the thread it runs on, so it has to run on the cut's.
+template <typename F>
+std::thread ThreadWithoutSignals(F fn) {
+    sigset_t all, saved;
+    sigfillset(&all);
+    pthread_sigmask(SIG_SETMASK, &all, &saved);
+    std::thread t(std::move(fn));
+    pthread_sigmask(SIG_SETMASK, &saved, nullptr);
+    return t;
+}
+
+}  // namespace
+
 // The library reads the file through these, on a descriptor that stays
 // ours: it closes one given to sf_open_fd when it cannot open the file,
 // whatever it was told, and so another thread's file of the same number.
 struct CSoundReader::SImpl {
     int fd = -1;
     sf_count_t nPos = 0;
+    // The file's bytes [nWindowPos, nWindowPos + nWindow).
+    std::vector<uint8_t> window;
+    sf_count_t nWindowPos = 0;
+    size_t nWindow = 0;
     SNDFILE* pFile = nullptr;
     SF_INFO info{};
     std::vector<uint8_t> scratch;
+    uint64_t nLibraryFrame = 0;  // where the library's next decode begins
+
+    // The read-ahead: while bRunning, its thread alone uses the library's
+    // file, decoding from nLibraryFrame up to nAheadEnd into ready.
+    uint64_t nAheadEnd = 0;
+    bool bRunning = false;
+    std::thread thread;
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::deque<SAheadChunk> ready;
+    std::vector<std::vector<uint8_t>> spare;
+    bool bStop = false;
+    bool bDone = false;
+
+    void Stop() {
+        if (!bRunning)
+            return;
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            bStop = true;
+        }
+        changed.notify_all();
+        thread.join();
+        bRunning = false;
+        bStop = bDone = false;
+        for (SAheadChunk& c : ready)
+            spare.push_back(std::move(c.bytes));
+        ready.clear();
+    }
+
     ~SImpl() {
+        Stop();
         if (pFile)
             sf_close(pFile);
         if (fd >= 0)
@@ -196,17 +276,38 @@ sf_count_t ReaderSeek(sf_count_t nOffset, int nWhence, void* p) {
     return r.nPos;
 }
 
+// Reads at nPos, from the window where it holds the bytes.
 sf_count_t ReaderRead(void* pDst, sf_count_t n, void* p) {
     SReaderImpl& r = ReaderOf(p);
+    auto* pOut = static_cast<uint8_t*>(pDst);
     sf_count_t nDone = 0;
     while (nDone < n) {
-        const ssize_t k = ::pread(r.fd, static_cast<uint8_t*>(pDst) + nDone, static_cast<size_t>(n - nDone),
-                                  static_cast<off_t>(r.nPos + nDone));
-        if (k < 0 && errno == EINTR)
+        const sf_count_t nAt = r.nPos + nDone;
+        if (nAt >= r.nWindowPos && nAt < r.nWindowPos + static_cast<sf_count_t>(r.nWindow)) {
+            const auto nOff = static_cast<size_t>(nAt - r.nWindowPos);
+            const size_t nTake = std::min(r.nWindow - nOff, static_cast<size_t>(n - nDone));
+            std::memcpy(pOut + nDone, r.window.data() + nOff, nTake);
+            nDone += static_cast<sf_count_t>(nTake);
             continue;
+        }
+        // A read as large as the window goes straight to its place.
+        const bool bDirect = n - nDone >= static_cast<sf_count_t>(kReadWindow);
+        if (!bDirect)
+            r.window.resize(kReadWindow);
+        uint8_t* pInto = bDirect ? pOut + nDone : r.window.data();
+        const size_t nAsk = bDirect ? static_cast<size_t>(n - nDone) : kReadWindow;
+        ssize_t k;
+        do {
+            k = ::pread(r.fd, pInto, nAsk, static_cast<off_t>(nAt));
+        } while (k < 0 && errno == EINTR);
         if (k <= 0)
             break;
-        nDone += k;
+        if (bDirect) {
+            nDone += k;
+        } else {
+            r.nWindowPos = nAt;
+            r.nWindow = static_cast<size_t>(k);
+        }
     }
     r.nPos += nDone;
     return nDone;
@@ -286,21 +387,29 @@ bool CSoundReader::Seekable() const { return m_p && m_p->info.seekable; }
 bool CSoundReader::Seek(uint64_t nFrame) {
     if (!m_p || nFrame > m_nFrames)
         return Failed({});
+    m_p->Stop();
     if (sf_seek(m_p->pFile, static_cast<sf_count_t>(nFrame), SEEK_SET) < 0)
         return Failed(sf_strerror(m_p->pFile));
-    m_nPos = nFrame;
+    m_p->nLibraryFrame = m_nPos = nFrame;
     return true;
 }
 
-int64_t CSoundReader::ReadFrames(uint8_t* pDst, uint64_t nFrames) {
+void CSoundReader::ReadAhead(uint64_t nEndFrame) {
     if (!m_p)
-        return -1;
-    nFrames = std::min(nFrames, m_nFrames - std::min(m_nPos, m_nFrames));
-    if (nFrames == 0)
-        return 0;
+        return;
+    m_p->Stop();
+    m_p->nAheadEnd = std::min(nEndFrame, m_nFrames);
+}
+
+int64_t CSoundReader::Decode(uint8_t* pDst, uint64_t nFrames, std::string& strReason) {
     SNDFILE* f = m_p->pFile;
     const auto nCount = static_cast<sf_count_t>(nFrames);
     const size_t nItems = static_cast<size_t>(nFrames) * static_cast<size_t>(m_p->info.channels);
+    // The library's samples are the bytes a WAV file holds where the host's
+    // order is theirs, and go straight to their place.
+    const auto bInPlace = [pDst](size_t nAlign) {
+        return kHostIsLittleEndian && reinterpret_cast<uintptr_t>(pDst) % nAlign == 0;
+    };
     sf_count_t nGot = 0;
     switch (m_fmt.type) {
     case ESampleType::Pcm8: {
@@ -311,6 +420,10 @@ int64_t CSoundReader::ReadFrames(uint8_t* pDst, uint64_t nFrames) {
         break;
     }
     case ESampleType::Pcm16: {
+        if (bInPlace(alignof(short))) {
+            nGot = sf_readf_short(f, reinterpret_cast<short*>(pDst), nCount);
+            break;
+        }
         short* s = Scratch<short>(m_p->scratch, nItems);
         nGot = sf_readf_short(f, s, nCount);
         for (size_t i = 0; i < static_cast<size_t>(nGot) * m_p->info.channels; ++i)
@@ -325,6 +438,10 @@ int64_t CSoundReader::ReadFrames(uint8_t* pDst, uint64_t nFrames) {
         break;
     }
     case ESampleType::Pcm32: {
+        if (bInPlace(alignof(int))) {
+            nGot = sf_readf_int(f, reinterpret_cast<int*>(pDst), nCount);
+            break;
+        }
         int* s = Scratch<int>(m_p->scratch, nItems);
         nGot = sf_readf_int(f, s, nCount);
         for (size_t i = 0; i < static_cast<size_t>(nGot) * m_p->info.channels; ++i)
@@ -341,11 +458,126 @@ int64_t CSoundReader::ReadFrames(uint8_t* pDst, uint64_t nFrames) {
         break;
     default: return -1;
     }
+    if (nGot > 0)
+        m_p->nLibraryFrame += static_cast<uint64_t>(nGot);
     // Each read comes up with all it was asked for within the frame count;
     // fewer, and the file ends (or breaks off) before the length it gives.
     if (nGot != nCount) {
-        Failed(sf_error(f) != SF_ERR_NO_ERROR ? sf_strerror(f) : std::string());
+        strReason = sf_error(f) != SF_ERR_NO_ERROR ? sf_strerror(f) : std::string();
         return -1;
+    }
+    return static_cast<int64_t>(nFrames);
+}
+
+void CSoundReader::StartAhead() {
+    SImpl& s = *m_p;
+    const uint64_t nChunkFrames = std::max<uint64_t>(1, kAheadChunkBytes / m_fmt.rec.nBlockAlign);
+    s.bRunning = true;
+    s.thread = ThreadWithoutSignals([this, &s, nChunkFrames] {
+        for (;;) {
+            std::vector<uint8_t> bytes;
+            {
+                std::unique_lock<std::mutex> lock(s.mutex);
+                s.changed.wait(lock, [&s] { return s.bStop || s.ready.size() < kAheadDepth; });
+                if (s.bStop)
+                    break;
+                if (!s.spare.empty()) {
+                    bytes = std::move(s.spare.back());
+                    s.spare.pop_back();
+                }
+            }
+            const uint64_t nFrames = std::min(nChunkFrames, s.nAheadEnd - s.nLibraryFrame);
+            if (nFrames == 0)
+                break;
+            SAheadChunk chunk;
+            bytes.resize(static_cast<size_t>(nFrames) * m_fmt.rec.nBlockAlign);
+            chunk.bytes = std::move(bytes);
+            chunk.nFrames = nFrames;
+            chunk.bFailed = Decode(chunk.bytes.data(), nFrames, chunk.strReason) < 0;
+            const bool bFailed = chunk.bFailed;
+            {
+                std::lock_guard<std::mutex> lock(s.mutex);
+                s.ready.push_back(std::move(chunk));
+            }
+            s.changed.notify_all();
+            if (bFailed)
+                break;
+        }
+        {
+            std::lock_guard<std::mutex> lock(s.mutex);
+            s.bDone = true;
+        }
+        s.changed.notify_all();
+    });
+}
+
+int64_t CSoundReader::TakeAhead(uint8_t* pDst, uint64_t nFrames) {
+    SImpl& s = *m_p;
+    const size_t nFrameBytes = m_fmt.rec.nBlockAlign;
+    uint64_t nDone = 0;
+    while (nDone < nFrames) {
+        std::unique_lock<std::mutex> lock(s.mutex);
+        s.changed.wait(lock, [&s] { return !s.ready.empty() || s.bDone; });
+        if (s.ready.empty()) {
+            // The run reached its end: the rest is decoded as it is asked for.
+            lock.unlock();
+            s.Stop();
+            break;
+        }
+        // The thread only adds behind it: the front stays put while it is read.
+        SAheadChunk& c = s.ready.front();
+        lock.unlock();
+        if (c.bFailed) {
+            Failed(c.strReason);
+            return -1;
+        }
+        const uint64_t nTake = std::min(nFrames - nDone, c.nFrames - c.nTaken);
+        std::memcpy(pDst + nDone * nFrameBytes, c.bytes.data() + c.nTaken * nFrameBytes,
+                    static_cast<size_t>(nTake) * nFrameBytes);
+        c.nTaken += nTake;
+        nDone += nTake;
+        if (c.nTaken == c.nFrames) {
+            lock.lock();
+            s.spare.push_back(std::move(c.bytes));
+            s.ready.pop_front();
+            lock.unlock();
+            s.changed.notify_all();
+        }
+    }
+    return static_cast<int64_t>(nDone);
+}
+
+int64_t CSoundReader::ReadFrames(uint8_t* pDst, uint64_t nFrames) {
+    if (!m_p)
+        return -1;
+    nFrames = std::min(nFrames, m_nFrames - std::min(m_nPos, m_nFrames));
+    if (nFrames == 0)
+        return 0;
+    SImpl& s = *m_p;
+    // A run ahead is worth its thread only over more than a few pieces.
+    const uint64_t nChunkFrames = std::max<uint64_t>(1, kAheadChunkBytes / m_fmt.rec.nBlockAlign);
+    if (!s.bRunning && s.nAheadEnd > m_nPos && s.nAheadEnd - m_nPos > 2 * nChunkFrames &&
+        s.nLibraryFrame == m_nPos)
+        StartAhead();
+    uint64_t nDone = 0;
+    if (s.bRunning) {
+        const int64_t n = TakeAhead(pDst, nFrames);
+        if (n < 0)
+            return -1;
+        nDone = static_cast<uint64_t>(n);
+    }
+    if (nDone < nFrames) {
+        if (s.nLibraryFrame != m_nPos + nDone &&
+            sf_seek(s.pFile, static_cast<sf_count_t>(m_nPos + nDone), SEEK_SET) < 0) {
+            Failed(sf_strerror(s.pFile));
+            return -1;
+        }
+        s.nLibraryFrame = m_nPos + nDone;
+        std::string strReason;
+        if (Decode(pDst + nDone * m_fmt.rec.nBlockAlign, nFrames - nDone, strReason) < 0) {
+            Failed(strReason);
+            return -1;
+        }
     }
     m_nPos += nFrames;
     return static_cast<int64_t>(nFrames);
@@ -354,6 +586,7 @@ int64_t CSoundReader::ReadFrames(uint8_t* pDst, uint64_t nFrames) {
 bool CSoundReader::DecodedIntact() {
     if (!m_p)
         return true;
+    m_p->Stop();
     // A decoder that met a broken frame says so in the file's log and goes
     // on; a cut from it would hold what the decoder made up.
     char szLog[4096] = {};
@@ -369,6 +602,10 @@ bool CSoundReader::DecodedIntact() {
 
 CSoundSampleInput::CSoundSampleInput(CSoundReader& in)
     : m_in(in), m_nFrameBytes(in.Format().rec.nBlockAlign), m_nBytes(in.Frames() * m_nFrameBytes) {}
+
+void CSoundSampleInput::ReadsUpTo(uint64_t nEnd) {
+    m_in.ReadAhead((std::min(nEnd, m_nBytes) + m_nFrameBytes - 1) / m_nFrameBytes);
+}
 
 bool CSoundSampleInput::Seek(uint64_t nPos) {
     if (nPos > m_nBytes)
@@ -417,7 +654,9 @@ struct CSoundWriter::SImpl {
     SNDFILE* pFile = nullptr;
     SF_INFO info{};
     SWaveFormat samples;
-    std::vector<uint8_t> part;  // the start of a frame that waits for its rest
+    // What the library appends goes out in large writes: the FLAC encoder
+    // hands over each frame of a few kilobytes on its own.
+    std::vector<uint8_t> pending;  // the bytes after the file's end
     std::vector<uint8_t> scratch;
     // The lossy encoders are given floats: they work in floats anyway, and
     // the library's MP3 encoder garbles the second channel of integers.
@@ -425,7 +664,39 @@ struct CSoundWriter::SImpl {
     bool bAnyFrames = false;
     bool bCommitted = false;
 
+    // The sample bytes given and not yet handed on, from a frame's start.
+    std::vector<uint8_t> filling;
+    // The encoder's thread: once it runs, it alone uses the library's file,
+    // encoding the pieces of queue in turn. bFailed once it could not.
+    std::thread thread;
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::deque<std::vector<uint8_t>> queue;
+    std::vector<std::vector<uint8_t>> spare;
+    bool bNoMore = false;  // what is queued is all: the thread ends after it
+    bool bStop = false;    // the thread ends now, whatever is queued
+    bool bFailed = false;
+
+    bool WritePending() {
+        const bool bWritten = pending.empty() || file.Write(pending.data(), pending.size());
+        pending.clear();
+        return bWritten;
+    }
+
+    // Waits for the thread, after all that is queued (bAll) or at once.
+    void EndEncoder(bool bAll) {
+        if (!thread.joinable())
+            return;
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            (bAll ? bNoMore : bStop) = true;
+        }
+        changed.notify_all();
+        thread.join();
+    }
+
     ~SImpl() {
+        EndEncoder(false);
         if (pFile)
             sf_close(pFile);
         if (!bCommitted)
@@ -440,7 +711,13 @@ namespace {
 using SWriterImpl = CSoundWriter::SImpl;
 SWriterImpl& Of(void* p) { return *static_cast<SWriterImpl*>(p); }
 
-sf_count_t VioLength(void* p) { return static_cast<sf_count_t>(Of(p).file.Size()); }
+constexpr size_t kWriteBuffer = 256 * 1024;
+// The pieces the encoder's thread is handed, as the reader's.
+constexpr size_t kEncodePieceBytes = 256 * 1024;
+constexpr size_t kEncodeDepth = 4;
+constexpr int kFlacLevel = 5;
+
+sf_count_t VioLength(void* p) { return static_cast<sf_count_t>(Of(p).file.Size() + Of(p).pending.size()); }
 
 sf_count_t VioSeek(sf_count_t nOffset, int nWhence, void* p) {
     SWriterImpl& w = Of(p);
@@ -453,6 +730,8 @@ sf_count_t VioSeek(sf_count_t nOffset, int nWhence, void* p) {
 
 sf_count_t VioRead(void* pDst, sf_count_t n, void* p) {
     SWriterImpl& w = Of(p);
+    if (!w.WritePending())
+        return 0;
     const auto nSize = static_cast<sf_count_t>(w.file.Size());
     n = std::max<sf_count_t>(0, std::min(n, nSize - w.nPos));
     sf_count_t nDone = 0;
@@ -472,6 +751,15 @@ sf_count_t VioRead(void* pDst, sf_count_t n, void* p) {
 sf_count_t VioWrite(const void* pSrc, sf_count_t n, void* p) {
     SWriterImpl& w = Of(p);
     const auto* pBytes = static_cast<const uint8_t*>(pSrc);
+    if (w.nPos == VioLength(p) && static_cast<size_t>(n) < kWriteBuffer) {
+        if (w.pending.size() + static_cast<size_t>(n) > kWriteBuffer && !w.WritePending())
+            return 0;
+        w.pending.insert(w.pending.end(), pBytes, pBytes + n);
+        w.nPos += n;
+        return n;
+    }
+    if (!w.WritePending())
+        return 0;
     const auto nSize = static_cast<sf_count_t>(w.file.Size());
     if (w.nPos > nSize) {
         const std::vector<uint8_t> gap(static_cast<size_t>(w.nPos - nSize), 0);
@@ -492,7 +780,12 @@ sf_count_t VioTell(void* p) { return Of(p).nPos; }
 }  // namespace
 
 CSoundWriter::CSoundWriter() = default;
-CSoundWriter::~CSoundWriter() = default;
+
+CSoundWriter::~CSoundWriter() {
+    // The thread may still be setting this writer's failure.
+    if (m_p)
+        m_p->EndEncoder(false);
+}
 
 bool CSoundWriter::LibraryFailed() {
     m_nError = m_p ? m_p->file.Error() : 0;
@@ -530,6 +823,13 @@ bool CSoundWriter::Create(const std::string& strDest, const SClipOutput& output,
         return LibraryFailed();
     // Floats beyond full scale clip, as a player would, instead of wrapping.
     sf_command(m_p->pFile, SFC_SET_CLIPPING, nullptr, SF_TRUE);
+    if (pName->nMajor == SF_FORMAT_FLAC) {
+        // Level 5 of 0 to 8: the reference encoder's default, and FFmpeg's.
+        // The levels above save a few tenths of a percent at one and a half
+        // to three times the time.
+        double dLevel = kFlacLevel / 8.0;
+        sf_command(m_p->pFile, SFC_SET_COMPRESSION_LEVEL, &dLevel, sizeof dLevel);
+    }
     if (pName->nSubtype != 0) {
         m_p->bFloatOnly = true;
         if (pName->nMajor == SF_FORMAT_MPEG) {
@@ -594,6 +894,10 @@ bool CSoundWriter::WriteFrames(const uint8_t* p, uint64_t nFrames) {
         break;
     }
     case ESampleType::Pcm16: {
+        if (kHostIsLittleEndian && reinterpret_cast<uintptr_t>(p) % alignof(short) == 0) {
+            nDone = sf_writef_short(f, reinterpret_cast<const short*>(p), nCount);
+            break;
+        }
         short* s = Scratch<short>(buf, nItems);
         for (size_t i = 0; i < nItems; ++i)
             s[i] = static_cast<short>(LoadLe<2>(p + 2 * i));
@@ -627,49 +931,87 @@ bool CSoundWriter::WriteFrames(const uint8_t* p, uint64_t nFrames) {
     return nDone == nCount || LibraryFailed();
 }
 
+void CSoundWriter::StartEncoder() {
+    SImpl& w = *m_p;
+    const size_t nFrame = w.samples.rec.nBlockAlign;
+    w.thread = ThreadWithoutSignals([this, &w, nFrame] {
+        for (;;) {
+            std::vector<uint8_t> piece;
+            {
+                std::unique_lock<std::mutex> lock(w.mutex);
+                w.changed.wait(lock, [&w] { return w.bStop || w.bNoMore || !w.queue.empty(); });
+                if (w.bStop || w.queue.empty())
+                    break;
+                piece = std::move(w.queue.front());
+                w.queue.pop_front();
+            }
+            w.changed.notify_all();
+            const bool bWritten = WriteFrames(piece.data(), piece.size() / nFrame);
+            {
+                std::lock_guard<std::mutex> lock(w.mutex);
+                w.spare.push_back(std::move(piece));
+                w.bFailed = !bWritten;
+            }
+            w.changed.notify_all();
+            if (!bWritten)
+                break;
+        }
+    });
+}
+
 bool CSoundWriter::Write(const void* pData, size_t n) {
     if (!m_p || !m_p->pFile)
         return false;
+    SImpl& w = *m_p;
     const auto* p = static_cast<const uint8_t*>(pData);
-    const size_t nFrame = m_p->samples.rec.nBlockAlign;
-    std::vector<uint8_t>& part = m_p->part;
-    if (!part.empty()) {
-        const size_t nTake = std::min(n, nFrame - part.size());
-        part.insert(part.end(), p, p + nTake);
+    const size_t nFrame = w.samples.rec.nBlockAlign;
+    const size_t nPiece = std::max<size_t>(1, kEncodePieceBytes / nFrame) * nFrame;
+    while (n > 0) {
+        const size_t nTake = std::min(n, nPiece - w.filling.size());
+        w.filling.insert(w.filling.end(), p, p + nTake);
         p += nTake;
         n -= nTake;
-        if (part.size() < nFrame)
-            return true;
-        if (!WriteFrames(part.data(), 1))
+        if (w.filling.size() < nPiece)
+            break;
+        // A whole piece goes to the encoder's thread, which works on it
+        // while the cut reads and shapes the next.
+        if (!w.thread.joinable())
+            StartEncoder();
+        std::unique_lock<std::mutex> lock(w.mutex);
+        w.changed.wait(lock, [&w] { return w.bFailed || w.queue.size() < kEncodeDepth; });
+        if (w.bFailed)
             return false;
-        part.clear();
+        w.queue.push_back(std::move(w.filling));
+        w.filling.clear();
+        if (!w.spare.empty()) {
+            w.filling = std::move(w.spare.back());
+            w.spare.pop_back();
+            w.filling.clear();
+        }
+        lock.unlock();
+        w.changed.notify_all();
     }
-    // Large writes (a middle through memory) go in pieces, so that the
-    // conversion's buffer stays small.
-    constexpr size_t kPieceFrames = 16384;
-    while (n >= nFrame) {
-        const size_t nFrames = std::min(n / nFrame, kPieceFrames);
-        if (!WriteFrames(p, nFrames))
-            return false;
-        p += nFrames * nFrame;
-        n -= nFrames * nFrame;
-    }
-    part.assign(p, p + n);
     return true;
 }
 
 bool CSoundWriter::Commit(CFolderFlush* pLater) {
     if (!m_p || !m_p->pFile)
         return false;
+    m_p->EndEncoder(true);
+    if (m_p->bFailed)
+        return false;
     // A part frame left over (only a damaged source leaves one) is dropped,
     // as the WAV writer's reader would drop it.
+    const size_t nFrame = m_p->samples.rec.nBlockAlign;
+    if (m_p->filling.size() >= nFrame && !WriteFrames(m_p->filling.data(), m_p->filling.size() / nFrame))
+        return false;
     // The FLAC and MP3 encoders start at the first frame: an empty segment
     // still gets a file with its header.
     if (!m_p->bAnyFrames)
         sf_command(m_p->pFile, SFC_UPDATE_HEADER_NOW, nullptr, 0);
     const int nClose = sf_close(m_p->pFile);
     m_p->pFile = nullptr;
-    if (nClose != 0 || m_p->file.Error() != 0) {
+    if (nClose != 0 || !m_p->WritePending() || m_p->file.Error() != 0) {
         m_nError = m_p->file.Error();
         m_strReason = sf_error_number(nClose);
         return false;

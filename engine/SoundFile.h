@@ -75,6 +75,13 @@ public:
 
     // Moves to a frame; false past the end or on a failure.
     bool Seek(uint64_t nFrame);
+    // From the position on, frames up to nEndFrame are decoded ahead of the
+    // reads on a thread of their own, so that a reader going through the
+    // file in order does its own work while the decoder does its. A seek
+    // elsewhere ends that run and the next read starts another; frames past
+    // nEndFrame are decoded as they are asked for, so a damaged part there
+    // goes unread as before.
+    void ReadAhead(uint64_t nEndFrame);
     // Up to nFrames frames from the position as sample bytes (nFrames ×
     // Format().rec.nBlockAlign at most); 0 at the end, -1 on a failure or
     // when the audio ends before the frame count the file gave (a damaged
@@ -93,6 +100,11 @@ public:
 
 private:
     bool Failed(const std::string& strReason);
+    // Decodes at the library's position; the frames done, -1 on a failure.
+    int64_t Decode(uint8_t* pDst, uint64_t nFrames, std::string& strReason);
+    int64_t TakeAhead(uint8_t* pDst, uint64_t nFrames);
+    void StartAhead();
+    void StopAhead();
     std::unique_ptr<SImpl> m_p;
     SWaveFormat m_fmt;
     std::string m_strFormatName;
@@ -110,6 +122,7 @@ public:
     int64_t ReadView(uint8_t*& pData, size_t n) override;
     bool Skip(uint64_t n) override { return Seek(m_nPos + n); }
     bool Seek(uint64_t nPos) override;
+    void ReadsUpTo(uint64_t nEnd) override;
     uint64_t Tell() const override { return m_nPos; }
     uint64_t Remaining() const override { return m_nPos < m_nBytes ? m_nBytes - m_nPos : 0; }
     int Error() const override { return 0; }
@@ -140,7 +153,9 @@ public:
     // Error() for the file, with Reason() for the library's refusal.
     bool Create(const std::string& strDest, const SClipOutput& output, const SWaveFormat& samples,
                 uint32_t nSampleRate, const SSoundTags& tags);
-    // Whole frames of sample bytes; a part frame waits for its rest.
+    // Whole frames of sample bytes; a part frame waits for its rest. The
+    // bytes are encoded on a thread of the writer's own as they come, and
+    // a failure of the encoder is told by a later Write or by Commit.
     bool Write(const void* pData, size_t n) override;
     // Ends the library's stream and puts the file in place.
     bool Commit(CFolderFlush* pLater = nullptr);
@@ -151,6 +166,7 @@ public:
 
 private:
     bool WriteFrames(const uint8_t* p, uint64_t nFrames);
+    void StartEncoder();
     bool LibraryFailed();
     std::unique_ptr<SImpl> m_p;
     std::string m_strReason;

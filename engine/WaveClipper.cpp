@@ -402,6 +402,8 @@ int CWaveClipper::ClipFile() {
 int CWaveClipper::ClipFrom(const SCutSource& src, CSampleInput& in, const std::function<bool()>& endInput) {
     m_plan = MakeClipPlan(m_times, src.fmt.rec);
     m_extent = {src.nAudioBytes, m_plan.dwStart, m_plan.qwEnd, src.fmt.rec.nAvgBytesPerSec};
+    // The cut reads no further than the block that holds the segment's end.
+    in.ReadsUpTo(RoundUp(m_plan.qwEnd, static_cast<uint64_t>(TransferBlockSize(src.fmt.type))));
     const std::string& strFormat = m_output.strFormat.empty() ? src.strFormat : m_output.strFormat;
     if (strFormat != "wav")
         return ClipToLibrary(src, in, strFormat, endInput);

@@ -4,6 +4,7 @@
 // lengths and silences, damaged sources and the library's refusals.
 
 #include "engine/ProgressTarget.h"
+#include "engine/SoundFile.h"
 #include "engine/WaveClipper.h"
 #include "platform/FileCalls.h"
 #include "res/Strings.h"
@@ -13,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -145,6 +147,113 @@ TEST_F(SoundCutTest, TheProgressAndAStopFollowTheWavPath) {
         EXPECT_FALSE(FileExists(dir / pszOut));
     }
     EXPECT_EQ(dir.List(), (std::vector<std::string>{"a.flac", "a.wav", "src.flac", "src.wav"}));
+}
+
+// Sources long enough that their decoding runs ahead of the cut on a thread
+// of its own: 12 s at 48 kHz, several of that thread's pieces.
+constexpr uint32_t kLongRate = 48000;
+constexpr uint32_t kLongFrames = 12 * kLongRate;
+
+TEST_F(SoundCutTest, ALongSourceDecodedAheadGivesTheWavCutsSamples) {
+    const SCutTimes kLongTimes[] = {
+        {0, 12000, 100, 2000, 4000, 100},  // the whole source
+        {3000, 5000, 0, 500, 500, 0},      // a segment inside it: a seek first
+        {9000, 5000, 50, 300, 300, 50},    // one that runs past its end
+    };
+    const struct {
+        SLossless format;
+        uint16_t nChannels;
+    } kSources[] = {{kLossless[0], 2}, {kLossless[1], 3}, {kLossless[4], 2}};
+    for (const auto& src : kSources) {
+        const SLossless& f = src.format;
+        const bool bFloat = f.nSubtype == SF_FORMAT_FLOAT;
+        WriteBytes(dir / "src.wav", ToneWav(src.nChannels, kLongRate, BitsOf(f.nSubtype), bFloat, kLongFrames));
+        m_strSound = dir / (std::string("src.") + f.pszName);
+        ASSERT_TRUE(ConvertSound(dir / "src.wav", m_strSound, f.nMajor | f.nSubtype));
+        for (const SCutTimes& t : kLongTimes) {
+            SCOPED_TRACE(std::string(f.pszName) + " subtype " + std::to_string(f.nSubtype) + ", from " +
+                         std::to_string(t.dwFrom));
+            ASSERT_EQ(Cut(dir / "src.wav", dir / "wav.wav", t), 0) << clip.GetErrorText();
+            const std::string strOut = dir / (std::string("out.") + f.pszName);
+            ASSERT_EQ(Cut(m_strSound, strOut, t), 0) << clip.GetErrorText();
+            EXPECT_EQ(DecodeSound(strOut).samples, DecodeSound(dir / "wav.wav").samples);
+            ASSERT_EQ(Cut(m_strSound, dir / "out.wav", t, {"wav"}), 0) << clip.GetErrorText();
+            EXPECT_EQ(ReadBytes(dir / "out.wav"), ReadBytes(dir / "wav.wav"));
+        }
+    }
+}
+
+TEST_F(SoundCutTest, ALongSourceDamagedPastTheSegmentIsCutAndAStopLeavesNothing) {
+    WriteBytes(dir / "src.wav", ToneWav(2, kLongRate, 16, false, kLongFrames));
+    ASSERT_TRUE(ConvertSound(dir / "src.wav", dir / "src.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16));
+    const Bytes flac = ReadBytes(dir / "src.flac");
+    // Broken frames three quarters of the way in.
+    Bytes flipped = flac;
+    for (size_t i = flac.size() * 3 / 4; i < flac.size() * 3 / 4 + 16; ++i)
+        flipped[i] ^= 0x5A;
+    const struct {
+        const char* pszCase;
+        Bytes bytes;
+        SCutTimes times;
+        EClipError eError;
+    } kCases[] = {
+        {"broken frames after the segment", flipped, {0, 4000, 0, 500, 500, 0}, EClipError::None},
+        {"broken frames inside it", flipped, {0, 12000, 0, 500, 500, 0}, EClipError::SoundDamaged},
+        {"cut off inside it", Bytes(flac.begin(), flac.begin() + flac.size() / 2), {1000, 8000, 0, 0, 0, 0},
+         EClipError::SoundDamaged},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.pszCase);
+        WriteBytes(dir / "bad.flac", c.bytes);
+        EXPECT_EQ(Cut(dir / "bad.flac", dir / "out.flac", c.times), c.eError == EClipError::None ? 0 : 1);
+        EXPECT_EQ(clip.GetError(), c.eError) << clip.GetErrorText();
+        EXPECT_EQ(FileExists(dir / "out.flac"), c.eError == EClipError::None);
+        std::remove((dir / "out.flac").c_str());
+    }
+    // A stop while the decoding runs ahead ends the cut at once.
+    CRecordedProgress stopping;
+    stopping.nStopAfter = 3;
+    CWaveClipper stopped(&stopping);
+    stopped.SetTimes({0, 12000, 0, 2000, 2000, 0});
+    EXPECT_EQ(stopped.Cut(CSourcePath(dir / "src.flac"), dir / "out.flac"), 1);
+    EXPECT_EQ(stopped.GetError(), EClipError::Stopped);
+    EXPECT_FALSE(FileExists(dir / "out.flac"));
+}
+
+TEST(SoundReader, ReadingAheadGivesTheFramesOfReadingOnDemand) {
+    CTempDir dir;
+    WriteBytes(dir / "src.wav", ToneWav(3, kLongRate, 24, false, kLongFrames));
+    ASSERT_TRUE(ConvertSound(dir / "src.wav", dir / "src.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_24));
+    // Reads, each after a seek to its frame where one is given: across the
+    // thread's pieces, back, near the end and past it.
+    const struct {
+        int64_t nSeek;  // -1: none
+        uint64_t nFrames;
+    } kSteps[] = {{-1, 1000},    {-1, 300000},  {5000, 70000},          {-1, 1},
+                  {-1, 150000},  {400000, 17},  {-1, 200000},           {kLongFrames - 100, 1000},
+                  {-1, 10},      {0, 250000},   {kLongFrames / 2, 5000}};
+    for (uint64_t nEnd : {uint64_t{kLongFrames}, uint64_t{kLongFrames / 3}, uint64_t{10}}) {
+        SCOPED_TRACE("ahead up to " + std::to_string(nEnd));
+        CSoundReader plain, ahead;
+        int nSystemError = 0;
+        ASSERT_EQ(plain.Open(CSourcePath(dir / "src.flac"), nSystemError), EClipError::None);
+        ASSERT_EQ(ahead.Open(CSourcePath(dir / "src.flac"), nSystemError), EClipError::None);
+        ahead.ReadAhead(nEnd);
+        const size_t nFrameBytes = plain.Format().rec.nBlockAlign;
+        for (const auto& step : kSteps) {
+            SCOPED_TRACE(std::to_string(step.nSeek) + ", " + std::to_string(step.nFrames));
+            if (step.nSeek >= 0) {
+                ASSERT_TRUE(plain.Seek(static_cast<uint64_t>(step.nSeek)));
+                ASSERT_TRUE(ahead.Seek(static_cast<uint64_t>(step.nSeek)));
+            }
+            std::vector<uint8_t> a(step.nFrames * nFrameBytes), b(a.size());
+            const int64_t nPlain = plain.ReadFrames(a.data(), step.nFrames);
+            ASSERT_EQ(ahead.ReadFrames(b.data(), step.nFrames), nPlain);
+            EXPECT_EQ(ahead.Position(), plain.Position());
+            EXPECT_TRUE(std::equal(a.begin(), a.begin() + nPlain * nFrameBytes, b.begin()));
+        }
+        EXPECT_TRUE(ahead.DecodedIntact());
+    }
 }
 
 // The lossy formats: the tool's name and the library's format of the output.
