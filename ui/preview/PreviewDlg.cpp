@@ -124,7 +124,6 @@ void CPreviewDlg::Create(QWidget* pOwner, QRect& rcPlace) {
     m_pBusy->hide();
     m_pPlay = GetDlgItemAs<QPushButton>(this, IDC_PREVIEW_PLAY);
     m_pPlayer = new CPreviewPlayer(this);
-    m_strNoPlay = m_pPlayer->WhyNoOutput();
     connect(m_pPlay, &QPushButton::clicked, this, &CPreviewDlg::TogglePlay);
     connect(m_pPicture, &CWavePicture::Clicked, this, [this](int x) { PlayFromHere(m_pPicture->ByteAtX(x)); });
     connect(m_pPlayer, &CPreviewPlayer::Position, this, &CPreviewDlg::OnPlayPosition);
@@ -263,11 +262,20 @@ void CPreviewDlg::ShowSource(const std::string& strPath) {
         return;
     m_strSource = strPath;
     m_summary.reset();
-    m_pPlayer->Stop();
-    m_strNoPlay = m_pPlayer->WhyNoOutput();
     m_summaryWorker.Cancel();
     m_endsWorker.Cancel();
     m_viewWorker.Cancel();
+    // The reading first: nothing below, the sound output loaded on the first
+    // source included, holds it up.
+    if (!m_strSource.empty()) {
+        m_summaryWorker.Start([this, fn = PreviewSummarizer(), strPath, nColumns = m_pPicture->Columns()](
+                                  const std::atomic<bool>& bCancel) -> std::function<void()> {
+            SSummaryResult result = fn(strPath, nColumns, bCancel);
+            return [this, result = std::move(result)] { OnSummary(result); };
+        });
+    }
+    m_pPlayer->Stop();
+    m_strNoPlay = m_pPlayer->WhyNoOutput();
     m_pPicture->Clear();
     OnViewChanged();
     DescribePicture(std::string());
@@ -276,13 +284,6 @@ void CPreviewDlg::ShowSource(const std::string& strPath) {
     ShowFormat();
     m_pBusy->setVisible(!m_strSource.empty());
     ShowPlayControl();
-    if (m_strSource.empty())
-        return;
-    m_summaryWorker.Start([this, fn = PreviewSummarizer(), strPath, nColumns = m_pPicture->Columns()](
-                              const std::atomic<bool>& bCancel) -> std::function<void()> {
-        SSummaryResult result = fn(strPath, nColumns, bCancel);
-        return [this, result = std::move(result)] { OnSummary(result); };
-    });
 }
 
 void CPreviewDlg::ShowTimes(const SCutTimes& times) {

@@ -199,12 +199,19 @@ private:
     QTimer* m_pTimer;
 };
 
-CPreviewPlayer::CPreviewPlayer(QObject* pParent) : QObject(pParent) {
-    QString strWhy;
-    if (!LoadSoundOutput(&strWhy))
-        m_strNoOutput = LoadStringResource(IDS_PREVIEW_NO_MODULE).arg(strWhy);
-    else if (!DefaultDevice())
-        m_strNoOutput = LoadStringResource(IDS_PREVIEW_NO_OUTPUT);
+CPreviewPlayer::CPreviewPlayer(QObject* pParent) : QObject(pParent) {}
+
+const QString& CPreviewPlayer::WhyNoOutput() const {
+    if (!m_strNoOutput) {
+        QString strWhy;
+        if (!LoadSoundOutput(&strWhy))
+            m_strNoOutput = LoadStringResource(IDS_PREVIEW_NO_MODULE).arg(strWhy);
+        else if (!DefaultDevice())
+            m_strNoOutput = LoadStringResource(IDS_PREVIEW_NO_OUTPUT);
+        else
+            m_strNoOutput.emplace();
+    }
+    return *m_strNoOutput;
 }
 
 CPreviewPlayer::~CPreviewPlayer() {
@@ -219,8 +226,8 @@ CPreviewPlayer::~CPreviewPlayer() {
 }
 
 QString CPreviewPlayer::WhyNotPlayable(const SWaveFormat& fmt) const {
-    if (!m_strNoOutput.isEmpty())
-        return m_strNoOutput;
+    if (!WhyNoOutput().isEmpty())
+        return WhyNoOutput();
     if (!ListenFormatFor(DefaultDevice().get(), fmt))
         return LoadStringResource(IDS_PREVIEW_NO_FORM);
     return QString();

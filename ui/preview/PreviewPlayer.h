@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 class QThread;
@@ -28,8 +29,10 @@ public:
     CPreviewPlayer& operator=(const CPreviewPlayer&) = delete;
 
     // Why nothing can be played here (no sound server, no output device);
-    // empty when something can. Asked once per player.
-    const QString& WhyNoOutput() const { return m_strNoOutput; }
+    // empty when something can. Asked once per player, on the first call:
+    // the sound output's module and its server are not waited for while the
+    // player is made, nor before a source's reading has begun.
+    const QString& WhyNoOutput() const;
     // Why this file cannot be played on the output; empty when it can.
     QString WhyNotPlayable(const SWaveFormat& fmt) const;
 
@@ -52,7 +55,7 @@ private:
     void OnProgress(unsigned nPlay, uint64_t nOffset);
     void OnEnded(unsigned nPlay);
 
-    QString m_strNoOutput;
+    mutable std::optional<QString> m_strNoOutput;
     QThread* m_pThread = nullptr;
     CPlayFeed* m_pFeed = nullptr;  // lives on m_pThread
     unsigned m_nPlay = 0;          // the play whose news counts
