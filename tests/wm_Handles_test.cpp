@@ -2,8 +2,9 @@
 // The cut's handles on the preview's picture, by a hand's input through the
 // X server: each handle dragged sets its one time by the step rule, or is
 // refused by it; a drag inside the segment moves "from", a click does not;
-// Tab chooses a handle and the arrows move it. What changed is read back from
-// the main window's up-down controls and texts.
+// Tab chooses a handle and the arrows move it, into a zoomed view where it
+// lay outside it. What changed is read back from the main window's up-down
+// controls and texts.
 #include <QApplication>
 #include <QLabel>
 #include <QListWidget>
@@ -289,6 +290,60 @@ TEST_F(WmHandlesTest, InAZoomedViewAHandleLandsWhereItIsLetGo) {
         EXPECT_NE(after, before);
         EXPECT_EQ(HandleMs(after, drag.eHandle), picture.MsAtX(picture.mapFromGlobal(ptTo).x()));
         EXPECT_EQ(picture.CutTimes(), after);
+    }
+}
+
+// Zoomed in, a handle chosen with Tab or moved by a key where the view does
+// not show it is brought into view, the zoom kept; one in view moves no view.
+TEST_F(WmHandlesTest, AHandleTheKeyboardChoosesOrMovesIsBroughtIntoView) {
+    const SCutTimes start{10000, 20000, 1000, 2000, 2000, 1000};
+    CWavePicture& picture = OpenPreview(start, 60);
+    // Four notches on the fade-in's end (0:13): under 4 s around it shown.
+    picture.window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(picture.window(), kWaitMs));
+    MovePointer(picture.mapToGlobal(QPoint(picture.HandleX(ECutHandle::FadeInEnd), picture.height() / 2)));
+    TurnWheel(4);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return picture.MsAtX(picture.width()) - picture.MsAtX(0) < 4000; }, kWaitMs));
+    const int64_t nShownMs = picture.MsAtX(picture.width()) - picture.MsAtX(0);
+    auto shows = [&picture](ECutHandle eHandle) {
+        const double x = picture.XOfByte(static_cast<uint64_t>(HandleMs(picture.CutTimes(), eHandle)) * kRate / 1000);
+        return x >= 0 && x <= picture.width();
+    };
+    // The preview's focus is its picture, the segment's start chosen where
+    // it is, out of view.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return picture.hasFocus(); }, kWaitMs));
+    ASSERT_EQ(picture.ChosenHandle(), ECutHandle::SegmentStart);
+    ASSERT_FALSE(shows(ECutHandle::SegmentStart));
+
+    struct SKey {
+        const char* pszKey;
+        unsigned long nKeysym;
+        std::vector<unsigned long> modifiers;
+        ECutHandle eChosen;
+    };
+    const SKey keys[] = {
+        {"Right: from 0:10.001, brought into view", XK_Right, {}, ECutHandle::SegmentStart},
+        {"Tab to the head blank's end, 0:11.001, in view", XK_Tab, {}, ECutHandle::HeadBlankEnd},
+        {"Tab to the fade-in's end, 0:13.001", XK_Tab, {}, ECutHandle::FadeInEnd},
+        {"Tab to the fade-out's start, 0:27.001", XK_Tab, {}, ECutHandle::FadeOutStart},
+        {"Left on it, in view", XK_Left, {}, ECutHandle::FadeOutStart},
+        {"Shift+Tab back to the fade-in's end", XK_Tab, {XK_Shift_L}, ECutHandle::FadeInEnd},
+    };
+    for (const SKey& key : keys) {
+        SCOPED_TRACE(key.pszKey);
+        const int64_t nFirstBefore = picture.MsAtX(0);
+        const bool bShownBefore = shows(key.eChosen);
+        const SCutTimes before = ShownTimes();
+        SendKey(key.nKeysym, key.modifiers);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return picture.ChosenHandle() == key.eChosen && (key.nKeysym == XK_Tab || ShownTimes() != before); },
+            kWaitMs))
+            << ::testing::PrintToString(ShownTimes());
+        EXPECT_TRUE(shows(key.eChosen));
+        if (bShownBefore) {
+            EXPECT_EQ(picture.MsAtX(0), nFirstBefore) << "a handle in view moves no view";
+        }
+        EXPECT_NEAR(picture.MsAtX(picture.width()) - picture.MsAtX(0), nShownMs, 1) << "the zoom is kept";
     }
 }
 

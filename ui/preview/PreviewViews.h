@@ -145,6 +145,9 @@ private:
     // within a few pixels.
     std::optional<ECutHandle> HandleAt(const QPoint& pt) const;
     void Choose(std::optional<ECutHandle> eHandle);
+    // Brings the chosen handle into view where it lies outside it, the zoom
+    // kept: the keyboard's handle is always one the user sees.
+    void ShowChosen();
     void Announce(ECutHandle eHandle, QAccessible::Event eEvent) const;
     void PaintPointerTime(QPainter& painter, const QRect& rcRuler) const;
     // Where the time under the pointer stands over the ruler, and its text;

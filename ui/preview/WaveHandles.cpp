@@ -121,6 +121,18 @@ void CWavePicture::Choose(std::optional<ECutHandle> eHandle) {
         Announce(*m_chosen, QAccessible::Focus);
 }
 
+void CWavePicture::ShowChosen() {
+    if (!m_chosen || !HasHandles() || IsWholeView())
+        return;
+    const uint64_t nFrame = HandleByte(*m_overlay, *m_chosen) / FrameBytes();
+    // The segment's end stands after its last frame: at the view's end it is shown.
+    if (nFrame >= m_nViewFirst && nFrame <= m_nViewEnd)
+        return;
+    const uint64_t nFrames = m_nViewEnd - m_nViewFirst;
+    const uint64_t nFirst = nFrame - std::min(nFrame, nFrames / 2);
+    SetView(nFirst, nFirst + nFrames);
+}
+
 void CWavePicture::Announce(ECutHandle eHandle, QAccessible::Event eEvent) const {
     if (!QAccessible::isActive())
         return;
@@ -238,16 +250,20 @@ void CWavePicture::keyPressEvent(QKeyEvent* event) {
         return;
     }
     AskHandleAt(*m_chosen, HandleMs(m_times, *m_chosen) + nStepMs);
+    ShowChosen();
 }
 
 void CWavePicture::focusInEvent(QFocusEvent* event) {
     QWidget::focusInEvent(event);
+    const bool bTab = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
     if (event->reason() == Qt::TabFocusReason)
         m_chosen = ECutHandle::SegmentStart;
     else if (event->reason() == Qt::BacktabFocusReason)
         m_chosen = ECutHandle::SegmentEnd;
     else if (!m_chosen)
         m_chosen = ECutHandle::SegmentStart;
+    if (bTab)
+        ShowChosen();
     // Qt tells of the picture's own focus once this returns, which would
     // take a screen reader's focus off a handle told of here: the chosen
     // one is told after it.
@@ -271,6 +287,7 @@ bool CWavePicture::focusNextPrevChild(bool bNext) {
         const int nNext = static_cast<int>(*m_chosen) + (bNext ? 1 : -1);
         if (nNext >= 0 && nNext < static_cast<int>(kCutHandles)) {
             Choose(HandleOf(static_cast<size_t>(nNext)));
+            ShowChosen();
             return true;
         }
     }
