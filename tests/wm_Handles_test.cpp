@@ -102,6 +102,18 @@ protected:
         EXPECT_TRUE(QTest::qWaitFor([] { return QGuiApplication::mouseButtons() == Qt::NoButton; }, kWaitMs));
     }
 
+    // The wheel turned nNotches away on the fade-in's end of a picture of
+    // nSourceMs, and the view zoomed in around it by as many halves.
+    static void ZoomOnFadeInEnd(CWavePicture& picture, int nNotches, int64_t nSourceMs) {
+        picture.window()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(picture.window(), kWaitMs));
+        MovePointer(picture.mapToGlobal(QPoint(picture.HandleX(ECutHandle::FadeInEnd), picture.height() / 2)));
+        TurnWheel(nNotches);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return picture.MsAtX(picture.width()) - picture.MsAtX(0) <= (nSourceMs >> nNotches) + 1; }, kWaitMs))
+            << "zoomed in";
+    }
+
     CTempDir m_wavs;
 };
 
@@ -264,12 +276,7 @@ TEST_F(WmHandlesTest, InAZoomedViewAHandleLandsWhereItIsLetGo) {
     const SCutTimes start{10000, 20000, 1000, 2000, 2000, 1000};
     CWavePicture& picture = OpenPreview(start, 60);
     // Three notches of the wheel on the fade-in's end: an eighth of the source shown around it.
-    picture.window()->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(picture.window(), kWaitMs));
-    MovePointer(picture.mapToGlobal(QPoint(picture.HandleX(ECutHandle::FadeInEnd), picture.height() / 2)));
-    TurnWheel(3);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !picture.IsWholeView(); }, kWaitMs));
-    ASSERT_LT(picture.MsAtX(picture.width()) - picture.MsAtX(0), 10000) << "zoomed in";
+    ASSERT_NO_FATAL_FAILURE(ZoomOnFadeInEnd(picture, 3, 60000));
 
     struct SDrag {
         const char* pszWhat;
@@ -298,12 +305,8 @@ TEST_F(WmHandlesTest, InAZoomedViewAHandleLandsWhereItIsLetGo) {
 TEST_F(WmHandlesTest, AHandleTheKeyboardChoosesOrMovesIsBroughtIntoView) {
     const SCutTimes start{10000, 20000, 1000, 2000, 2000, 1000};
     CWavePicture& picture = OpenPreview(start, 60);
-    // Four notches on the fade-in's end (0:13): under 4 s around it shown.
-    picture.window()->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(picture.window(), kWaitMs));
-    MovePointer(picture.mapToGlobal(QPoint(picture.HandleX(ECutHandle::FadeInEnd), picture.height() / 2)));
-    TurnWheel(4);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return picture.MsAtX(picture.width()) - picture.MsAtX(0) < 4000; }, kWaitMs));
+    // Four notches on the fade-in's end (0:13): a sixteenth of the source, 3.75 s, around it.
+    ASSERT_NO_FATAL_FAILURE(ZoomOnFadeInEnd(picture, 4, 60000));
     const int64_t nShownMs = picture.MsAtX(picture.width()) - picture.MsAtX(0);
     auto shows = [&picture](ECutHandle eHandle) {
         const double x = picture.XOfByte(static_cast<uint64_t>(HandleMs(picture.CutTimes(), eHandle)) * kRate / 1000);
