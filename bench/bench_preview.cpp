@@ -3,8 +3,9 @@
 // 24000 Hz (1.56 GB, in /dev/shm where there is one) read into the columns of
 // the preview's picture. The peak resident set is printed too: it grows with
 // the columns, not with the file. Then an hour of 16-bit stereo FLAC at
-// 44100 Hz, decoded by several threads, each from its own part; the load
-// of the machine is printed beside it, since others' work slows it.
+// 44100 Hz, decoded by a thread on each core, each taking the next of the
+// file's parts; the load of the machine is printed beside it, since
+// others' work slows it.
 
 #include "bench/BenchWav.h"
 #include "preview/WaveSummary.h"

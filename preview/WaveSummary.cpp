@@ -14,7 +14,14 @@ namespace {
 
 // Below this a second thread costs more than it saves.
 constexpr uint64_t kBytesPerThread = 8 * 1024 * 1024;
+// A file's bytes as they are: more readers than this wait for the disk.
 constexpr unsigned kMaxThreads = 8;
+// A decoded source keeps each thread's core busy: as many threads as cores.
+// Its frames go in shares smaller than a thread's part, taken in turn, so
+// that a thread the machine's other work holds back leaves the rest of
+// them to the others; each share costs a reader's opening and a seek.
+constexpr unsigned kSharesPerThread = 4;
+constexpr uint64_t kBytesPerShare = 4 * 1024 * 1024;
 
 // A block the read of a part takes from the whole source's block peaks
 // costs this share of reading it: a part is summarised from them where the
@@ -199,10 +206,19 @@ private:
     std::vector<uint8_t> m_apart;
 };
 
-unsigned ThreadsFor(uint64_t nBytes, int nColumns) {
+unsigned ThreadsFor(uint64_t nBytes, int nColumns, bool bDecoded) {
     const uint64_t nWanted = std::max<uint64_t>(1, nBytes / kBytesPerThread);
     const unsigned nCores = std::max(1u, std::thread::hardware_concurrency());
-    return static_cast<unsigned>(std::min<uint64_t>({nWanted, nCores, kMaxThreads, static_cast<uint64_t>(nColumns)}));
+    const unsigned nMost = bDecoded ? nCores : kMaxThreads;
+    return static_cast<unsigned>(std::min<uint64_t>({nWanted, nCores, nMost, static_cast<uint64_t>(nColumns)}));
+}
+
+unsigned SharesFor(unsigned nThreads, uint64_t nBytes, int nColumns, bool bDecoded) {
+    if (!bDecoded || nThreads <= 1)
+        return nThreads;
+    const uint64_t nWanted = std::max<uint64_t>(nThreads, nBytes / kBytesPerShare);
+    return static_cast<unsigned>(
+        std::min<uint64_t>({nWanted, uint64_t{nThreads} * kSharesPerThread, static_cast<uint64_t>(nColumns)}));
 }
 
 // The frames a block of a source's block peaks holds, unless asked.
@@ -275,21 +291,29 @@ SSummaryResult Summarize(const CSourcePath& source, int nColumns, uint64_t nFirs
                                  : scale.Frames()) *
                             summary->lanes.nFrameBytes;
 
-    const unsigned nThreads =
-        summary->lanes.nLanes == 0 ? 0 : layout.bSeeksWell ? ThreadsFor(nBytes, summary->nColumns) : 1;
-    std::vector<SSampleFailure> failures(nThreads);
+    const unsigned nThreads = summary->lanes.nLanes == 0 ? 0
+                              : layout.bSeeksWell    ? ThreadsFor(nBytes, summary->nColumns, layout.bDecoded)
+                                                     : 1;
+    const unsigned nShares = SharesFor(nThreads, nBytes, summary->nColumns, layout.bDecoded);
+    std::vector<SSampleFailure> failures(nShares);
     std::vector<CColumnRange> shares;
-    shares.reserve(nThreads);
-    for (unsigned i = 0; i < nThreads; ++i) {
-        const int nBegin = static_cast<int>(static_cast<uint64_t>(summary->nColumns) * i / nThreads);
-        const int nEnd = static_cast<int>(static_cast<uint64_t>(summary->nColumns) * (i + 1) / nThreads);
+    shares.reserve(nShares);
+    for (unsigned i = 0; i < nShares; ++i) {
+        const int nBegin = static_cast<int>(static_cast<uint64_t>(summary->nColumns) * i / nShares);
+        const int nEnd = static_cast<int>(static_cast<uint64_t>(summary->nColumns) * (i + 1) / nShares);
         shares.emplace_back(*summary, scale, nBegin, nEnd, pBlocks);
     }
+    // Each thread takes the next share not yet taken until none is left.
+    std::atomic<unsigned> nNext{0};
+    const auto RunShares = [&] {
+        for (unsigned i; (i = nNext.fetch_add(1)) < nShares;)
+            failures[i] = shares[i].Run(source, bCancel);
+    };
     std::vector<std::thread> threads;
     for (unsigned i = 1; i < nThreads; ++i)
-        threads.emplace_back([&, i] { failures[i] = shares[i].Run(source, bCancel); });
+        threads.emplace_back(RunShares);
     if (nThreads > 0)
-        failures[0] = shares[0].Run(source, bCancel);
+        RunShares();
     for (std::thread& t : threads)
         t.join();
 

@@ -135,6 +135,18 @@ TEST(SoundSummary, ALongFlacReadInPartsGivesEveryColumnItsOwnFrames) {
         ASSERT_EQ(r.summary->At(0, c).fMax, 0.0f) << c;
         ASSERT_EQ(r.summary->At(1, c).fMax, (c + 1) / 32768.0f) << c;
     }
+    // The parts' edges cut blocks: each block still holds all its frames.
+    const uint64_t nBlock = r.summary->nBlockFrames;
+    ASSERT_GT(nBlock, 0u);
+    for (uint64_t b = 0; b < r.summary->Blocks(); ++b) {
+        float fMin = 0, fMax = 0;
+        for (uint64_t f = b * nBlock; f < std::min(kFrames, (b + 1) * nBlock); ++f) {
+            fMin = std::min(fMin, static_cast<float>(samples[2 * f] / 65536) / 32768.0f);
+            fMax = std::max(fMax, static_cast<float>(samples[2 * f + 1] / 65536) / 32768.0f);
+        }
+        ASSERT_EQ(r.summary->BlockAt(b)[0].fMin, fMin) << b;
+        ASSERT_EQ(r.summary->BlockAt(b)[1].fMax, fMax) << b;
+    }
 }
 
 // The two ends are the decoded frames there, shaped as the cut shapes them:
