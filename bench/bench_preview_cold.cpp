@@ -9,13 +9,14 @@
 // Prints each round with the machine's load, then the medians and the
 // median of the rounds' window / library ratios; with each reading, the
 // processor time its process spent (its threads' together), and for the
-// window how long after the preview was asked for the reading began. The
-// window's sound output is a sound server of the benchmark's own where one
-// starts, as a desktop has one: the preview asks for it as it opens. The source, an
-// hour of 24-bit 6-channel audio at 24000 Hz (1.56 GB), lies on the disk
-// under the folder this program is in (COLD_DIR=FOLDER for another). Runs
-// offscreen unless QT_QPA_PLATFORM says otherwise (bench/window_on_x.sh runs
-// it on Xvfb with openbox: BENCH_WINDOW=build/bench/bench/bench_preview_cold).
+// window how long after the preview was asked for the reading began and how
+// long its result took from the reader to the window's thread. The window's
+// sound output is a sound server of the benchmark's own where one starts, as
+// a desktop has one. The source, an hour of 24-bit 6-channel audio at 24000
+// Hz (1.56 GB), lies on the disk under the folder this program is in
+// (COLD_DIR=FOLDER for another). Runs offscreen unless QT_QPA_PLATFORM says
+// otherwise (bench/window_on_x.sh runs it on Xvfb with openbox:
+// BENCH_WINDOW=build/bench/bench/bench_preview_cold).
 //
 //   bench_preview_cold [RUNS]
 
@@ -62,14 +63,14 @@ double Seconds(std::chrono::steady_clock::time_point start) {
 }
 
 // What a reading prints for the benchmark: its seconds, the processor
-// seconds of its whole process, the columns it read into and when the
-// reading began.
-void Report(double dSeconds, int nColumns, double dStart = 0) {
+// seconds of its whole process, the columns it read into, when the reading
+// began and how long its result waited for the window's thread.
+void Report(double dSeconds, int nColumns, double dStart = 0, double dHandOver = 0) {
     struct rusage ru {};
     getrusage(RUSAGE_SELF, &ru);
     const double dCpu = static_cast<double>(ru.ru_utime.tv_sec + ru.ru_stime.tv_sec) +
                         static_cast<double>(ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) / 1e6;
-    std::printf("%.6f %.6f %d %.6f\n", dSeconds, dCpu, nColumns, dStart);
+    std::printf("%.6f %.6f %d %.6f %.6f\n", dSeconds, dCpu, nColumns, dStart, dHandOver);
 }
 
 // The library alone, as the preview calls it.
@@ -96,11 +97,14 @@ int RunWindow(int argc, char** argv, const char* pszPath) {
     dlg.m_lbSource->setCurrentRow(0);
     QApplication::processEvents();
     // The summariser in use, noting when the window's worker calls it.
-    std::atomic<std::chrono::steady_clock::rep> nReadAt{0};
-    const CSummarizerScope noteStart([fn = PreviewSummarizer(), &nReadAt](const std::string& strSource, int nColumns,
-                                                                          const std::atomic<bool>& bCancel) {
-        nReadAt = std::chrono::steady_clock::now().time_since_epoch().count();
-        return fn(strSource, nColumns, bCancel);
+    using Clock = std::chrono::steady_clock;
+    std::atomic<Clock::rep> nReadAt{0}, nReadEnd{0};
+    const CSummarizerScope noteTimes([fn = PreviewSummarizer(), &nReadAt, &nReadEnd](
+                                         const std::string& strSource, int nColumns, const std::atomic<bool>& bCancel) {
+        nReadAt = Clock::now().time_since_epoch().count();
+        SSummaryResult result = fn(strSource, nColumns, bCancel);
+        nReadEnd = Clock::now().time_since_epoch().count();
+        return result;
     });
     const auto start = std::chrono::steady_clock::now();
     dlg.OnPreview();
@@ -112,8 +116,9 @@ int RunWindow(int argc, char** argv, const char* pszPath) {
     const double d = Seconds(start);
     if (!pPreview->Overlay() && !pPreview->NoteText().isEmpty())
         return 1;
-    const std::chrono::steady_clock::duration readAt(nReadAt.load());
-    Report(d, pPreview->Picture().Columns(), std::chrono::duration<double>(readAt - start.time_since_epoch()).count());
+    const Clock::duration readAt(nReadAt.load()), readEnd(nReadEnd.load());
+    Report(d, pPreview->Picture().Columns(), std::chrono::duration<double>(readAt - start.time_since_epoch()).count(),
+           d - std::chrono::duration<double>(readEnd - start.time_since_epoch()).count());
     return 0;
 }
 
@@ -161,6 +166,7 @@ struct SRun {
     double dCpu = 0;
     int nColumns = 0;
     double dStart = 0;
+    double dHandOver = 0;
 };
 
 // Runs args, its standard output read back: what the reading printed, or
@@ -198,8 +204,8 @@ SRun TimeChild(std::vector<std::string> args, bool bWhole) {
         run.dSeconds = Seconds(start);
         run.dCpu = static_cast<double>(ru.ru_utime.tv_sec + ru.ru_stime.tv_sec) +
                    static_cast<double>(ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) / 1e6;
-    } else if (std::sscanf(strOut.c_str(), "%lf %lf %d %lf", &run.dSeconds, &run.dCpu, &run.nColumns, &run.dStart) !=
-               4) {
+    } else if (std::sscanf(strOut.c_str(), "%lf %lf %d %lf %lf", &run.dSeconds, &run.dCpu, &run.nColumns,
+                           &run.dStart, &run.dHandOver) != 5) {
         run.dSeconds = -1;
     }
     return run;
@@ -244,11 +250,11 @@ int main(int argc, char** argv) {
         const char* pszName;
         std::vector<std::string> args;
         bool bWhole;
-        std::vector<double> seconds, cpu, starts;
+        std::vector<double> seconds, cpu, starts, handOvers;
     } jobs[] = {
-        {"cat", {"cat", strSource}, true, {}, {}, {}},
-        {"the library alone", {strSelf, "--library", strSource, std::to_string(first.nColumns)}, false, {}, {}, {}},
-        {"the window", {strSelf, "--window", strSource}, false, {}, {}, {}}};
+        {"cat", {"cat", strSource}, true, {}, {}, {}, {}},
+        {"the library alone", {strSelf, "--library", strSource, std::to_string(first.nColumns)}, false, {}, {}, {}, {}},
+        {"the window", {strSelf, "--window", strSource}, false, {}, {}, {}, {}}};
     constexpr size_t kJobs = sizeof jobs / sizeof jobs[0];
     std::vector<double> ratios, loads;
     int nStatus = 0;
@@ -265,6 +271,7 @@ int main(int argc, char** argv) {
             jobs[j].seconds.push_back(runs[j].dSeconds);
             jobs[j].cpu.push_back(runs[j].dCpu);
             jobs[j].starts.push_back(runs[j].dStart);
+            jobs[j].handOvers.push_back(runs[j].dHandOver);
         }
         if (nStatus != 0)
             break;
@@ -281,8 +288,9 @@ int main(int argc, char** argv) {
         std::printf("%-18s median %.3f s (%.3f to %.3f s), processor %.3f s\n", job.pszName, Median(job.seconds),
                     *std::min_element(job.seconds.begin(), job.seconds.end()),
                     *std::max_element(job.seconds.begin(), job.seconds.end()), Median(job.cpu));
-    std::printf("the window's reading began %.1f ms (median) after the preview was asked for\n",
-                Median(jobs[2].starts) * 1e3);
+    std::printf("the window's reading began %.1f ms after the preview was asked for, and its result reached the "
+                "window's thread %.1f ms after it was read (medians)\n",
+                Median(jobs[2].starts) * 1e3, Median(jobs[2].handOvers) * 1e3);
     std::printf("window / library: %.2f (median of the rounds' ratios); library / cat %.2f; load %.2f to %.2f\n",
                 Median(ratios), Median(jobs[1].seconds) / Median(jobs[0].seconds),
                 *std::min_element(loads.begin(), loads.end()), *std::max_element(loads.begin(), loads.end()));
