@@ -320,9 +320,17 @@ sf_count_t ReaderTell(void* p) { return ReaderOf(p).nPos; }
 }  // namespace
 
 CSoundReader::CSoundReader() = default;
-CSoundReader::~CSoundReader() = default;
 
-void CSoundReader::Close() { m_p.reset(); }
+// The read-ahead's thread uses this reader's format: it ends first.
+CSoundReader::~CSoundReader() { Close(); }
+
+void CSoundReader::Close() {
+    // The read-ahead's thread goes first: it decodes through m_p, which
+    // reset empties before it deletes.
+    if (m_p)
+        m_p->Stop();
+    m_p.reset();
+}
 
 bool CSoundReader::Failed(const std::string& strReason) {
     m_strReason = strReason;
@@ -825,8 +833,8 @@ bool CSoundWriter::Create(const std::string& strDest, const SClipOutput& output,
     sf_command(m_p->pFile, SFC_SET_CLIPPING, nullptr, SF_TRUE);
     if (pName->nMajor == SF_FORMAT_FLAC) {
         // Level 5 of 0 to 8: the reference encoder's default, and FFmpeg's.
-        // The levels above save a few tenths of a percent at one and a half
-        // to three times the time.
+        // The levels above make files smaller by a fraction of a percent in
+        // one and a half to three times the time.
         double dLevel = kFlacLevel / 8.0;
         sf_command(m_p->pFile, SFC_SET_COMPRESSION_LEVEL, &dLevel, sizeof dLevel);
     }
