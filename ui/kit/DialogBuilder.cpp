@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -19,6 +20,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <unordered_map>
 #include <vector>
 
 #include "ui/kit/Resources.h"
@@ -33,6 +35,17 @@ const char kCtrlIdProperty[] = "dlgCtrlId";
 const char kTemplateProperty[] = "dlgTemplateControl";
 const char kCxCharProperty[] = "dlgCxChar";
 const char kCyCharProperty[] = "dlgCyChar";
+const char kItemIndexProperty[] = "dlgItemIndex";
+
+// The dialog's controls by their numbers, made with it and freed with it:
+// GetDlgItem is asked some eight hundred times while the main window is made,
+// and a walk over the children reading each one's number by name took a
+// millisecond or two of every start.
+class CDlgItemIndex : public QObject {
+public:
+    explicit CDlgItemIndex(QWidget* pDialog) : QObject(pDialog) {}
+    std::unordered_map<int, QPointer<QWidget>> items;
+};
 
 // The Japanese dialog face and the faces that stand in for it, best first.
 const char kJapaneseFace[] = "ＭＳ Ｐゴシック";
@@ -445,10 +458,15 @@ void BuildDialog(QWidget* pDialog, const SDlgTemplate& t) {
 
     QWidget* pPrevTabStop = nullptr;
     std::vector<SPlaced> placed;
+    auto* pIndex = new CDlgItemIndex(pDialog);
+    pDialog->setProperty(kItemIndexProperty, QVariant::fromValue(reinterpret_cast<quintptr>(pIndex)));
     for (size_t i = 0; i < t.nControls; ++i) {
         const SDlgControl& c = t.pControls[i];
         QWidget* pWidget = MakeControl(c, pDialog);
         pWidget->setProperty(kCtrlIdProperty, c.nId);
+        // A number more controls share is left to the walk of GetDlgItem.
+        if (const auto [it, bNew] = pIndex->items.emplace(c.nId, pWidget); !bNew)
+            it->second = nullptr;
         pWidget->setProperty(kTemplateProperty, QVariant::fromValue(reinterpret_cast<quintptr>(&c)));
         const QRect rcTemplate = DialogUnitsToPixels(units, c.x, c.y, c.cx, c.cy);
         PlaceControl(pWidget, c, rcTemplate);
@@ -490,6 +508,12 @@ const SDlgControl* TemplateControlOf(const QWidget* pControl) {
 QWidget* GetDlgItem(const QWidget* pDialog, int nId) {
     if (!pDialog)
         return nullptr;
+    // The one control of the number, while it is still the dialog's own.
+    if (const QVariant index = pDialog->property(kItemIndexProperty); index.isValid()) {
+        const auto& items = reinterpret_cast<const CDlgItemIndex*>(index.value<quintptr>())->items;
+        if (const auto it = items.find(nId); it != items.end() && it->second && it->second->parent() == pDialog)
+            return it->second;
+    }
     for (QWidget* pChild : pDialog->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
         const QVariant id = pChild->property(kCtrlIdProperty);
         if (id.isValid() && id.toInt() == nId)
