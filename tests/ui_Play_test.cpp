@@ -11,11 +11,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <random>
 #include <sys/stat.h>
+#include <vector>
 
 #include "QtPrint.h"
 #include "engine/WaveClipper.h"
@@ -61,8 +63,8 @@ Bytes Recorded(const std::string& strFile) {
 
 class PlayTest : public ::testing::Test, protected CMainWindowFixture {
 protected:
-    CPreviewDlg& OpenPreview(const std::string& strSource) {
-        Open(kTimes);
+    CPreviewDlg& OpenPreview(const std::string& strSource, const CutParamBlock& times = kTimes) {
+        Open(times);
         m_pDlg->AddSourceFiles({QString::fromStdString(strSource)});
         m_pDlg->m_lbSource->setCurrentRow(0);
         m_pDlg->activateWindow();
@@ -171,6 +173,66 @@ TEST_F(PlayTest, AStepWhilePlayingPlaysTheNewCutAndAClickPlaysFromThere) {
     QTest::mouseClick(pHead, Qt::LeftButton, {}, QPoint(pHead->width() / 2, 2));  // 1.1 s of zones in 1 s
     EXPECT_FALSE(preview.IsPlaying());
     EXPECT_FALSE(PlayButton(preview)->isEnabled());
+}
+
+// The cursor and the time played show what is heard: where they stand each
+// time they move is held against what the sink's monitor has recorded of the
+// play by then. The monitor hears the sink as it takes the sound, a little
+// before the sink's own clock plays it, and the recorder writes it out a
+// little later still; a cursor that follows the bytes read ahead or given
+// to the output runs hundreds of milliseconds ahead of it, one held back
+// behind the reading or throttled runs behind. The middle of the moves
+// counts, so that a moment of a busy machine is no failure.
+TEST_F(PlayTest, TheCursorShowsWhatIsHeard) {
+    if (const std::string strWhy = StartServer(); !strWhy.empty())
+        GTEST_SKIP() << strWhy;
+    CPulseServer& server = *m_pServer;
+    const std::string src = NoiseSource(44100 * 3);
+    // 2 s from 0.2 s with no zones: the play's first frame is sound.
+    CPreviewDlg& preview = OpenPreview(src, CutParamBlock{0, 0, 200, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    ASSERT_TRUE(PlayButton(preview)->isEnabled()) << PlayButton(preview)->toolTip().toStdString();
+    const std::string strRecorded = m_dir / "heard.raw";
+    ASSERT_TRUE(server.StartRecording(strRecorded));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (Recorded(strRecorded).size() < 4410 && std::chrono::steady_clock::now() < deadline)
+        QTest::qWait(10);
+    struct SShown {
+        uint64_t nOffset;    // shown, in bytes of the new file's samples
+        uint64_t nRecorded;  // bytes the recorder had written then
+    };
+    std::vector<SShown> shown;
+    QObject::connect(&preview, &CPreviewDlg::PlayShown, [&](uint64_t nOffset) {
+        struct stat st {};
+        shown.push_back({nOffset, ::stat(strRecorded.c_str(), &st) == 0 ? static_cast<uint64_t>(st.st_size) : 0});
+    });
+    preview.TogglePlay();
+    WaitForTheEnd(preview);
+    server.StopRecording();
+    const Bytes heard = Recorded(strRecorded);
+    const uint64_t nStart = FirstSound(heard);
+    ASSERT_LT(nStart, heard.size()) << "nothing of the play was recorded";
+    // Milliseconds of the play the monitor had heard when the cursor moved.
+    const auto HeardMs = [nStart](const SShown& s) {
+        return s.nRecorded > nStart ? static_cast<double>(s.nRecorded - nStart) / (44100 * 4) * 1000 : 0.0;
+    };
+    const auto ShownMs = [](const SShown& s) { return static_cast<double>(s.nOffset) / (44100 * 4) * 1000; };
+    // How far each place shown ran ahead of what was heard as it was shown,
+    // and how far behind it was left by the time the cursor moved on.
+    std::vector<double> ahead, behind;
+    for (size_t i = 0; i + 1 < shown.size(); ++i) {
+        EXPECT_GE(shown[i + 1].nOffset, shown[i].nOffset) << "the cursor went back at move " << i + 1;
+        if (shown[i].nRecorded > nStart) {
+            ahead.push_back(ShownMs(shown[i]) - HeardMs(shown[i]));
+            behind.push_back(HeardMs(shown[i + 1]) - ShownMs(shown[i]));
+        }
+    }
+    ASSERT_GE(ahead.size(), 3u) << "the cursor hardly moved while the play was heard";
+    const auto Middle = [](std::vector<double> v) {
+        std::nth_element(v.begin(), v.begin() + static_cast<long>(v.size() / 2), v.end());
+        return v[v.size() / 2];
+    };
+    EXPECT_LT(Middle(ahead), 150) << "the cursor runs ahead of what is heard (ms)";
+    EXPECT_LT(Middle(behind), 150) << "the cursor is left behind what is heard (ms)";
 }
 
 TEST_F(PlayTest, WithoutASoundServerThePlayButtonIsOffAndSaysWhy) {

@@ -465,6 +465,7 @@ void CPreviewDlg::OnPlayPosition(uint64_t nOffset) {
         pPlayed->setText(LoadStringResource(IDS_PREVIEW_PLAYED)
                              .arg(QString::fromStdString(FormatAudioTime(BytesToMs(qwPos - span->qwBegin, nAvg))))
                              .arg(QString::fromStdString(FormatAudioTime(BytesToMs(span->Size(), nAvg)))));
+    emit PlayShown(qwPos - span->qwBegin);
 }
 
 // The button says what it does next; off, its tool tip says why.

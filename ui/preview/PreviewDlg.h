@@ -103,6 +103,9 @@ signals:
     void EndsShown();
     // A play has started, or has ended.
     void PlayChanged();
+    // The cursor and the time played now show byte nOffset of the new
+    // file's sample data.
+    void PlayShown(uint64_t nOffset);
     // The summary of the part a zoomed picture shows came in.
     void ViewShown();
 
