@@ -5,6 +5,7 @@
 // the play control where there is no sound server.
 #include <QLabel>
 #include <QListWidget>
+#include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -16,6 +17,7 @@
 #include <cstdlib>
 #include <memory>
 #include <random>
+#include <dlfcn.h>
 #include <sys/stat.h>
 #include <vector>
 
@@ -95,6 +97,30 @@ protected:
         UiApp();
         return std::string();
     }
+    // Qt keeps the sound server it reached first, and its devices, gone or
+    // not, as long as the process lives: a test that needs a server of its
+    // own (or none) where the sound output has been loaded already runs
+    // again in a process of its own, as ctest runs every test. True when it
+    // has run so.
+    static bool RanAlone() {
+        void* pLoaded = ::dlopen("libQt6Multimedia.so.6", RTLD_LAZY | RTLD_NOLOAD);
+        if (!pLoaded || std::getenv("SNIP_PLAY_ALONE"))
+            return false;
+        ::dlclose(pLoaded);
+        const ::testing::TestInfo* pTest = ::testing::UnitTest::GetInstance()->current_test_info();
+        UiApp();
+        QProcess alone;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("SNIP_PLAY_ALONE", "1");
+        alone.setProcessEnvironment(env);
+        alone.setProcessChannelMode(QProcess::MergedChannels);
+        alone.start(QCoreApplication::applicationFilePath(),
+                    {QString("--gtest_filter=%1.%2").arg(pTest->test_suite_name(), pTest->name())});
+        EXPECT_TRUE(alone.waitForFinished(60000));
+        const std::string strOut = alone.readAll().toStdString();
+        EXPECT_EQ(alone.exitCode(), 0) << strOut;
+        return true;
+    }
     // A source of noise, 16-bit stereo at 44100 Hz.
     std::string NoiseSource(size_t nFrames) {
         const std::string src = m_dir / "noise.wav";
@@ -107,6 +133,8 @@ protected:
 };
 
 TEST_F(PlayTest, ThePlayHeardIsTheNewFileSampleForSample) {
+    if (RanAlone())
+        return;
     if (const std::string strWhy = StartServer(); !strWhy.empty())
         GTEST_SKIP() << strWhy;
     CPulseServer& server = *m_pServer;
@@ -155,6 +183,8 @@ TEST_F(PlayTest, ThePlayHeardIsTheNewFileSampleForSample) {
 }
 
 TEST_F(PlayTest, AStepWhilePlayingPlaysTheNewCutAndAClickPlaysFromThere) {
+    if (RanAlone())
+        return;
     if (const std::string strWhy = StartServer(); !strWhy.empty())
         GTEST_SKIP() << strWhy;
     const std::string src = NoiseSource(88200);  // 2 s
@@ -184,6 +214,8 @@ TEST_F(PlayTest, AStepWhilePlayingPlaysTheNewCutAndAClickPlaysFromThere) {
 // behind the reading or throttled runs behind. The middle of the moves
 // counts, so that a moment of a busy machine is no failure.
 TEST_F(PlayTest, TheCursorShowsWhatIsHeard) {
+    if (RanAlone())
+        return;
     if (const std::string strWhy = StartServer(); !strWhy.empty())
         GTEST_SKIP() << strWhy;
     CPulseServer& server = *m_pServer;
@@ -236,6 +268,8 @@ TEST_F(PlayTest, TheCursorShowsWhatIsHeard) {
 }
 
 TEST_F(PlayTest, WithoutASoundServerThePlayButtonIsOffAndSaysWhy) {
+    if (RanAlone())
+        return;
     ::setenv("PULSE_SERVER", ("unix:" + m_dir / "no-server").c_str(), 1);
     UiApp();
     const std::string src = NoiseSource(44100);
