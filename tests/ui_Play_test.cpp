@@ -121,6 +121,16 @@ protected:
         EXPECT_EQ(alone.exitCode(), 0) << strOut;
         return true;
     }
+    // Records the server's monitor into the test's folder, from before a
+    // play starts: its silence flows at once. The recording's path.
+    std::string RecordMonitor() {
+        const std::string strRecorded = m_dir / "heard.raw";
+        EXPECT_TRUE(m_pServer->StartRecording(strRecorded));
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (Recorded(strRecorded).size() < 4410 && std::chrono::steady_clock::now() < deadline)
+            QTest::qWait(10);
+        return strRecorded;
+    }
     // A source of noise, 16-bit stereo at 44100 Hz.
     std::string NoiseSource(size_t nFrames) {
         const std::string src = m_dir / "noise.wav";
@@ -137,7 +147,6 @@ TEST_F(PlayTest, ThePlayHeardIsTheNewFileSampleForSample) {
         return;
     if (const std::string strWhy = StartServer(); !strWhy.empty())
         GTEST_SKIP() << strWhy;
-    CPulseServer& server = *m_pServer;
     const std::string src = NoiseSource(66150);  // 1.5 s
     CWaveClipper clipper;
     ASSERT_EQ(clipper.SetTimes(kCut), 0);
@@ -149,12 +158,8 @@ TEST_F(PlayTest, ThePlayHeardIsTheNewFileSampleForSample) {
     QPushButton* pPlay = PlayButton(preview);
     ASSERT_TRUE(pPlay);
     ASSERT_TRUE(pPlay->isEnabled()) << pPlay->toolTip().toStdString();
-    // The monitor is recorded before the play starts: its silence flows at once.
-    const std::string strRecorded = m_dir / "heard.raw";
-    ASSERT_TRUE(server.StartRecording(strRecorded));
+    const std::string strRecorded = RecordMonitor();
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (Recorded(strRecorded).size() < 4410 && std::chrono::steady_clock::now() < deadline)
-        QTest::qWait(10);
     QTest::mouseClick(pPlay, Qt::LeftButton);
     EXPECT_TRUE(preview.IsPlaying());
     EXPECT_EQ(pPlay->text(), "&stop");
@@ -167,7 +172,7 @@ TEST_F(PlayTest, ThePlayHeardIsTheNewFileSampleForSample) {
         QTest::qWait(10);
         heard = Recorded(strRecorded);
     }
-    server.StopRecording();
+    m_pServer->StopRecording();
     const size_t nHeard = FirstSound(heard);
     ASSERT_GE(heard.size(), nHeard + written.size() - nFirst) << "the recording ends before the play's end";
     // Lined up at the first sound: every sample after it as written, the
@@ -218,16 +223,11 @@ TEST_F(PlayTest, TheCursorShowsWhatIsHeard) {
         return;
     if (const std::string strWhy = StartServer(); !strWhy.empty())
         GTEST_SKIP() << strWhy;
-    CPulseServer& server = *m_pServer;
     const std::string src = NoiseSource(44100 * 3);
     // 2 s from 0.2 s with no zones: the play's first frame is sound.
     CPreviewDlg& preview = OpenPreview(src, CutParamBlock{0, 0, 200, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
     ASSERT_TRUE(PlayButton(preview)->isEnabled()) << PlayButton(preview)->toolTip().toStdString();
-    const std::string strRecorded = m_dir / "heard.raw";
-    ASSERT_TRUE(server.StartRecording(strRecorded));
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (Recorded(strRecorded).size() < 4410 && std::chrono::steady_clock::now() < deadline)
-        QTest::qWait(10);
+    const std::string strRecorded = RecordMonitor();
     struct SShown {
         uint64_t nOffset;    // shown, in bytes of the new file's samples
         uint64_t nRecorded;  // bytes the recorder had written then
@@ -239,7 +239,7 @@ TEST_F(PlayTest, TheCursorShowsWhatIsHeard) {
     });
     preview.TogglePlay();
     WaitForTheEnd(preview);
-    server.StopRecording();
+    m_pServer->StopRecording();
     const Bytes heard = Recorded(strRecorded);
     const uint64_t nStart = FirstSound(heard);
     ASSERT_LT(nStart, heard.size()) << "nothing of the play was recorded";
