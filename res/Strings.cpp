@@ -154,6 +154,8 @@ const SStringEntry kStrings[] = {
     {IDS_ACC_PREVIEW_VIEW, N_("shown from %1 to %2")},
     {IDS_ACC_PREVIEW_SCROLL, N_("the part of the source shown")},
     {IDS_PREVIEW_NO_MODULE, N_("nothing can be played: the sound output cannot be loaded (%1)")},
+    {IDS_PREVIEW_OUTPUT_FAILED, N_("the play stopped: the sound output failed")},
+    {IDS_PREVIEW_SOURCE_FAILED, N_("the play stopped: the source cannot be read")},
 };
 
 // The texts that count, in their two source forms.

@@ -145,6 +145,8 @@ enum EStringId : int {
     IDS_ACC_PREVIEW_VIEW,    // %1 and %2 the ends of the part of the source a zoomed picture shows
     IDS_ACC_PREVIEW_SCROLL,  // the scroll bar under the picture
     IDS_PREVIEW_NO_MODULE,   // the tool tip where the sound output cannot be loaded; %1 the loader's reason
+    IDS_PREVIEW_OUTPUT_FAILED,  // beside the button where the sound output ended a play (a server gone)
+    IDS_PREVIEW_SOURCE_FAILED,  // beside the button where the source could no longer be read for a play
 
     // The handles on the preview's picture: their names, and the time each
     // sets (%1).

@@ -187,6 +187,29 @@ TEST_F(PlayTest, ThePlayHeardIsTheNewFileSampleForSample) {
     EXPECT_GE(nHeard, nFirst);
 }
 
+// A sound server that dies under a play ends it, and the preview says why
+// beside the button instead of ending as if the play had reached its end.
+TEST_F(PlayTest, AServerThatDiesEndsThePlayAndThePreviewSaysSo) {
+    if (RanAlone())
+        return;
+    if (const std::string strWhy = StartServer(); !strWhy.empty())
+        GTEST_SKIP() << strWhy;
+    const std::string src = NoiseSource(441000);  // 10 s
+    CPreviewDlg& preview = OpenPreview(src);
+    ASSERT_TRUE(PlayButton(preview)->isEnabled()) << PlayButton(preview)->toolTip().toStdString();
+    QSignalSpy shown(&preview, &CPreviewDlg::PlayShown);
+    QTest::mouseClick(PlayButton(preview), Qt::LeftButton);
+    ASSERT_TRUE(preview.IsPlaying());
+    while (shown.count() < 3)
+        ASSERT_TRUE(shown.wait(10000));
+    m_pServer->Stop();
+    WaitForTheEnd(preview);
+    EXPECT_EQ(PlayButton(preview)->text(), "&play");
+    const QLabel* pPlayed = GetDlgItemAs<QLabel>(&preview, IDC_PREVIEW_PLAYED);
+    EXPECT_EQ(pPlayed->text().toStdString(), "the play stopped: the sound output failed");
+    EXPECT_LE(pPlayed->fontMetrics().horizontalAdvance(pPlayed->text()), pPlayed->contentsRect().width());
+}
+
 TEST_F(PlayTest, AStepWhilePlayingPlaysTheNewCutAndAClickPlaysFromThere) {
     if (RanAlone())
         return;

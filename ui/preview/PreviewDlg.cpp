@@ -260,6 +260,8 @@ QString CPreviewDlg::NoteText() const {
 void CPreviewDlg::ShowSource(const std::string& strPath) {
     if (strPath == m_strSource && (m_summary || IsBusy()))
         return;
+    if (strPath != m_strSource)
+        m_pPlayer->ForgetWhyEnded();
     m_strSource = strPath;
     m_summary.reset();
     m_summaryWorker.Cancel();
@@ -481,8 +483,9 @@ void CPreviewDlg::ShowPlayControl() {
         m_pPicture->SetPlayCursor(std::nullopt);
         m_pHead->SetPlayCursor(std::nullopt);
         m_pTail->SetPlayCursor(std::nullopt);
+        // A play cut short says why where its time stood.
         if (auto* pPlayed = GetDlgItemAs<QLabel>(this, IDC_PREVIEW_PLAYED))
-            pPlayed->clear();
+            pPlayed->setText(m_pPlayer->WhyEnded());
     }
 }
 

@@ -132,7 +132,7 @@ public:
         m_out = order.out;
         m_stream = std::make_unique<CCutStream>();
         if (m_stream->Open(order.strPath, *order.summary, order.times) != EClipError::None) {
-            End();
+            End(EPlayEnd::SourceFailed);
             return;
         }
         m_stream->Seek(order.nFrom);
@@ -143,7 +143,7 @@ public:
         m_sink = order.device->NewSink(order.out,
                                        int64_t{order.out.FrameBytes()} * order.out.nRate * kOutputBufferMs / 1000);
         if (!m_sink->Start(m_device.get())) {
-            End();
+            End(EPlayEnd::OutputFailed);
             return;
         }
         m_pTimer->start();
@@ -156,7 +156,7 @@ public:
 
 signals:
     void Progress(unsigned nPlay, uint64_t nOffset);
-    void Ended(unsigned nPlay);
+    void Ended(unsigned nPlay, EPlayEnd end);
 
 private:
     // Output bytes heard so far, by the output's own clock.
@@ -173,13 +173,17 @@ private:
         // The output closes once the last byte given has been heard: closed
         // earlier, it would drop what it still holds.
         const bool bDone = m_device->atEnd() && nHeard >= m_device->Given();
-        if (bDone || m_device->Failed() || m_sink->HasStopped())
-            End();
+        if (m_device->Failed())
+            End(EPlayEnd::SourceFailed);
+        else if (bDone)
+            End(EPlayEnd::Done);
+        else if (m_sink->HasStopped())
+            End(EPlayEnd::OutputFailed);
     }
 
-    void End() {
+    void End(EPlayEnd end) {
         Close();
-        emit Ended(m_nPlay);
+        emit Ended(m_nPlay, end);
     }
 
     void Close() {
@@ -236,6 +240,7 @@ QString CPreviewPlayer::WhyNotPlayable(const SWaveFormat& fmt) const {
 void CPreviewPlayer::Play(const std::string& strPath, std::shared_ptr<const SWaveSummary> summary,
                           const SCutTimes& times, uint64_t nFrom) {
     Stop();
+    m_strWhyEnded.clear();
     SPlayOrder order;
     order.device = DefaultDevice();
     const std::optional<SListenFormat> out =
@@ -274,10 +279,15 @@ void CPreviewPlayer::OnProgress(unsigned nPlay, uint64_t nOffset) {
         emit Position(nOffset);
 }
 
-void CPreviewPlayer::OnEnded(unsigned nPlay) {
+void CPreviewPlayer::OnEnded(unsigned nPlay, EPlayEnd end) {
     if (nPlay != m_nPlay || !m_bPlaying)
         return;
     m_bPlaying = false;
+    m_strWhyEnded.clear();
+    if (end == EPlayEnd::SourceFailed)
+        m_strWhyEnded = LoadStringResource(IDS_PREVIEW_SOURCE_FAILED);
+    else if (end == EPlayEnd::OutputFailed)
+        m_strWhyEnded = LoadStringResource(IDS_PREVIEW_OUTPUT_FAILED);
     emit Stopped();
 }
 

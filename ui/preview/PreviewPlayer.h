@@ -20,6 +20,9 @@
 class QThread;
 class CPlayFeed;
 
+// How a play ended: at the new file's end (or stopped), or cut short.
+enum class EPlayEnd { Done, SourceFailed, OutputFailed };
+
 class CPreviewPlayer : public QObject {
     Q_OBJECT
 public:
@@ -43,6 +46,10 @@ public:
               uint64_t nFrom = 0);
     void Stop();
     bool IsPlaying() const { return m_bPlaying; }
+    // Why the last play ended before its end; empty when it reached it, was
+    // stopped, or is still under way.
+    const QString& WhyEnded() const { return m_strWhyEnded; }
+    void ForgetWhyEnded() { m_strWhyEnded.clear(); }
 
 signals:
     // Where the play has got to, in bytes of the new file's sample data.
@@ -53,9 +60,10 @@ signals:
 
 private:
     void OnProgress(unsigned nPlay, uint64_t nOffset);
-    void OnEnded(unsigned nPlay);
+    void OnEnded(unsigned nPlay, EPlayEnd end);
 
     mutable std::optional<QString> m_strNoOutput;
+    QString m_strWhyEnded;
     QThread* m_pThread = nullptr;
     CPlayFeed* m_pFeed = nullptr;  // lives on m_pThread
     unsigned m_nPlay = 0;          // the play whose news counts

@@ -155,12 +155,16 @@ CPulseServer::CPulseServer() {
 }
 
 CPulseServer::~CPulseServer() {
-    StopRecording();
-    End(m_pid);
+    Stop();
     if (!m_strDir.empty()) {
         std::error_code error;  // a folder left in the temporary place is no failure of the test
         std::filesystem::remove_all(m_strDir, error);
     }
+}
+
+void CPulseServer::Stop() {
+    StopRecording();
+    End(m_pid);
 }
 
 void CPulseServer::UseInThisProcess() const { ::setenv("PULSE_SERVER", Address().c_str(), 1); }

@@ -29,6 +29,8 @@ public:
     // until StopRecording; a new recording ends the one under way.
     bool StartRecording(const std::string& strFile);
     void StopRecording();
+    // Ends the daemon now, as a sound server that dies under its clients.
+    void Stop();
 
 private:
     std::string m_strDir;
