@@ -28,6 +28,16 @@
 
 namespace {
 
+// A left click at a point of the screen, through the server: pressed and
+// released once the window has seen each.
+void ClickAt(const QPoint& ptGlobal) {
+    MovePointer(ptGlobal);
+    PressLeftButton(true);
+    EXPECT_TRUE(QTest::qWaitFor([] { return QGuiApplication::mouseButtons() == Qt::LeftButton; }, kWaitMs));
+    PressLeftButton(false);
+    EXPECT_TRUE(QTest::qWaitFor([] { return QGuiApplication::mouseButtons() == Qt::NoButton; }, kWaitMs));
+}
+
 TEST(WmPlayTest, SpacePlaysAndStopsEscapeStopsWithoutClosingAndAClickPlaysFromThere) {
     SKIP_WITHOUT_WM_DISPLAY();
     SKIP_WITHOUT_WM_KEYS();
@@ -60,6 +70,14 @@ TEST(WmPlayTest, SpacePlaysAndStopsEscapeStopsWithoutClosingAndAClickPlaysFromTh
     SendKey(XK_F6);  // to the preview
     ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &preview; }, kWaitMs));
 
+    // The button, clicked through the server, plays and stops.
+    ClickAt(pPlay->mapToGlobal(pPlay->rect().center()));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return preview.IsPlaying(); }, kWaitMs));
+    EXPECT_EQ(pPlay->text(), "&stop");
+    ClickAt(pPlay->mapToGlobal(pPlay->rect().center()));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !preview.IsPlaying(); }, kWaitMs));
+    EXPECT_EQ(pPlay->text(), "&play");
+
     SendKey(XK_space);
     EXPECT_TRUE(QTest::qWaitFor([&] { return preview.IsPlaying(); }, kWaitMs));
     EXPECT_EQ(pPlay->text(), "&stop");
@@ -82,11 +100,7 @@ TEST(WmPlayTest, SpacePlaysAndStopsEscapeStopsWithoutClosingAndAClickPlaysFromTh
     ASSERT_TRUE(pPicture);
     auto click = [&](uint64_t nSeconds) {
         const int x = static_cast<int>(pPicture->XOfByte(nSeconds * 44100 * 4)) + 1;
-        MovePointer(pPicture->mapToGlobal(QPoint(x, pPicture->height() / 3)));
-        PressLeftButton(true);
-        EXPECT_TRUE(QTest::qWaitFor([] { return QGuiApplication::mouseButtons() == Qt::LeftButton; }, kWaitMs));
-        PressLeftButton(false);
-        EXPECT_TRUE(QTest::qWaitFor([] { return QGuiApplication::mouseButtons() == Qt::NoButton; }, kWaitMs));
+        ClickAt(pPicture->mapToGlobal(QPoint(x, pPicture->height() / 3)));
     };
     click(18);
     EXPECT_FALSE(preview.IsPlaying());
