@@ -17,6 +17,7 @@
 #include <pthread.h>
 #include <sys/stat.h>
 #include <thread>
+#include <type_traits>
 #include <unistd.h>
 
 namespace {
@@ -120,6 +121,21 @@ template <typename T>
 T* Scratch(std::vector<uint8_t>& buf, size_t nItems) {
     buf.resize(nItems * sizeof(T));
     return reinterpret_cast<T*>(buf.data());
+}
+
+// nFrames of samples of the file's own width, read by the call given into
+// pDst: in place where the host's order is the file's, else through the
+// scratch and stored in the file's order. The frames read, as the call says.
+template <int kBytes, typename T, typename Read>
+int64_t ReadInFileOrder(uint8_t* pDst, size_t nChannels, size_t nFrames, bool bInPlace,
+                        std::vector<uint8_t>& scratch, Read read) {
+    if (bInPlace)
+        return read(reinterpret_cast<T*>(pDst));
+    T* s = Scratch<T>(scratch, nFrames * nChannels);
+    const int64_t nGot = read(s);
+    for (size_t i = 0; i < static_cast<size_t>(std::max<int64_t>(nGot, 0)) * nChannels; ++i)
+        StoreLe<kBytes>(pDst + kBytes * i, static_cast<std::make_unsigned_t<T>>(s[i]));
+    return nGot;
 }
 
 }  // namespace
@@ -412,7 +428,8 @@ void CSoundReader::ReadAhead(uint64_t nEndFrame) {
 int64_t CSoundReader::Decode(uint8_t* pDst, uint64_t nFrames, std::string& strReason) {
     SNDFILE* f = m_p->pFile;
     const auto nCount = static_cast<sf_count_t>(nFrames);
-    const size_t nItems = static_cast<size_t>(nFrames) * static_cast<size_t>(m_p->info.channels);
+    const auto nChannels = static_cast<size_t>(m_p->info.channels);
+    const size_t nItems = static_cast<size_t>(nFrames) * nChannels;
     // The library's samples are the bytes a WAV file holds where the host's
     // order is theirs, and go straight to their place.
     const auto bInPlace = [pDst](size_t nAlign) {
@@ -427,17 +444,10 @@ int64_t CSoundReader::Decode(uint8_t* pDst, uint64_t nFrames, std::string& strRe
             pDst[i] = static_cast<uint8_t>((s[i] >> 8) + 128);  // as a WAV file holds 8 bits
         break;
     }
-    case ESampleType::Pcm16: {
-        if (bInPlace(alignof(short))) {
-            nGot = sf_readf_short(f, reinterpret_cast<short*>(pDst), nCount);
-            break;
-        }
-        short* s = Scratch<short>(m_p->scratch, nItems);
-        nGot = sf_readf_short(f, s, nCount);
-        for (size_t i = 0; i < static_cast<size_t>(nGot) * m_p->info.channels; ++i)
-            StoreLe<2>(pDst + 2 * i, static_cast<uint16_t>(s[i]));
+    case ESampleType::Pcm16:
+        nGot = ReadInFileOrder<2, short>(pDst, nChannels, static_cast<size_t>(nFrames), bInPlace(alignof(short)), m_p->scratch,
+                                         [&](short* p) { return sf_readf_short(f, p, nCount); });
         break;
-    }
     case ESampleType::Pcm24: {
         int* s = Scratch<int>(m_p->scratch, nItems);
         nGot = sf_readf_int(f, s, nCount);
@@ -445,17 +455,10 @@ int64_t CSoundReader::Decode(uint8_t* pDst, uint64_t nFrames, std::string& strRe
             StoreLe<3>(pDst + 3 * i, static_cast<uint32_t>(s[i] >> 8));
         break;
     }
-    case ESampleType::Pcm32: {
-        if (bInPlace(alignof(int))) {
-            nGot = sf_readf_int(f, reinterpret_cast<int*>(pDst), nCount);
-            break;
-        }
-        int* s = Scratch<int>(m_p->scratch, nItems);
-        nGot = sf_readf_int(f, s, nCount);
-        for (size_t i = 0; i < static_cast<size_t>(nGot) * m_p->info.channels; ++i)
-            StoreLe<4>(pDst + 4 * i, static_cast<uint32_t>(s[i]));
+    case ESampleType::Pcm32:
+        nGot = ReadInFileOrder<4, int>(pDst, nChannels, static_cast<size_t>(nFrames), bInPlace(alignof(int)), m_p->scratch,
+                                       [&](int* p) { return sf_readf_int(f, p, nCount); });
         break;
-    }
     case ESampleType::Float32:
         nGot = sf_readf_float(f, Scratch<float>(m_p->scratch, nItems), nCount);
         std::memcpy(pDst, m_p->scratch.data(), static_cast<size_t>(std::max<sf_count_t>(nGot, 0)) * m_fmt.rec.nBlockAlign);
