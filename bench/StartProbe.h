@@ -33,8 +33,8 @@ inline long ResidentKb() {
 }
 
 // Notes when the first top-level window is first painted, lets the program
-// sit idle for a while, then prints "<first paint time> <resident kB>" and
-// ends the event loop.
+// sit idle for a while, then prints "<first paint time> <resident kB>
+// <width> <height>" (the window's size in pixels) and ends the event loop.
 class CStartProbe : public QObject {
 public:
     static constexpr int kIdleMs = 1000;
@@ -45,9 +45,10 @@ public:
         if (m_dPaint == 0 && pEvent->type() == QEvent::Paint && pWatched->isWidgetType() &&
             static_cast<QWidget*>(pWatched)->isWindow()) {
             m_dPaint = MonotonicSeconds();
+            m_size = static_cast<QWidget*>(pWatched)->size();
             qApp->removeEventFilter(this);
             QTimer::singleShot(kIdleMs, qApp, [this] {
-                std::printf("%.6f %ld\n", m_dPaint, ResidentKb());
+                std::printf("%.6f %ld %d %d\n", m_dPaint, ResidentKb(), m_size.width(), m_size.height());
                 std::fflush(stdout);
                 QCoreApplication::exit(0);
             });
@@ -57,4 +58,5 @@ public:
 
 private:
     double m_dPaint = 0;
+    QSize m_size;
 };

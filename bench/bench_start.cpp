@@ -1,8 +1,12 @@
 // SPDX-License-Identifier: MIT
 // The window's start against a minimal Qt 6 dialog's (start_dialog): from the
 // parent's spawn to the first paint of the first window, and the resident
-// memory after a second of idling. The two alternate, each a fresh process;
-// the medians are printed side by side with the machine's load.
+// memory after a second of idling. The dialog runs twice: at the window's
+// size, which holds and paints the same pixels, so that what is left is what
+// the window does beyond its size (the target), and at its own small size.
+// The three alternate, each a fresh process, after one start of the window
+// not counted (which gives its size); the medians are printed side by side
+// with the machine's load.
 //
 //   bench_start [RUNS]
 //
@@ -57,6 +61,8 @@ void WriteSettings(const std::string& strFolder) {
 struct SStart {
     double dSeconds;
     double dMegabytes;
+    int cx;
+    int cy;
 };
 
 SStart Spawn(const std::vector<std::string>& args) {
@@ -89,20 +95,28 @@ SStart Spawn(const std::vector<std::string>& args) {
     int nStatus = 0;
     double dPaint = 0;
     long nKb = 0;
+    int cx = 0;
+    int cy = 0;
     if (waitpid(pid, &nStatus, 0) != pid || !WIFEXITED(nStatus) || WEXITSTATUS(nStatus) != 0 ||
-        std::sscanf(strOut.c_str(), "%lf %ld", &dPaint, &nKb) != 2) {
+        std::sscanf(strOut.c_str(), "%lf %ld %d %d", &dPaint, &nKb, &cx, &cy) != 4) {
         std::fprintf(stderr, "%s did not start cleanly (status %d, said \"%s\")\n", argv[0], nStatus,
                      strOut.c_str());
         std::exit(1);
     }
-    return {dPaint - t0, static_cast<double>(nKb) / 1000};
+    return {dPaint - t0, static_cast<double>(nKb) / 1000, cx, cy};
 }
 
-void PrintRow(const char* pszWhat, const std::vector<double>& window, const std::vector<double>& dialog,
-              const char* pszUnit, int nDigits) {
-    const double dRatio = Median(window) / Median(dialog);
-    std::printf("  %-22s %8.*f %s %8.*f %s %6.2f  %s\n", pszWhat, nDigits, Median(window), pszUnit, nDigits,
-                Median(dialog), pszUnit, dRatio, dRatio <= 1.1 ? "met" : "MISSED");
+// One measure of the runs of each program: the window, the dialog at the
+// window's size and at its own.
+struct SSamples {
+    std::vector<double> window, sameSize, ownSize;
+};
+
+void PrintRow(const char* pszWhat, const SSamples& s, const char* pszUnit, int nDigits) {
+    const double dRatio = Median(s.window) / Median(s.sameSize);
+    std::printf("  %-22s %8.*f %s %8.*f %s %6.2f %s %8.*f %s %6.2f\n", pszWhat, nDigits, Median(s.window), pszUnit,
+                nDigits, Median(s.sameSize), pszUnit, dRatio, dRatio <= 1.1 ? "met   " : "MISSED", nDigits,
+                Median(s.ownSize), pszUnit, Median(s.window) / Median(s.ownSize));
 }
 
 int Drive(int nRuns) {
@@ -115,20 +129,20 @@ int Drive(int nRuns) {
     WriteSettings(strFolder);
     const std::string strSelf = std::filesystem::read_symlink("/proc/self/exe").string();
     const std::string strDialog = SNIP_START_DIALOG_PATH;
+    const std::vector<std::string> window = {strSelf, "--window", strFolder};
+    const SStart first = Spawn(window);
+    const std::vector<std::string> sameSize = {strDialog, std::to_string(first.cx), std::to_string(first.cy)};
     const double dLoad0 = LoadAverage();
-    std::vector<double> windowTimes, dialogTimes, windowMb, dialogMb;
+    SSamples times, megabytes;
     for (int i = 0; i < nRuns; ++i) {
-        // Each goes first every other round.
-        for (int j = 0; j < 2; ++j) {
-            if ((i + j) % 2 == 0) {
-                const SStart s = Spawn({strSelf, "--window", strFolder});
-                windowTimes.push_back(s.dSeconds);
-                windowMb.push_back(s.dMegabytes);
-            } else {
-                const SStart s = Spawn({strDialog});
-                dialogTimes.push_back(s.dSeconds);
-                dialogMb.push_back(s.dMegabytes);
-            }
+        // Each goes first every third round.
+        for (int j = 0; j < 3; ++j) {
+            const int nWhich = (i + j) % 3;
+            const SStart s = Spawn(nWhich == 0 ? window : nWhich == 1 ? sameSize : std::vector<std::string>{strDialog});
+            auto& timeRow = nWhich == 0 ? times.window : nWhich == 1 ? times.sameSize : times.ownSize;
+            auto& memoryRow = nWhich == 0 ? megabytes.window : nWhich == 1 ? megabytes.sameSize : megabytes.ownSize;
+            timeRow.push_back(s.dSeconds);
+            memoryRow.push_back(s.dMegabytes);
         }
     }
     std::filesystem::remove_all(szFolder);
@@ -142,9 +156,11 @@ int Drive(int nRuns) {
                 pszLocale && *pszLocale ? pszLocale : "unset", nRuns);
     std::printf("  load average %.2f before, %.2f after, of %ld processors\n", dLoad0, LoadAverage(),
                 sysconf(_SC_NPROCESSORS_ONLN));
-    std::printf("  %-22s %10s %10s %6s  %s\n", "median", "window", "dialog", "ratio", "target 1.10");
-    PrintRow("spawn to first paint", windowTimes, dialogTimes, "s", 3);
-    PrintRow("idle resident memory", windowMb, dialogMb, "MB", 1);
+    std::printf("  the window %d x %d pixels, the dialog as large and at its own size\n", first.cx, first.cy);
+    std::printf("  %-22s %10s %10s %6s %-6s %10s %6s\n", "median", "window", "as large", "ratio", "(1.10)", "own size",
+                "ratio");
+    PrintRow("spawn to first paint", times, "s", 3);
+    PrintRow("idle resident memory", megabytes, "MB", 1);
     return 0;
 }
 }  // namespace
