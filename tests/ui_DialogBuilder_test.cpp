@@ -34,6 +34,32 @@ TEST(DialogBuilder, TheJapaneseFaceHasJapaneseGlyphs) {
     EXPECT_GT(units.cyChar, units.cxChar);
 }
 
+// Only a text that borrows glyphs from another font is drawn unhinted; the
+// rest keep the desktop's hinting.
+TEST(DialogBuilder, OnlyBorrowedGlyphsAreDrawnUnhinted) {
+    UiApp();
+    struct SCase {
+        const char* pszFace;
+        const char* pszSample;
+        QFont::HintingPreference eExpected;
+    };
+    const SCase cases[] = {
+        {"MS Sans Serif", "0 分 0 秒 0 ﾐﾘ秒", QFont::PreferNoHinting},
+        {"MS Sans Serif", "0 min 0 s 0 ms", QFont::PreferDefaultHinting},
+        {"ＭＳ Ｐゴシック", "0 分 0 秒 0 ﾐﾘ秒", QFont::PreferDefaultHinting},
+    };
+    for (const SCase& c : cases) {
+        QLabel label;
+        label.setFont(DialogFont(c.pszFace, 10));
+        DrawBorrowedGlyphsUnhinted(&label, QString::fromUtf8(c.pszSample));
+        EXPECT_EQ(label.font().hintingPreference(), c.eExpected) << c.pszFace << ": " << c.pszSample;
+        // Nothing else of the font changes.
+        QFont hinted = label.font();
+        hinted.setHintingPreference(QFont::PreferDefaultHinting);
+        EXPECT_EQ(hinted, DialogFont(c.pszFace, 10)) << c.pszFace;
+    }
+}
+
 TEST(DialogBuilder, TheAboutBoxFromItsTemplate) {
     UiApp();
     QWidget dlg;

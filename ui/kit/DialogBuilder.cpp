@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "ui/kit/DialogBuilder.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QFontMetrics>
 #include <QFontMetricsF>
@@ -11,6 +12,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QRawFont>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionGroupBox>
@@ -424,6 +426,23 @@ QFont DialogFont(const char* pszFace, int nPointSize) {
     font.setStyleHint(QFont::SansSerif);
     font.setPointSize(nPointSize);
     return font;
+}
+
+void UseProgramFont(const SDlgTemplate& mainTemplate) {
+    // A line edit lays out its first, empty text in the program's font before
+    // it takes its window's: the same font spares a second font's lookup.
+    QApplication::setFont(DialogFont(mainTemplate.pszFontFace, mainTemplate.nPointSize));
+}
+
+void DrawBorrowedGlyphsUnhinted(QWidget* pControl, const QString& strSample) {
+    // The font itself, not with the fonts it borrows from.
+    const QRawFont own = QRawFont::fromFont(pControl->font());
+    const QList<uint> chars = strSample.toUcs4();
+    if (std::all_of(chars.begin(), chars.end(), [&own](uint c) { return own.supportsCharacter(c); }))
+        return;
+    QFont font = pControl->font();
+    font.setHintingPreference(QFont::PreferNoHinting);
+    pControl->setFont(font);
 }
 
 SDialogBaseUnits DialogBaseUnits(const QFont& font) {

@@ -22,6 +22,14 @@ struct SDialogBaseUnits {
 // The face a template's font name stands for on this system, at its size.
 QFont DialogFont(const char* pszFace, int nPointSize);
 SDialogBaseUnits DialogBaseUnits(const QFont& font);
+// The font of the program's own message boxes and of the windows that set
+// none: the main window's (its template's).
+void UseProgramFont(const SDlgTemplate& mainTemplate);
+// Draws pControl's text unhinted where strSample, a text it shows, holds
+// characters its font lacks: those come from another font, which automatic
+// hinting would first measure on about a hundred reference glyphs of their
+// script (for a Japanese font, 2 MB of it read at start for four glyphs).
+void DrawBorrowedGlyphsUnhinted(QWidget* pControl, const QString& strSample);
 QRect DialogUnitsToPixels(const SDialogBaseUnits& units, int x, int y, int cx, int cy);
 
 // Builds the controls of dlgTemplate as children of pDialog and sizes, titles

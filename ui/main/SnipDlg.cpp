@@ -70,7 +70,9 @@ CSnipDlg::~CSnipDlg() {
 
 void CSnipDlg::Create() {
     m_hIcon = LoadIconResource(IDR_MAINICON);
-    BuildDialog(this, *FindDialogTemplate(IDD_MAIN));
+    const SDlgTemplate& dlgTemplate = *FindDialogTemplate(IDD_MAIN);
+    UseProgramFont(dlgTemplate);
+    BuildDialog(this, dlgTemplate);
     ConnectMessageMap();
     // F1 is taken and does nothing: no control of the window has help of its
     // own, and the guide has its button.

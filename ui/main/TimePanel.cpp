@@ -118,6 +118,13 @@ CTimePanel::CTimePanel(QWidget& dlg) : QObject(&dlg), m_dlg(dlg) {
         pSpin->SetDescribedBy(GetDlgItem(&m_dlg, group.nTextId));
         pSpin->SetNeighbours(inGroupOf(i, i - 1), inGroupOf(i, i + 1));
     }
+    // The units may be written in characters the window's font lacks ("分",
+    // "ﾐﾘ秒" in a Latin font).
+    const QString strSample = QString::fromStdString(FormatTimeText(0, 0, 0));
+    for (const STimeGroup& group : kGroups) {
+        if (QWidget* pText = GetDlgItem(&m_dlg, group.nTextId))
+            DrawBorrowedGlyphsUnhinted(pText, strSample);
+    }
 }
 
 // The one rule of every up-down control: a step that would leave the
