@@ -24,6 +24,12 @@ void SendKey(unsigned long nKeysym, const std::vector<unsigned long>& modifiers 
 // the left button where it is; each returns once the server has taken it.
 void MovePointer(const QPoint& ptScreen);
 void PressLeftButton(bool bDown);
+// The same, but returns once the application has seen the button go down
+// or up, or false after the window tests' wait.
+bool PressLeftButtonSeen(bool bDown);
+// A left click at ptScreen: the pointer moved there, the button pressed and
+// released, each seen by the application; false if one was not.
+bool ClickLeftAt(const QPoint& ptScreen);
 // Turns the wheel by nNotches where the pointer is, away from the user for
 // nNotches > 0 (buttons 4 and 5, as X sends a wheel), the modifiers held.
 void TurnWheel(int nNotches, const std::vector<unsigned long>& modifiers = {});

@@ -93,13 +93,11 @@ protected:
     // lets go; returns once the window has taken the release.
     static void Drag(const QPoint& ptFrom, const QPoint& ptTo) {
         MovePointer(ptFrom);
-        PressLeftButton(true);
-        EXPECT_TRUE(QTest::qWaitFor([] { return QGuiApplication::mouseButtons() == Qt::LeftButton; }, kWaitMs));
+        EXPECT_TRUE(PressLeftButtonSeen(true));
         constexpr int kSteps = 4;
         for (int i = 1; i <= kSteps; ++i)
             MovePointer(ptFrom + (ptTo - ptFrom) * i / kSteps);
-        PressLeftButton(false);
-        EXPECT_TRUE(QTest::qWaitFor([] { return QGuiApplication::mouseButtons() == Qt::NoButton; }, kWaitMs));
+        EXPECT_TRUE(PressLeftButtonSeen(false));
     }
 
     // The wheel turned nNotches away on the fade-in's end of a picture of

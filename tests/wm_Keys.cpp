@@ -3,7 +3,11 @@
 // the test's X server.
 #include "WmKeys.h"
 
+#include "WmDisplay.h"
+
 #include <QByteArray>
+#include <QGuiApplication>
+#include <QTest>
 
 #include <cstdlib>
 #include <iterator>
@@ -93,6 +97,18 @@ void PressLeftButton(bool bDown) {
 #else
     (void)bDown;
 #endif
+}
+
+bool PressLeftButtonSeen(bool bDown) {
+    PressLeftButton(bDown);
+    const Qt::MouseButtons expected = bDown ? Qt::LeftButton : Qt::NoButton;
+    return QTest::qWaitFor([expected] { return QGuiApplication::mouseButtons() == expected; }, kWaitMs);
+}
+
+bool ClickLeftAt(const QPoint& ptScreen) {
+    MovePointer(ptScreen);
+    const bool bPressed = PressLeftButtonSeen(true);
+    return PressLeftButtonSeen(false) && bPressed;
 }
 
 void TurnWheel(int nNotches, const std::vector<unsigned long>& modifiers) {

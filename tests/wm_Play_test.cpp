@@ -5,7 +5,6 @@
 // Escape with nothing playing closes the preview, as it did before; a click
 // inside the segment plays from there.
 #include <QApplication>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -27,16 +26,6 @@
 #include "ui/testing/PulseServer.h"
 
 namespace {
-
-// A left click at a point of the screen, through the server: pressed and
-// released once the window has seen each.
-void ClickAt(const QPoint& ptGlobal) {
-    MovePointer(ptGlobal);
-    PressLeftButton(true);
-    EXPECT_TRUE(QTest::qWaitFor([] { return QGuiApplication::mouseButtons() == Qt::LeftButton; }, kWaitMs));
-    PressLeftButton(false);
-    EXPECT_TRUE(QTest::qWaitFor([] { return QGuiApplication::mouseButtons() == Qt::NoButton; }, kWaitMs));
-}
 
 TEST(WmPlayTest, SpacePlaysAndStopsEscapeStopsWithoutClosingAndAClickPlaysFromThere) {
     SKIP_WITHOUT_WM_DISPLAY();
@@ -71,10 +60,10 @@ TEST(WmPlayTest, SpacePlaysAndStopsEscapeStopsWithoutClosingAndAClickPlaysFromTh
     ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &preview; }, kWaitMs));
 
     // The button, clicked through the server, plays and stops.
-    ClickAt(pPlay->mapToGlobal(pPlay->rect().center()));
+    EXPECT_TRUE(ClickLeftAt(pPlay->mapToGlobal(pPlay->rect().center())));
     EXPECT_TRUE(QTest::qWaitFor([&] { return preview.IsPlaying(); }, kWaitMs));
     EXPECT_EQ(pPlay->text(), "&stop");
-    ClickAt(pPlay->mapToGlobal(pPlay->rect().center()));
+    EXPECT_TRUE(ClickLeftAt(pPlay->mapToGlobal(pPlay->rect().center())));
     EXPECT_TRUE(QTest::qWaitFor([&] { return !preview.IsPlaying(); }, kWaitMs));
     EXPECT_EQ(pPlay->text(), "&play");
 
@@ -100,7 +89,7 @@ TEST(WmPlayTest, SpacePlaysAndStopsEscapeStopsWithoutClosingAndAClickPlaysFromTh
     ASSERT_TRUE(pPicture);
     auto click = [&](uint64_t nSeconds) {
         const int x = static_cast<int>(pPicture->XOfByte(nSeconds * 44100 * 4)) + 1;
-        ClickAt(pPicture->mapToGlobal(QPoint(x, pPicture->height() / 3)));
+        EXPECT_TRUE(ClickLeftAt(pPicture->mapToGlobal(QPoint(x, pPicture->height() / 3))));
     };
     click(18);
     EXPECT_FALSE(preview.IsPlaying());
