@@ -81,6 +81,15 @@ protected:
         return *pPreview;
     }
     QPushButton* PlayButton(CPreviewDlg& preview) { return GetDlgItemAs<QPushButton>(&preview, IDC_PREVIEW_PLAY); }
+    // The play button is there and on; else its tool tip says why not.
+    ::testing::AssertionResult CanPlay(CPreviewDlg& preview) {
+        const QPushButton* pPlay = PlayButton(preview);
+        if (!pPlay)
+            return ::testing::AssertionFailure() << "no play button";
+        if (!pPlay->isEnabled())
+            return ::testing::AssertionFailure() << pPlay->toolTip().toStdString();
+        return ::testing::AssertionSuccess();
+    }
     void WaitForTheEnd(CPreviewDlg& preview) {
         QSignalSpy changed(&preview, &CPreviewDlg::PlayChanged);
         while (preview.IsPlaying())
@@ -155,9 +164,8 @@ TEST_F(PlayTest, ThePlayHeardIsTheNewFileSampleForSample) {
     ASSERT_EQ(written.size(), 176400u);
 
     CPreviewDlg& preview = OpenPreview(src);
+    ASSERT_TRUE(CanPlay(preview));
     QPushButton* pPlay = PlayButton(preview);
-    ASSERT_TRUE(pPlay);
-    ASSERT_TRUE(pPlay->isEnabled()) << pPlay->toolTip().toStdString();
     const std::string strRecorded = RecordMonitor();
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     QTest::mouseClick(pPlay, Qt::LeftButton);
@@ -196,7 +204,7 @@ TEST_F(PlayTest, AServerThatDiesEndsThePlayAndThePreviewSaysSo) {
         GTEST_SKIP() << strWhy;
     const std::string src = NoiseSource(441000);  // 10 s
     CPreviewDlg& preview = OpenPreview(src);
-    ASSERT_TRUE(PlayButton(preview)->isEnabled()) << PlayButton(preview)->toolTip().toStdString();
+    ASSERT_TRUE(CanPlay(preview));
     QSignalSpy shown(&preview, &CPreviewDlg::PlayShown);
     QTest::mouseClick(PlayButton(preview), Qt::LeftButton);
     ASSERT_TRUE(preview.IsPlaying());
@@ -217,7 +225,7 @@ TEST_F(PlayTest, AStepWhilePlayingPlaysTheNewCutAndAClickPlaysFromThere) {
         GTEST_SKIP() << strWhy;
     const std::string src = NoiseSource(88200);  // 2 s
     CPreviewDlg& preview = OpenPreview(src);
-    ASSERT_TRUE(PlayButton(preview)->isEnabled()) << PlayButton(preview)->toolTip().toStdString();
+    ASSERT_TRUE(CanPlay(preview));
     // A click outside the segment plays nothing; inside, it plays.
     EXPECT_FALSE(preview.PlayFromHere(0));
     EXPECT_FALSE(preview.IsPlaying());
@@ -249,7 +257,7 @@ TEST_F(PlayTest, TheCursorShowsWhatIsHeard) {
     const std::string src = NoiseSource(44100 * 3);
     // 2 s from 0.2 s with no zones: the play's first frame is sound.
     CPreviewDlg& preview = OpenPreview(src, CutParamBlock{0, 0, 200, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
-    ASSERT_TRUE(PlayButton(preview)->isEnabled()) << PlayButton(preview)->toolTip().toStdString();
+    ASSERT_TRUE(CanPlay(preview));
     const std::string strRecorded = RecordMonitor();
     struct SShown {
         uint64_t nOffset;    // shown, in bytes of the new file's samples
