@@ -106,17 +106,18 @@ SStart Spawn(const std::vector<std::string>& args) {
     return {dPaint - t0, static_cast<double>(nKb) / 1000, cx, cy};
 }
 
-// One measure of the runs of each program: the window, the dialog at the
-// window's size and at its own.
-struct SSamples {
-    std::vector<double> window, sameSize, ownSize;
-};
+// The programs started in turns, in the order of their columns.
+enum EProgram { kWindow, kDialogAsLarge, kDialogOwnSize, kPrograms };
+
+// One measure of every run of each program, by EProgram.
+using SSamples = std::vector<double>[kPrograms];
 
 void PrintRow(const char* pszWhat, const SSamples& s, const char* pszUnit, int nDigits) {
-    const double dRatio = Median(s.window) / Median(s.sameSize);
-    std::printf("  %-22s %8.*f %s %8.*f %s %6.2f %s %8.*f %s %6.2f\n", pszWhat, nDigits, Median(s.window), pszUnit,
-                nDigits, Median(s.sameSize), pszUnit, dRatio, dRatio <= 1.1 ? "met   " : "MISSED", nDigits,
-                Median(s.ownSize), pszUnit, Median(s.window) / Median(s.ownSize));
+    const double dWindow = Median(s[kWindow]);
+    const double dRatio = dWindow / Median(s[kDialogAsLarge]);
+    std::printf("  %-22s %8.*f %s %8.*f %s %6.2f %s %8.*f %s %6.2f\n", pszWhat, nDigits, dWindow, pszUnit, nDigits,
+                Median(s[kDialogAsLarge]), pszUnit, dRatio, dRatio <= 1.1 ? "met   " : "MISSED", nDigits,
+                Median(s[kDialogOwnSize]), pszUnit, dWindow / Median(s[kDialogOwnSize]));
 }
 
 int Drive(int nRuns) {
@@ -131,18 +132,17 @@ int Drive(int nRuns) {
     const std::string strDialog = SNIP_START_DIALOG_PATH;
     const std::vector<std::string> window = {strSelf, "--window", strFolder};
     const SStart first = Spawn(window);
-    const std::vector<std::string> sameSize = {strDialog, std::to_string(first.cx), std::to_string(first.cy)};
+    const std::vector<std::string> programs[kPrograms] = {
+        window, {strDialog, std::to_string(first.cx), std::to_string(first.cy)}, {strDialog}};
     const double dLoad0 = LoadAverage();
     SSamples times, megabytes;
     for (int i = 0; i < nRuns; ++i) {
         // Each goes first every third round.
-        for (int j = 0; j < 3; ++j) {
-            const int nWhich = (i + j) % 3;
-            const SStart s = Spawn(nWhich == 0 ? window : nWhich == 1 ? sameSize : std::vector<std::string>{strDialog});
-            auto& timeRow = nWhich == 0 ? times.window : nWhich == 1 ? times.sameSize : times.ownSize;
-            auto& memoryRow = nWhich == 0 ? megabytes.window : nWhich == 1 ? megabytes.sameSize : megabytes.ownSize;
-            timeRow.push_back(s.dSeconds);
-            memoryRow.push_back(s.dMegabytes);
+        for (int j = 0; j < kPrograms; ++j) {
+            const int nWhich = (i + j) % kPrograms;
+            const SStart s = Spawn(programs[nWhich]);
+            times[nWhich].push_back(s.dSeconds);
+            megabytes[nWhich].push_back(s.dMegabytes);
         }
     }
     std::filesystem::remove_all(szFolder);
