@@ -187,6 +187,8 @@ namespace {
 // The read-ahead's pieces: large enough that handing one over costs nothing
 // beside its decoding, few enough that a cut's memory stays small.
 constexpr size_t kAheadChunkBytes = 256 * 1024;
+// A piece's whole frames, at least one.
+uint64_t FramesPerPiece(size_t nPieceBytes, size_t nFrameBytes) { return std::max<size_t>(1, nPieceBytes / nFrameBytes); }
 constexpr size_t kAheadDepth = 4;
 // The decoder asks for a few kilobytes at a time; the file is read in
 // windows of this size.
@@ -482,7 +484,7 @@ int64_t CSoundReader::Decode(uint8_t* pDst, uint64_t nFrames, std::string& strRe
 
 void CSoundReader::StartAhead() {
     SImpl& s = *m_p;
-    const uint64_t nChunkFrames = std::max<uint64_t>(1, kAheadChunkBytes / m_fmt.rec.nBlockAlign);
+    const uint64_t nChunkFrames = FramesPerPiece(kAheadChunkBytes, m_fmt.rec.nBlockAlign);
     s.bRunning = true;
     s.thread = ThreadWithoutSignals([this, &s, nChunkFrames] {
         for (;;) {
@@ -566,7 +568,7 @@ int64_t CSoundReader::ReadFrames(uint8_t* pDst, uint64_t nFrames) {
         return 0;
     SImpl& s = *m_p;
     // A run ahead is worth its thread only over more than a few pieces.
-    const uint64_t nChunkFrames = std::max<uint64_t>(1, kAheadChunkBytes / m_fmt.rec.nBlockAlign);
+    const uint64_t nChunkFrames = FramesPerPiece(kAheadChunkBytes, m_fmt.rec.nBlockAlign);
     if (!s.bRunning && s.nAheadEnd > m_nPos && s.nAheadEnd - m_nPos > 2 * nChunkFrames &&
         s.nLibraryFrame == m_nPos)
         StartAhead();
@@ -724,7 +726,7 @@ SWriterImpl& Of(void* p) { return *static_cast<SWriterImpl*>(p); }
 
 constexpr size_t kWriteBuffer = 256 * 1024;
 // The pieces the encoder's thread is handed, as the reader's.
-constexpr size_t kEncodePieceBytes = 256 * 1024;
+constexpr size_t kEncodePieceBytes = kAheadChunkBytes;
 constexpr size_t kEncodeDepth = 4;
 constexpr int kFlacLevel = 5;
 
@@ -976,7 +978,7 @@ bool CSoundWriter::Write(const void* pData, size_t n) {
     SImpl& w = *m_p;
     const auto* p = static_cast<const uint8_t*>(pData);
     const size_t nFrame = w.samples.rec.nBlockAlign;
-    const size_t nPiece = std::max<size_t>(1, kEncodePieceBytes / nFrame) * nFrame;
+    const size_t nPiece = static_cast<size_t>(FramesPerPiece(kEncodePieceBytes, nFrame)) * nFrame;
     while (n > 0) {
         const size_t nTake = std::min(n, nPiece - w.filling.size());
         w.filling.insert(w.filling.end(), p, p + nTake);

@@ -31,6 +31,15 @@ constexpr uint64_t kBytesPerShare = 4 * 1024 * 1024;
 constexpr uint64_t kBlocksWorthReading = 4;
 constexpr uint64_t kDecodedBlocksWorthReading = 8;
 
+// The range both peaks span; an empty one adds nothing.
+SPeak Merged(const SPeak& a, const SPeak& b) {
+    if (a.IsEmpty())
+        return b;
+    if (b.IsEmpty())
+        return a;
+    return {std::min(a.fMin, b.fMin), std::max(a.fMax, b.fMax)};
+}
+
 // One thread's share: the columns [nBegin, nEnd), read from its own reader;
 // with pBlocks (the whole source's summary), its whole blocks from their
 // peaks and only the blocks the columns' edges cut from the file.
@@ -89,14 +98,6 @@ public:
     }
 
 private:
-    static SPeak Merged(const SPeak& a, const SPeak& b) {
-        if (a.IsEmpty())
-            return b;
-        if (b.IsEmpty())
-            return a;
-        return {std::min(a.fMin, b.fMin), std::max(a.fMax, b.fMax)};
-    }
-
     // The frames [nFrame, nEndFrame) read and added; bApart: a small piece
     // far from the last, read without filling the reader's buffer past it.
     SSampleFailure ReadFrames(CSourceSamples& in, uint64_t nFrame, uint64_t nEndFrame, const std::atomic<bool>& bCancel,
@@ -346,11 +347,8 @@ SPeak SWaveSummary::PeakOver(int nLane, uint64_t nBegin, uint64_t nEnd) const {
     const CColumnScale scale = Scale();
     const int nLast = std::min(scale.ColumnOf(nEnd - 1), nColumns - 1);
     SPeak peak;
-    for (int c = std::max(0, scale.ColumnOf(nBegin)); c <= nLast; ++c) {
-        const SPeak& p = At(nLane, c);
-        if (!p.IsEmpty())
-            peak = peak.IsEmpty() ? p : SPeak{std::min(peak.fMin, p.fMin), std::max(peak.fMax, p.fMax)};
-    }
+    for (int c = std::max(0, scale.ColumnOf(nBegin)); c <= nLast; ++c)
+        peak = Merged(peak, At(nLane, c));
     return peak;
 }
 
