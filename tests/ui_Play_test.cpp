@@ -241,6 +241,47 @@ TEST_F(PlayTest, AStepWhilePlayingPlaysTheNewCutAndAClickPlaysFromThere) {
     EXPECT_FALSE(PlayButton(preview)->isEnabled());
 }
 
+// A play ends by itself at the new file's end, also where its length in
+// frames is no whole number of the output clock's microseconds.
+TEST_F(PlayTest, APlayOfAnyLengthEndsByItself) {
+    if (RanAlone())
+        return;
+    if (const std::string strWhy = StartServer(); !strWhy.empty())
+        GTEST_SKIP() << strWhy;
+    const std::string src = NoiseSource(88200);  // 2 s
+    CPreviewDlg& preview = OpenPreview(src);
+    ASSERT_TRUE(CanPlay(preview));
+    for (const uint64_t nFrames : {uint64_t{22050}, uint64_t{22051}}) {  // 0.5 s, and a frame later
+        SCOPED_TRACE(nFrames);
+        ASSERT_TRUE(preview.PlayFromHere(nFrames * 4));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !preview.IsPlaying(); }, 10000)) << "the play never ended";
+        EXPECT_EQ(PlayButton(preview)->text(), "&play");
+    }
+}
+
+// A play started while another plays, as a click or a step does, keeps the
+// output it is given: the one it ends goes by itself, however the player's
+// thread takes the two in turn.
+TEST_F(PlayTest, APlayRestartedAgainAndAgainGoesOnAndStops) {
+    if (RanAlone())
+        return;
+    if (const std::string strWhy = StartServer(); !strWhy.empty())
+        GTEST_SKIP() << strWhy;
+    const std::string src = NoiseSource(88200);  // 2 s
+    CPreviewDlg& preview = OpenPreview(src);
+    ASSERT_TRUE(CanPlay(preview));
+    QSignalSpy shown(&preview, &CPreviewDlg::PlayShown);
+    for (int i = 0; i < 20; ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_TRUE(preview.PlayFromHere(44100 * 4 / 2 + 4 * static_cast<uint64_t>(i)));
+        const int nShown = shown.count();
+        while (shown.count() == nShown)
+            ASSERT_TRUE(shown.wait(10000)) << "the restarted play shows no progress";
+        ASSERT_TRUE(preview.IsPlaying());
+    }
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !preview.IsPlaying(); }, 10000)) << "the last play never ended";
+}
+
 // The cursor and the time played show what is heard: where they stand each
 // time they move is held against what the sink's monitor has recorded of the
 // play by then. The monitor hears the sink as it takes the sound, a little

@@ -164,6 +164,12 @@ private:
         const auto nFrames = static_cast<uint64_t>(m_sink->PlayedUs()) * m_out.nRate / 1000000;
         return nFrames * static_cast<uint64_t>(m_out.FrameBytes());
     }
+    // The output's clock once nBytes have been played: whole microseconds,
+    // rounded down as the output counts them. Heard rounds the clock down
+    // again, and may stay a frame short of the bytes given.
+    int64_t ClockAt(uint64_t nBytes) const {
+        return static_cast<int64_t>(nBytes / static_cast<uint64_t>(m_out.FrameBytes()) * 1000000 / m_out.nRate);
+    }
 
     void OnTick() {
         if (!m_sink)
@@ -172,7 +178,7 @@ private:
         emit Progress(m_nPlay, m_nFrom + m_device->Converter().SourceFrames(nHeard) * m_nFrameBytes);
         // The output closes once the last byte given has been heard: closed
         // earlier, it would drop what it still holds.
-        const bool bDone = m_device->atEnd() && nHeard >= m_device->Given();
+        const bool bDone = m_device->atEnd() && m_sink->PlayedUs() >= ClockAt(m_device->Given());
         if (m_device->Failed())
             End(EPlayEnd::SourceFailed);
         else if (bDone)
@@ -186,11 +192,26 @@ private:
         emit Ended(m_nPlay, end);
     }
 
+    // What a play holds, in the order it goes: the output first, then what
+    // it reads.
+    struct SClosedPlay {
+        std::unique_ptr<CCutStream> stream;
+        std::unique_ptr<CCutDevice> device;
+        std::unique_ptr<ISoundSink> sink;
+    };
+
+    // The output stops at once and goes, with what it reads, from an event of
+    // its own: deleted, it handles the thread's pending events, and the next
+    // play's start among them would set up its output inside this one's end,
+    // which would then delete what the new output reads.
     void Close() {
         m_pTimer->stop();
-        m_sink.reset();
-        m_device.reset();
-        m_stream.reset();
+        if (!m_sink && !m_device && !m_stream)
+            return;
+        if (m_sink)
+            m_sink->Stop();
+        auto closed = std::make_shared<SClosedPlay>(SClosedPlay{std::move(m_stream), std::move(m_device), std::move(m_sink)});
+        QMetaObject::invokeMethod(this, [closed] {}, Qt::QueuedConnection);
     }
 
     unsigned m_nPlay = 0;

@@ -40,6 +40,7 @@ public:
         m_sink.start(pSource);
         return m_sink.state() != QAudio::StoppedState;
     }
+    void Stop() override { m_sink.stop(); }
     int64_t PlayedUs() const override { return m_sink.processedUSecs(); }
     bool HasStopped() const override {
         return m_sink.error() == QAudio::FatalError || m_sink.state() == QAudio::StoppedState;

@@ -17,12 +17,15 @@
 class QIODevice;
 
 // One play's output: made, used and destroyed on one thread; destroyed, it
-// stops at once.
+// stops at once. Its destruction may handle the thread's pending events
+// (Qt's PulseAudio output does).
 class ISoundSink {
 public:
     virtual ~ISoundSink() = default;
     // Starts pulling the sound from pSource; false when the output did not start.
     virtual bool Start(QIODevice* pSource) = 0;
+    // Stops at once: the source is read no more. Handles no events.
+    virtual void Stop() = 0;
     // Microseconds of sound the output has played so far.
     virtual int64_t PlayedUs() const = 0;
     // The output has stopped by itself, or failed.
